@@ -1,0 +1,179 @@
+// The envelope, the checksum, the persistence record and the shared formatters.
+
+#include "packets/Archive.h"
+#include "packets/CalendarDate.h"
+#include "packets/Formatters.h"
+#include "packets/PacketTypeTable.h"
+#include "packets/Pkt.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CPkt> FromBytes(std::vector<uint8_t> b)
+{
+    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
+}
+
+TEST(Checksum, DteAcknowledgmentVerifiesAndAnyChangedByteBreaksIt)
+{
+    std::vector<uint8_t> ack = {0x85, 0x01, 0x07, 0x00, 0x00, 0xC1, 0xB2};
+    EXPECT_TRUE(FromBytes(ack)->IsChecksumValid());
+    for (size_t i = 0; i < ack.size(); ++i) {
+        for (int delta : {1, 0x80, 0xFF}) {
+            auto changed = ack;
+            changed[i] = static_cast<uint8_t>(changed[i] + delta);
+            EXPECT_FALSE(FromBytes(changed)->IsChecksumValid()) << "byte " << i << " +" << delta;
+        }
+    }
+}
+
+TEST(Checksum, FieldConstructorAndSetChecksumGiveTheCommunicationCommandExample)
+{
+    uint8_t payload[6] = {16, 0, 0, 0, 0, 0};
+    CPkt p(0x85, 0x03, 13, payload);
+    p.SetStartAndSeq(0x85, 1);
+    EXPECT_EQ(p.HexDump(), "85 03 0D 00 01 10 00 00 00 00 00 A9 B1 \n");
+    EXPECT_TRUE(p.IsChecksumValid());
+}
+
+TEST(Checksum, PacketsShorterThanTheEnvelopeAreNeverIntact)
+{
+    for (size_t n = 0; n < 7; ++n) {
+        std::vector<uint8_t> zeros(n, 0);
+        EXPECT_FALSE(FromBytes(zeros)->IsChecksumValid()) << n;
+    }
+}
+
+TEST(Accessors, ReadLittleEndianAndYieldZeroOutsideThePacket)
+{
+    CPkt p(6, (const uint8_t*)"\x05\x10\x06\x00\x34\x12");
+    EXPECT_EQ(p.GetWord(4), 0x1234);
+    EXPECT_EQ(p.GetTriple(3), 0x123400u);
+    EXPECT_EQ(p.GetByte(6), 0);
+    EXPECT_EQ(p.GetWord(5), 0x12);
+    EXPECT_EQ(p.GetData(6), p.GetData(0) + 6);
+    EXPECT_EQ(p.GetData(7), nullptr);
+    p.SetByte(100, 1);  // ignored
+    EXPECT_EQ(p.GetLength(), 6u);
+}
+
+TEST(Factory, UnknownTypeIsAPlainPacketRenderedAsItsHexDump)
+{
+    auto p = FromBytes({0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x00, 0x00});
+    EXPECT_EQ(GetPacketTypeName(0x42), "Undefined Packet Type\n");
+    EXPECT_FALSE(IsKnownPacketType(0x42));
+    for (bool all : {false, true})
+        for (bool hex : {false, true})
+            EXPECT_EQ(p->Describe(all, hex), "05 42 08 00 00 AB 00 00 \n");
+}
+
+TEST(Factory, TableHasEveryTypeOnceInAscendingOrder)
+{
+    int previous = -1;
+    for (const auto& e : PacketTypeTable) {
+        EXPECT_GT(e.code, previous);
+        previous = e.code;
+        EXPECT_TRUE(IsKnownPacketType(e.code));
+        EXPECT_EQ(GetPacketTypeName(e.code), std::string(e.name) + "\n");
+    }
+    EXPECT_EQ(GetPacketTypeName(0x71), "(Q)Function Command\n");
+}
+
+TEST(Factory, TypePredicatesFollowTheirRanges)
+{
+    for (int t = 0; t < 256; ++t) {
+        EXPECT_EQ(IsIbTrafficType(t), t >= 6 && t <= 10) << t;
+        EXPECT_EQ(IsObTrafficType(t), t >= 12 && t <= 14) << t;
+        EXPECT_EQ(IsIbQueueRefType(t), (t >= 49 && t <= 65) || (t >= 74 && t <= 77)) << t;
+    }
+}
+
+TEST(Persistence, RecordIsCountThenBytesAndReloadsByteIdentical)
+{
+    auto p = FromBytes({0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x01, 0x02});
+    CArchive out;
+    p->Serialize(out);
+    ASSERT_TRUE(out.Ok());
+    std::vector<uint8_t> expected = {0x08, 0x00, 0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x01, 0x02};
+    EXPECT_EQ(out.GetBuffer(), expected);
+
+    CArchive in(out.GetBuffer().data(), out.GetBuffer().size());
+    CPkt loaded;
+    loaded.Serialize(in);
+    ASSERT_TRUE(in.Ok());
+    EXPECT_EQ(loaded.HexDump(), p->HexDump());
+}
+
+TEST(Persistence, TruncatedRecordFailsWithoutAllocatingItsClaimedSize)
+{
+    std::vector<uint8_t> record = {0xFF, 0xFF, 0x05, 0x01};
+    CArchive in(record.data(), record.size());
+    CPkt loaded;
+    loaded.Serialize(in);
+    EXPECT_FALSE(in.Ok());
+    EXPECT_EQ(loaded.GetLength(), 0u);
+}
+
+struct TextCase {
+    std::vector<uint8_t> bytes;
+    const char* text;
+};
+
+class FormatTextCases : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(FormatTextCases, NulBytesShowAsMarkers)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(FormatText(c.bytes.data(), c.bytes.size()), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatters, FormatTextCases,
+    ::testing::Values(TextCase{{0x41, 0x42, 0x00, 0x00, 0x43}, "AB<NULL><NULL>C\n"},
+                      TextCase{{}, "\n"},
+                      TextCase{{0x00}, "<NULL>\n"},
+                      TextCase{{0x61, 0x62}, "ab\n"}));
+
+TEST(Formatters, HexIndicatorAndUserData)
+{
+    uint8_t b[] = {0x00, 0x0A, 0xFF};
+    EXPECT_EQ(FormatHex(b, 3), "00 0A FF \n");
+    EXPECT_EQ(FormatHex(nullptr, 0), "\n");
+    EXPECT_EQ(FormatUserData(true, b, 3), "00 0A FF \n");
+    EXPECT_EQ(FormatUserData(false, b + 1, 1), "\n\n");
+    EXPECT_EQ(FormatIndicator(15), "Indicator 15");
+    EXPECT_EQ(StrPrintf("%3d|%-3s|%4lf", 7, "a", 1.5), "  7|a  |1.500000");
+}
+
+struct DateCase {
+    CalendarDate base;
+    uint64_t seconds;
+    CalendarDate expected;
+};
+
+class AddSecondsCases : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(AddSecondsCases, CarriesAcrossMonthsAndYears)
+{
+    const auto& c = GetParam();
+    CalendarDate d = AddSecondsToDate(c.base, c.seconds);
+    EXPECT_EQ(d.year, c.expected.year);
+    EXPECT_EQ(d.month, c.expected.month);
+    EXPECT_EQ(d.day, c.expected.day);
+    EXPECT_EQ(d.hour, c.expected.hour);
+    EXPECT_EQ(d.minute, c.expected.minute);
+    EXPECT_EQ(d.second, c.expected.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(CalendarDate, AddSecondsCases, ::testing::Values(
+    DateCase{{93, 1, 1, 0, 0, 0}, 59 * 86400ull, {93, 3, 1, 0, 0, 0}},
+    DateCase{{96, 1, 1, 0, 0, 0}, 59 * 86400ull, {96, 2, 29, 0, 0, 0}},
+    DateCase{{99, 12, 31, 0, 0, 0}, 86400ull, {0, 1, 1, 0, 0, 0}},
+    DateCase{{80, 1, 6, 0, 0, 0}, 0, {80, 1, 6, 0, 0, 0}},
+    DateCase{{80, 1, 6, 0, 0, 0}, 1000ull * 604800, {99, 3, 7, 0, 0, 0}},
+    DateCase{{93, 1, 1, 23, 59, 59}, 1, {93, 1, 2, 0, 0, 0}},
+    DateCase{{0, 2, 28, 12, 0, 0}, 86400ull + 3600 * 12, {0, 3, 1, 0, 0, 0}}));
+
+} // namespace

@@ -1,0 +1,2 @@
+#include "tools/decode/Decoder.h"
+int RunDecoder(int, char**) { return 0; }

@@ -1,0 +1,2 @@
+#pragma once
+int RunDecoder(int argc, char** argv);

@@ -1,0 +1,71 @@
+#pragma once
+// CSerialDevice: the hardware behind a CSerialPort, pluggable so that the same
+// port logic drives a real serial line, a pseudo-terminal or an in-memory line
+// in tests.
+//
+// Threads: Read and WaitForEvent are called by the receive loop; Open, Close,
+// Write, SetDtr and GetModemLines by the user-interface thread. CancelWait may
+// be called from any thread and ends a WaitForEvent in progress.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// The line settings applied by Open (the values of CPortSettings) and the
+// flow-control flags: bit 0 DSR/DTR handshaking, bit 1 CTS/RTS handshaking,
+// bit 2 XON/XOFF both ways. The connection document always passes flags 0.
+struct CLineSettings {
+    uint32_t baudRate = 4800;
+    uint8_t dataBits = 8;
+    uint8_t parity = 0;
+    uint8_t stopBits = 0;
+    uint8_t flowFlags = 0;
+};
+
+struct CModemLines {
+    bool cts = false; // clear-to-send
+    bool cd = false;  // carrier detect (receive-line-signal-detect)
+};
+
+// Line events reported by WaitForEvent, as a bit mask.
+enum LineEvent : unsigned {
+    kLineEventNone = 0,
+    kLineEventData = 1,          // bytes are waiting to be read
+    kLineEventCarrierChange = 2, // the carrier-detect line changed
+};
+
+class CSerialDevice {
+public:
+    virtual ~CSerialDevice() = default;
+
+    // Opens the device exclusively and applies the settings: raw bytes,
+    // driver queues of 4096 bytes each way, pending I/O and both buffers
+    // discarded, write timeout 19200 / baud ms per byte. False when the device
+    // cannot be opened or configured; the device is then closed.
+    virtual bool Open(const CLineSettings& settings) = 0;
+    // Discards pending I/O and closes; no effect when closed.
+    virtual void Close() = 0;
+
+    // Non-blocking: copies at most max of the bytes waiting and returns how
+    // many; 0 when none wait or the device is closed. Clears line errors.
+    virtual size_t Read(uint8_t* buffer, size_t max) = 0;
+    // Writes and waits until the bytes are written or the write timeout has
+    // passed. Returns the number of bytes written, or -1 when the write failed.
+    virtual long Write(const uint8_t* bytes, size_t count) = 0;
+
+    virtual void SetDtr(bool on) = 0;
+    // False when the lines cannot be read.
+    virtual bool GetModemLines(CModemLines& out) = 0;
+
+    // Blocks until bytes are waiting, the carrier changes, CancelWait is
+    // called or timeoutMs passes (negative: no limit); returns the events
+    // seen (kLineEventNone after a cancel or a timeout). Bytes already
+    // waiting are reported at once.
+    virtual unsigned WaitForEvent(int timeoutMs) = 0;
+    virtual void CancelWait() = 0;
+};
+
+// Maps a port number (1 for COM1, ...) to a new, closed device; nullptr when
+// there is no such port.
+using SerialDeviceFactory = std::function<std::unique_ptr<CSerialDevice>(uint8_t portNumber)>;

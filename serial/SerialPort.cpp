@@ -1,0 +1,138 @@
+#include "serial/SerialPort.h"
+
+#include "packets/Formatters.h"
+
+#include <chrono>
+#include <thread>
+
+std::string GetPortName(uint8_t portNumber)
+{
+    return StrPrintf("%s%d", "COM", portNumber);
+}
+
+CSerialPort::CSerialPort()
+    : m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
+{
+}
+
+CSerialPort::~CSerialPort()
+{
+    Close();
+}
+
+uint32_t CSerialPort::WriteTimeoutPerByte(uint32_t baudRate)
+{
+    return baudRate ? 19200 / baudRate : 0;
+}
+
+bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, uint8_t parity,
+                       uint8_t stopBits, uint8_t flowFlags)
+{
+    m_portNumber = portNumber;
+    m_baudRate = baudRate;
+    m_dataBits = dataBits;
+    m_parity = parity;
+    m_stopBits = stopBits;
+    m_flowFlags = flowFlags;
+    if (m_open.load())
+        return true;
+
+    std::unique_ptr<CSerialDevice> device = m_factory ? m_factory(portNumber) : nullptr;
+    if (!device)
+        return false;
+    CLineSettings settings;
+    settings.baudRate = baudRate;
+    settings.dataBits = dataBits;
+    settings.parity = parity;
+    settings.stopBits = stopBits;
+    settings.flowFlags = flowFlags;
+    if (!device->Open(settings))
+        return false;
+
+    m_device = std::move(device);
+    m_notify = m_pendingNotify;
+    m_rxBusy.store(false);
+    m_open.store(true);
+    m_device->SetDtr(true);
+    return true;
+}
+
+void CSerialPort::Close()
+{
+    if (!m_open.load())
+        return;
+    m_open.store(false);
+    m_device->CancelWait();
+    m_device->SetDtr(false);
+    m_device->Close();
+    m_device.reset();
+    m_rxBusy.store(false);
+}
+
+bool CSerialPort::Write(const uint8_t* bytes, size_t count)
+{
+    if (!m_open.load())
+        return false;
+    const long written = m_device->Write(bytes, count);
+    if (written < 0)
+        return false;
+    // A write cut short by its timeout still counts as done: the link repeats
+    // a packet the SC did not get like any other lost packet.
+    if (static_cast<size_t>(written) != count && m_trace)
+        m_trace(StrPrintf("\nProbablle Write Timeout: Total of %ld bytes sent", written));
+    return true;
+}
+
+bool CSerialPort::WaitForCts()
+{
+    if (!m_open.load())
+        return false;
+    for (int reading = 0; reading < 5; ++reading) {
+        CModemLines lines;
+        if (m_device->GetModemLines(lines) && lines.cts)
+            return true;
+        m_sleep(100);
+    }
+    return false;
+}
+
+int CSerialPort::GetCarrierState()
+{
+    if (!m_open.load())
+        return 2;
+    CModemLines lines;
+    return m_device->GetModemLines(lines) && lines.cd ? 1 : 0;
+}
+
+size_t CSerialPort::ServiceLine(unsigned events)
+{
+    if (!m_open.load())
+        return 0;
+    if ((events & kLineEventCarrierChange) && m_notify)
+        m_notify(WM_SERIAL_LINE, 0);
+    return (events & kLineEventData) ? ReceiveStep() : 0;
+}
+
+size_t CSerialPort::ReceiveStep()
+{
+    if (!m_open.load() || m_rxBusy.load())
+        return 0;
+    const size_t n = m_device->Read(m_rxBuffer, kRxBufferSize);
+    if (n == 0)
+        return 0;
+    m_rxBusy.store(true);
+    if (m_notify)
+        m_notify(WM_SERIAL_DATA, n);
+    return n;
+}
+
+unsigned CSerialPort::WaitForLineEvent(int timeoutMs)
+{
+    return m_open.load() ? m_device->WaitForEvent(timeoutMs) : kLineEventNone;
+}
+
+void CSerialPort::CancelLineWait()
+{
+    if (m_open.load())
+        m_device->CancelWait();
+}

@@ -1,0 +1,182 @@
+// The Port, Edit and View commands of the document.
+
+#include "document/VeltraxDoc.h"
+
+#include "packets/Formatters.h"
+
+bool CVeltraxDoc::OpenPort()
+{
+    ResetReceiver();
+    if (!m_port.Open(m_portNumber, m_baudRate, m_dataBits, m_parity, m_stopBits, 0)) {
+        m_ui.ShowMessage(StrPrintf("Can't Open COM %d", m_portNumber), MsgIcon::Information, MsgButtons::Ok);
+        return false;
+    }
+    if (m_ui.GetViewMode() != kViewTerminal)
+        StartConnection();
+    return true;
+}
+
+void CVeltraxDoc::ClosePort()
+{
+    TearDownLink();
+    m_port.Close();
+}
+
+void CVeltraxDoc::TogglePort()
+{
+    if (m_port.IsOpen())
+        ClosePort();
+    else
+        OpenPort();
+}
+
+bool CVeltraxDoc::ConfirmDisconnect()
+{
+    if (!m_port.IsOpen())
+        return true;
+    if (m_ui.ShowMessage("You are currently connected.\nAre you sure you want to disconnect now?",
+                         MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return false;
+    ClosePort();
+    return true;
+}
+
+void CVeltraxDoc::TearDownLink()
+{
+    m_ui.StopTimer(kRetryTimer);
+    m_ui.StopTimer(kPollTimer);
+    m_ui.StopTimer(kHoldTimer);
+    ClearList(kIbQueue);
+    RefreshViewsIf(kViewIbQueue, kHintListContents);
+    ClearSendQueue();
+    ClearHoldList();
+    ResetReceiver();
+    m_scStatus.Clear();
+}
+
+void CVeltraxDoc::LeaveTerminalMode()
+{
+    if (!m_port.IsOpen())
+        return;
+    static const uint8_t kLeave[2] = {0x11, 0x79};
+    m_port.Write(kLeave, sizeof kLeave);
+}
+
+void CVeltraxDoc::OnPortSettings()
+{
+    if (m_port.IsOpen())
+        return;
+    CPortSettings settings = GetPortSettings();
+    if (!m_ui.EditPortSettings(settings))
+        return;
+    SetPortSettings(settings);
+    SetModifiedFlag();
+}
+
+bool CVeltraxDoc::CanUseConnection() const
+{
+    return m_port.IsOpen() && m_ui.GetViewMode() != kViewTerminal;
+}
+
+bool CVeltraxDoc::CanToggleDisplay() const
+{
+    return m_ui.GetViewMode() != kViewTerminal && m_selection != nullptr;
+}
+
+const char* CVeltraxDoc::GetPortToggleText() const
+{
+    return m_port.IsOpen() ? "&Port Close" : "&Port Open";
+}
+
+bool CVeltraxDoc::CanDeleteSelection() const
+{
+    const int mode = m_ui.GetViewMode();
+    if (mode == kViewTerminal || !m_selection)
+        return false;
+    if (mode == kViewReceiveLog || mode == kViewSendLog)
+        return true;
+    uint8_t ref = 0;
+    return mode == kViewIbQueue && m_selection->GetMhaRefNum(ref) && ref != 255;
+}
+
+void CVeltraxDoc::OnDelete()
+{
+    if (!CanDeleteSelection())
+        return;
+    const int mode = m_ui.GetViewMode();
+    if (mode == kViewIbQueue) {
+        // The entry stays until the SC's next Status reports the new count.
+        uint8_t ref = 0;
+        m_selection->GetMhaRefNum(ref);
+        const uint8_t value[4] = {ref, 0, 0, 0};
+        QueueCommCommand(kCmdDeleteIbMessage, value);
+        QueueStatusRequest();
+        SendNextPacket(false);
+        return;
+    }
+
+    PacketList& list = m_lists[mode];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() != m_selection)
+            continue;
+        // The record list runs parallel to the packet list.
+        if (mode == kViewReceiveLog) {
+            if (i < m_rcvLogRecords.size())
+                m_rcvLogRecords.erase(m_rcvLogRecords.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (i < m_sendLogRecords.size()) {
+            m_sendLogRecords.erase(m_sendLogRecords.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        m_selection = nullptr;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        m_ui.UpdateAllViews(kHintListContents);
+        break;
+    }
+    SetModifiedFlag();
+}
+
+bool CVeltraxDoc::CanDeleteAll() const
+{
+    const PacketList* list = GetCurrentList();
+    return list && !list->empty();
+}
+
+void CVeltraxDoc::OnDeleteAll()
+{
+    if (!CanDeleteAll())
+        return;
+    static const char* const kQuestions[3] = {"Clear Recieve Log?", "Clear Send Log?", "Clear Inbound Queue?"};
+    const int mode = m_ui.GetViewMode();
+    if (m_ui.ShowMessage(kQuestions[mode], MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    switch (mode) {
+    case kViewReceiveLog:
+        ClearList(kReceiveLog);
+        ClearRcvLogRecords();
+        m_ui.UpdateAllViews(kHintListContents);
+        SetModifiedFlag();
+        break;
+    case kViewSendLog:
+        ClearList(kSendLog);
+        ClearSendLogRecords();
+        m_ui.UpdateAllViews(kHintListContents);
+        SetModifiedFlag();
+        break;
+    default:
+        QueueCommCommand(kCmdClearIbQueue);
+        QueueStatusRequest();
+        SendNextPacket(false);
+        break;
+    }
+}
+
+void CVeltraxDoc::OnDisplayAllContent()
+{
+    m_displayAllContent = !m_displayAllContent;
+    m_ui.UpdateAllViews(kHintDisplayOptions);
+}
+
+void CVeltraxDoc::OnDisplayHex()
+{
+    m_displayHex = !m_displayHex;
+    m_ui.UpdateAllViews(kHintDisplayOptions);
+}

@@ -1,0 +1,175 @@
+// The connection with the SC: set-up, status polling, the SC's status and
+// answers, and the Send Log's acceptances and delivery notifications.
+
+#include "document/VeltraxDoc.h"
+
+#include "packets/ControlPackets.h"
+#include "packets/Formatters.h"
+#include "packets/PacketTypeTable.h"
+#include "packets/ParamPackets.h"
+
+namespace {
+
+constexpr uint8_t kTypeCommCommand = 0x03;
+constexpr uint8_t kDteStart = 0x85;
+
+} // namespace
+
+bool CVeltraxDoc::StartConnection()
+{
+    // SC parameter cache: m_scParams.ResetToDefaults() belongs here, before
+    // the link is reset, once the SC text-command layer provides the cache.
+    m_link.Reset();
+
+    while (!m_port.WaitForCts()) {
+        if (m_ui.ShowMessage("SC isn't active\nConfirm power", MsgIcon::Exclamation, MsgButtons::OkCancel) ==
+            MsgAnswer::Cancel) {
+            ClosePort();
+            return false;
+        }
+    }
+    m_ui.StartTimer(kPollTimer, kPollPeriodMs);
+
+    // The SC's port settings and its version banner; the answers come back
+    // through OnScAnswer while the progress dialog is open.
+    m_sendQueue.push_back(std::make_unique<CFunctionCmdPkt>(kDteStart, FunctionText::Query, "$QZS43"));
+    m_sendQueue.push_back(std::make_unique<CFunctionCmdPkt>(kDteStart, FunctionText::Query, "$QZCHK"));
+    QueueStatusRequest();
+    RequeueUnaccepted();
+    SendNextPacket(false);
+
+    const int total = static_cast<int>(m_sendQueue.size());
+    if (!m_progressDlg.RunProgress("Reading SC Status", total)) {
+        m_ui.ShowMessage("Fail to read SC Status\nTry again", MsgIcon::Exclamation, MsgButtons::Ok);
+        ClosePort();
+        return false;
+    }
+    return true;
+}
+
+void CVeltraxDoc::OnPollTimer()
+{
+    if (!m_sendQueue.empty()) {
+        const auto* last = dynamic_cast<const CCommCmdPkt*>(m_sendQueue.back().get());
+        if (last && last->GetType() == kTypeCommCommand && last->GetTypeCode() == kCmdStatusRequest) {
+            // A status request is already waiting. The head may still be
+            // held back for an answer that never came: the poll lets it go.
+            SendNextPacket(false);
+            return;
+        }
+    }
+    QueueStatusRequest();
+    SendNextPacket(false);
+}
+
+void CVeltraxDoc::QueueStatusRequest()
+{
+    QueueCommCommand(kCmdStatusRequest);
+}
+
+void CVeltraxDoc::QueueObRequest()
+{
+    QueueCommCommand(kCmdObMessages);
+}
+
+void CVeltraxDoc::QueueCommCommand(uint8_t typeCode, const uint8_t* value4)
+{
+    m_sendQueue.push_back(std::make_unique<CCommCmdPkt>(kDteStart, typeCode, 0, value4));
+}
+
+void CVeltraxDoc::RefreshIbQueue()
+{
+    ClearList(kIbQueue);
+    RefreshViewsIf(kViewIbQueue, kHintListContents);
+    QueueCommCommand(kCmdIbQueueRefs);
+}
+
+void CVeltraxDoc::OnStatus(const CStatusPkt& status)
+{
+    m_scStatus.Update(status);
+    if (m_scStatus.HasIbCountChanged())
+        RefreshIbQueue();
+    if (m_scStatus.GetQueuedOb() != 0)
+        QueueObRequest();
+    // Nothing is sent here: the frame handler offers the queue afterwards.
+}
+
+void CVeltraxDoc::RequeueUnaccepted()
+{
+    const PacketList& sendLog = m_lists[kSendLog];
+    const size_t n = std::min(sendLog.size(), m_sendLogRecords.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (m_sendLogRecords[i].m_accepted)
+            continue;
+        const CPkt& p = *sendLog[i];
+        // A record too short for the envelope cannot be transmitted.
+        if (p.GetLength() < 7)
+            continue;
+        m_sendQueue.push_back(CreatePacket(p.GetLength(), p.GetData(0), p.GetType()));
+    }
+}
+
+void CVeltraxDoc::OnScAnswer(const CFunctionCmdPkt& answer)
+{
+    // SC text-command layer: the answer's items go into m_scParams here (the
+    // port settings, the version banner and its feature warning); when the
+    // answer shows the SC's dual-port configuration the link enters
+    // numbered mode (m_link.EnableSequencing()).
+    (void)answer;
+}
+
+std::string CVeltraxDoc::ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd)
+{
+    std::string text = "Sysytem Announce\n";
+    const char* name = nullptr;
+    switch (announceCode) {
+    case 0: name = "Send Position Report"; break;
+    case 1: name = "Send on report"; break;
+    case 4: name = "Send one message"; break;
+    case 5: name = "Send one message or report"; break;
+    case 6: name = "Send pre-defined O/R addresses"; break;
+    default: break;
+    }
+    if (name) {
+        text += name;
+        AppendPrintf(text, "\nto O/R indicator %d", destOrInd);
+    } else {
+        AppendPrintf(text, " announce_code %d", announceCode);
+    }
+    return text;
+}
+
+void CVeltraxDoc::OnSysAnnouncement(const CSysAnnouncePkt& announcement)
+{
+    // Already acknowledged and in the traffic log; the user sees the news
+    // without having to answer it.
+    m_lastAnnouncement = ComposeAnnouncementText(announcement.GetAnnounceCode(), announcement.GetDestOrInd());
+    m_ui.ShowNotice(m_lastAnnouncement);
+}
+
+void CVeltraxDoc::AcceptSubmission(uint8_t mhaRef)
+{
+    // Reference numbers come round again after 255 submissions, so an older
+    // record may carry the same number: the acceptance belongs to the first
+    // record still waiting for one. Marking the old record again instead
+    // would leave the new one unaccepted and send it a second time at the
+    // next connection.
+    for (CSendLog& record : m_sendLogRecords)
+        if (!record.m_accepted && record.MarkAccepted(mhaRef)) {
+            SetModifiedFlag();
+            return;
+        }
+}
+
+void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
+{
+    for (CSendLog& record : m_sendLogRecords) {
+        bool changed = false;
+        if (record.ApplyResponse(response, &changed)) {
+            m_ui.UpdateAllViews(kHintListContents);
+            if (changed)
+                SetModifiedFlag();
+            return;
+        }
+    }
+}

@@ -1,0 +1,197 @@
+// The document's life: New, Open, Save, the document file and the traffic
+// log.
+
+#include "document/VeltraxDoc.h"
+
+#include "document/DocumentFile.h"
+#include "packets/Archive.h"
+
+#include <unistd.h>
+
+namespace {
+
+// An existing file that this user may not write.
+bool IsReadOnlyFile(const std::string& path)
+{
+    return ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+}
+
+} // namespace
+
+void CVeltraxDoc::ResetForNewDocument()
+{
+    m_pathName.clear();
+    m_modified = false;
+    m_mhaRefNum = 0;
+    SetPortSettings(CPortSettings());
+    m_selection = nullptr;
+    m_scStatus.Clear();
+}
+
+bool CVeltraxDoc::OnNewDocument()
+{
+    if (!ConfirmDisconnect())
+        return false;
+    if (!DeleteContents())
+        return false;
+    ResetForNewDocument();
+    m_ui.UpdateAllViews(kHintListContents);
+    // A new document is saved at once; having no path yet, it asks for one.
+    // The new document exists whether or not it was saved.
+    DoFileSave();
+    return true;
+}
+
+bool CVeltraxDoc::OnOpenDocument(const std::string& path)
+{
+    if (!ConfirmDisconnect())
+        return false;
+    // Read completely before anything is replaced, so that a damaged file
+    // leaves the current document as it was.
+    CDocumentFileData data;
+    std::string error;
+    if (!LoadDocumentFile(path, data, &error)) {
+        std::string text = "Failed to open document.";
+        if (!error.empty())
+            text += "\n" + error;
+        m_ui.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+    }
+    if (!DeleteContents())
+        return false;
+    TakeFileData(data);
+    m_pathName = path;
+    m_modified = false;
+    m_selection = nullptr;
+    m_scStatus.Clear();
+    m_ui.UpdateAllViews(kHintListContents);
+    return true;
+}
+
+bool CVeltraxDoc::DeleteContents()
+{
+    if (!ConfirmDisconnect())
+        return false;
+    m_selection = nullptr;
+    for (int i = 0; i < 3; ++i)
+        ClearList(i);
+    ClearSendQueue();
+    ClearHoldList();
+    ClearSendLogRecords();
+    ClearRcvLogRecords();
+    return true;
+}
+
+bool CVeltraxDoc::SaveModified()
+{
+    return !m_modified || DoFileSave();
+}
+
+bool CVeltraxDoc::DoFileSave()
+{
+    if (m_pathName.empty() || IsReadOnlyFile(m_pathName))
+        return DoSaveAs();
+    return OnSaveDocument(m_pathName);
+}
+
+bool CVeltraxDoc::DoSaveAs()
+{
+    std::optional<std::string> path = m_ui.AskSaveAsPath(m_pathName);
+    if (!path || path->empty())
+        return false;
+    return OnSaveDocument(*path);
+}
+
+void CVeltraxDoc::LendFileData(CDocumentFileData& data)
+{
+    data.portNumber = m_portNumber;
+    data.baudRate = m_baudRate;
+    data.parity = m_parity;
+    data.stopBits = m_stopBits;
+    data.dataBits = m_dataBits;
+    data.mhaRefNum = m_mhaRefNum;
+    // A deque moves without copying its packets.
+    data.receiveLog = std::move(m_lists[kReceiveLog]);
+    data.rcvLogRecords = std::move(m_rcvLogRecords);
+    data.sendLog = std::move(m_lists[kSendLog]);
+    data.sendLogRecords = std::move(m_sendLogRecords);
+}
+
+void CVeltraxDoc::TakeFileData(CDocumentFileData& data)
+{
+    m_portNumber = data.portNumber;
+    m_baudRate = data.baudRate;
+    m_parity = data.parity;
+    m_stopBits = data.stopBits;
+    m_dataBits = data.dataBits;
+    m_mhaRefNum = data.mhaRefNum;
+    m_lists[kReceiveLog] = std::move(data.receiveLog);
+    m_rcvLogRecords = std::move(data.rcvLogRecords);
+    m_lists[kSendLog] = std::move(data.sendLog);
+    m_sendLogRecords = std::move(data.sendLogRecords);
+}
+
+bool CVeltraxDoc::OnSaveDocument(const std::string& path)
+{
+    CDocumentFileData data;
+    LendFileData(data);
+    std::string error;
+    const bool saved = SaveDocumentFile(path, data, &error);
+    TakeFileData(data);
+    if (!saved) {
+        std::string text = "Failed to save document.";
+        if (!error.empty())
+            text += "\n" + error;
+        m_ui.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
+    }
+    m_pathName = path;
+    m_modified = false;
+    return true;
+}
+
+bool CVeltraxDoc::Serialize(CArchive& ar)
+{
+    CDocumentFileData data;
+    if (ar.IsStoring()) {
+        LendFileData(data);
+        SerializeDocumentFile(ar, data);
+        TakeFileData(data);
+        return ar.Ok();
+    }
+    // Loading: the members are replaced only by a file read completely.
+    SerializeDocumentFile(ar, data);
+    if (!ar.Ok())
+        return false;
+    m_selection = nullptr;
+    TakeFileData(data);
+    return true;
+}
+
+void CVeltraxDoc::OnOpenLogFile()
+{
+    std::optional<std::string> path = m_ui.AskLogFilePath();
+    if (!path || path->empty())
+        return;
+    m_logFile.Close();
+    std::string error;
+    if (!m_logFile.Open(*path, &error))
+        m_ui.ShowMessage("File Open Error", MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void CVeltraxDoc::OnCloseLogFile()
+{
+    m_logFile.Close();
+}
+
+void CVeltraxDoc::LogPacket(const CPkt& packet, bool incoming)
+{
+    if (m_logFile.IsOpen())
+        m_logFile.LogPacket(packet, incoming);
+}
+
+void CVeltraxDoc::LogText(std::string_view text)
+{
+    if (m_logFile.IsOpen())
+        m_logFile.LogText(text);
+}

@@ -1,0 +1,322 @@
+// The link: received bytes into frames, frames into tested and acknowledged
+// packets, and the stop-and-wait transmission of the send queue.
+
+#include "document/VeltraxDoc.h"
+
+#include "packets/ControlPackets.h"
+#include "packets/PacketTypeTable.h"
+#include "packets/ParamPackets.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t kTypeLinkAck = 0x01;
+constexpr uint8_t kTypeSysAnnounce = 0x04;
+constexpr uint8_t kTypeStatus = 0x05;
+constexpr uint8_t kTypeSysResponse = 0x0B;
+constexpr uint8_t kTypeGetParameter = 0x12;
+constexpr uint8_t kTypeSetParameter = 0x13;
+constexpr uint8_t kTypeParameterResponse = 0x14;
+constexpr uint8_t kTypeFunctionCommand = 0x71;
+
+constexpr uint8_t kAckNoError = 0;
+constexpr uint8_t kAckBufferUnavailable = 1;
+constexpr uint8_t kAckInvalidChecksum = 2;
+constexpr uint8_t kAckDuplicate = 7;
+
+} // namespace
+
+void CVeltraxDoc::OnDataReceived(size_t count)
+{
+    if (count == 0) {
+        m_ui.ShowMessage("Error: Received Packet Length is abnormal", MsgIcon::Exclamation, MsgButtons::Ok);
+        m_port.ClearRxBusy();
+        return;
+    }
+    // The chunk never exceeds the receive buffer, whatever the message said.
+    count = std::min(count, CSerialPort::kRxBufferSize);
+    const uint8_t* chunk = m_port.GetRxBuffer();
+    for (size_t i = 0; i < count; ++i) {
+        // A chunk still queued when the port was closed is dropped.
+        if (!m_port.IsOpen())
+            break;
+        if (PutRxByte(chunk[i]))
+            OnFrameReceived();
+    }
+    m_port.ClearRxBusy();
+}
+
+bool CVeltraxDoc::PutRxByte(uint8_t b)
+{
+    return m_rxAssembler.PutRxByte(b);
+}
+
+void CVeltraxDoc::ResetReceiver()
+{
+    m_rxAssembler.Reset();
+    m_port.ClearRxBusy();
+}
+
+void CVeltraxDoc::OnTerminalData(size_t count)
+{
+    count = std::min(count, CSerialPort::kRxBufferSize);
+    if (count && m_port.IsOpen()) {
+        const char* text = reinterpret_cast<const char*>(m_port.GetRxBuffer());
+        m_ui.ShowTerminalText(std::string_view(text, count));
+    }
+    m_port.ClearRxBusy();
+}
+
+void CVeltraxDoc::OnFrameReceived()
+{
+    const uint8_t* frame = m_rxAssembler.GetFrame();
+    const auto length = static_cast<uint32_t>(m_rxAssembler.GetFrameLength());
+    std::unique_ptr<CPkt> p = CreatePacket(length, frame, frame[1]);
+    LogPacket(*p, true);
+
+    bool holdForReply = false;
+    bool needAck = false;
+    uint8_t code = 0;
+    if (!m_link.CheckReceived(*p, needAck, code)) {
+        if (needAck)
+            SendLinkAck(code);
+    } else if (p->GetType() == kTypeLinkAck) {
+        holdForReply = OnLinkAck(*p);
+    } else {
+        OnPacketReceived(std::move(p));
+    }
+
+    if (!holdForReply && !m_sendQueue.empty())
+        SendNextPacket(false);
+}
+
+bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
+{
+    m_ui.StopTimer(kRetryTimer);
+    // Whether a packet of ours was in flight, taken before the start byte can
+    // switch the link to numbered mode (which counts the transmission as none
+    // but does not undo it).
+    const bool inFlight = m_link.IsTransmitting();
+    m_link.NoteRxStartByte(ack.GetStartByte());
+    const uint8_t c = ack.GetSeqByte();
+
+    if (c == kAckInvalidChecksum) {
+        // Sent again at once as a new transmission, with a fresh allowance.
+        m_link.EndTransmission();
+        return false;
+    }
+    if (c > kAckDuplicate) {
+        // An answer the link does not know: taken as no answer, so the head
+        // is repeated when the retransmission period ends, within its
+        // allowance of six transmissions.
+        if (inFlight)
+            m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+        return false;
+    }
+    // An acknowledgment with nothing of ours in flight (a late one for a
+    // packet already retired) must not retire a packet never transmitted.
+    if (!inFlight || m_sendQueue.empty())
+        return false;
+
+    const CPkt* head = m_sendQueue.front().get();
+    if (c >= 3 && c <= 6) {
+        m_ui.ShowMessage(LinkAckStatusText(c), MsgIcon::Exclamation, MsgButtons::Ok);
+        // Data and timers were handled while the box was open; the head is
+        // only discarded when it is still the packet this answer was for.
+        if (m_sendQueue.empty() || m_sendQueue.front().get() != head)
+            return false;
+    }
+
+    bool awaitsReply = false;
+    if (c == kAckNoError) {
+        awaitsReply = head->AwaitsReply();
+        uint8_t ref = 0;
+        if (IsIbTrafficType(head->GetType()) && head->GetMhaRefNum(ref))
+            AcceptSubmission(ref);
+        m_link.EndTransmission();
+        m_sendQueue.pop_front();
+    } else if (c == kAckBufferUnavailable) {
+        if (!m_ui.StartTimer(kHoldTimer, kHoldPeriodMs)) {
+            m_ui.ShowMessage("Error: SetTimer Failed", MsgIcon::Information, MsgButtons::Ok);
+            // Without timer 3 the packet cannot wait in the hold list: it
+            // stays at the head and is repeated when the retransmission
+            // period ends. It was not retired, so the progress does not move.
+            m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+            return false;
+        }
+        m_link.EndTransmission();
+        m_holdList.push_back(std::move(m_sendQueue.front()));
+        m_sendQueue.pop_front();
+    } else {
+        // 3 .. 6 discarded after the message; 7: the SC already has it.
+        m_link.EndTransmission();
+        m_sendQueue.pop_front();
+    }
+    if (m_progressDlg.IsOpen())
+        m_progressDlg.StepProgress();
+    return awaitsReply;
+}
+
+void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> p)
+{
+    m_link.NoteRxStartByte(p->GetStartByte());
+
+    uint8_t code = 0;
+    if (!m_link.CheckDuplicate(*p, code)) {
+        // A repetition: acknowledged again, whatever the mode, and ignored.
+        SendLinkAck(code);
+        return;
+    }
+    bool needAck = false;
+    if (!m_link.CheckContents(*p, needAck, code)) {
+        if (needAck)
+            SendLinkAck(code);
+        return;
+    }
+    // The acknowledgment always precedes the processing of the packet.
+    SendLinkAck(kAckNoError);
+    FilePacket(std::move(p));
+}
+
+void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)
+{
+    const uint8_t type = p->GetType();
+    if (IsIbQueueRefType(type)) {
+        PacketList& ibQueue = m_lists[kIbQueue];
+        ibQueue.push_back(std::move(p));
+        if (ibQueue.size() == m_scStatus.GetQueuedIb())
+            RefreshViewsIf(kViewIbQueue, kHintListContents);
+        return;
+    }
+    if (IsObTrafficType(type)) {
+        m_lists[kReceiveLog].push_back(std::move(p));
+        m_rcvLogRecords.emplace_back();
+        SetModifiedFlag();
+        RefreshViewsIf(kViewReceiveLog, kHintListContents);
+        return;
+    }
+    switch (type) {
+    case kTypeSysAnnounce:
+        if (auto* a = dynamic_cast<const CSysAnnouncePkt*>(p.get()))
+            OnSysAnnouncement(*a);
+        break;
+    case kTypeStatus:
+        if (auto* s = dynamic_cast<const CStatusPkt*>(p.get()))
+            OnStatus(*s);
+        break;
+    case kTypeSysResponse:
+        if (auto* r = dynamic_cast<const CSysResponsePkt*>(p.get()))
+            OnSysResponse(*r);
+        break;
+    case kTypeParameterResponse:
+        if (!m_sendQueue.empty()) {
+            const uint8_t headType = m_sendQueue.front()->GetType();
+            if (headType == kTypeGetParameter || headType == kTypeSetParameter) {
+                m_link.EndTransmission();
+                m_sendQueue.pop_front();
+            }
+        }
+        m_link.EnableSequencing();
+        break;
+    case kTypeFunctionCommand:
+        if (auto* f = dynamic_cast<const CFunctionCmdPkt*>(p.get()))
+            OnScAnswer(*f);
+        break;
+    default:
+        break;
+    }
+}
+
+void CVeltraxDoc::SendLinkAck(uint8_t code)
+{
+    CLinkAckPkt ack(m_link.GetTxStartByte(), code);
+    m_port.Write(ack.GetData(0), ack.GetLength());
+    LogPacket(ack, false);
+}
+
+void CVeltraxDoc::SendNextPacket(bool retransmit)
+{
+    // A transmission waiting for the user to close "SC isn't active" goes
+    // ahead once the box is closed; nothing else is sent meanwhile.
+    if (m_ctsWarningOpen)
+        return;
+    if (m_sendQueue.empty() || !m_port.IsOpen())
+        return;
+    if (!retransmit && m_link.IsTransmitting())
+        return;
+    if (!m_link.MayTransmit()) {
+        DropHeadAfterRetries();
+        return;
+    }
+    if (!m_port.WaitForCts()) {
+        m_ctsWarningOpen = true;
+        m_ui.ShowMessage("SC isn't active\nConfirm power", MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ctsWarningOpen = false;
+        // Acknowledgments and timers were handled while the box was open:
+        // look at the queue as it is now.
+        if (m_sendQueue.empty() || !m_port.IsOpen())
+            return;
+        if (!retransmit && m_link.IsTransmitting())
+            return;
+        if (!m_link.MayTransmit()) {
+            DropHeadAfterRetries();
+            return;
+        }
+    }
+    Transmit(*m_sendQueue.front());
+}
+
+void CVeltraxDoc::Transmit(CPkt& head)
+{
+    const uint8_t seq = m_link.NextTxSeq();
+    head.SetStartAndSeq(m_link.GetTxStartByte(), seq);
+    // A failed write is repeated by timer 2 like any lost packet.
+    m_port.Write(head.GetData(0), head.GetLength());
+    LogPacket(head, false);
+    m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+}
+
+void CVeltraxDoc::DropHeadAfterRetries()
+{
+    m_link.EndTransmission();
+    m_sendQueue.pop_front();
+    m_ui.StopTimer(kPollTimer);
+    m_ui.StopTimer(kHoldTimer);
+    m_ui.ShowMessage("Error!! Retry Failed", MsgIcon::Exclamation, MsgButtons::Ok);
+    m_ui.StartTimer(kPollTimer, kPollPeriodMs);
+    if (!m_holdList.empty())
+        m_ui.StartTimer(kHoldTimer, kHoldPeriodMs);
+    if (!m_sendQueue.empty())
+        SendNextPacket(false);
+}
+
+void CVeltraxDoc::ReleaseHeldPackets()
+{
+    if (m_holdList.empty())
+        return;
+    while (!m_holdList.empty()) {
+        m_sendQueue.push_back(std::move(m_holdList.front()));
+        m_holdList.pop_front();
+    }
+    SendNextPacket(false);
+}
+
+void CVeltraxDoc::OnTimer(int id)
+{
+    switch (id) {
+    case kPollTimer:
+        OnPollTimer();
+        break;
+    case kRetryTimer:
+        m_ui.StopTimer(kRetryTimer);
+        SendNextPacket(true);
+        break;
+    case kHoldTimer:
+        m_ui.StopTimer(kHoldTimer);
+        ReleaseHeldPackets();
+        break;
+    default:
+        break;
+    }
+}

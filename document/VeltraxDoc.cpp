@@ -1,0 +1,134 @@
+#include "document/VeltraxDoc.h"
+
+#include "packets/Formatters.h"
+
+CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui) : m_progressDlg(ui), m_ui(ui) {}
+
+CVeltraxDoc::~CVeltraxDoc()
+{
+    m_logFile.Close();
+    // The port closes itself.
+}
+
+uint8_t CVeltraxDoc::NextMhaRefNum()
+{
+    const uint8_t value = m_mhaRefNum;
+    // 255 is never given out.
+    m_mhaRefNum = value >= 254 ? 0 : static_cast<uint8_t>(value + 1);
+    SetModifiedFlag();
+    return value;
+}
+
+void CVeltraxDoc::SetMhaRefNum(uint8_t value)
+{
+    if (value != m_mhaRefNum)
+        SetModifiedFlag();
+    m_mhaRefNum = value;
+}
+
+PacketList* CVeltraxDoc::GetCurrentList()
+{
+    const int mode = m_ui.GetViewMode();
+    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_lists[mode] : nullptr;
+}
+
+const PacketList* CVeltraxDoc::GetCurrentList() const
+{
+    const int mode = m_ui.GetViewMode();
+    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_lists[mode] : nullptr;
+}
+
+void CVeltraxDoc::DropSelectionIn(const PacketList& list)
+{
+    if (!m_selection)
+        return;
+    for (const auto& p : list)
+        if (p.get() == m_selection) {
+            m_selection = nullptr;
+            return;
+        }
+}
+
+void CVeltraxDoc::RefreshViewsIf(int viewMode, int hint)
+{
+    if (m_ui.GetViewMode() == viewMode)
+        m_ui.UpdateAllViews(hint);
+}
+
+void CVeltraxDoc::ClearList(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    PacketList& list = m_lists[index];
+    DropSelectionIn(list);
+    while (!list.empty())
+        list.pop_front();
+}
+
+void CVeltraxDoc::ClearSendQueue()
+{
+    while (!m_sendQueue.empty())
+        m_sendQueue.pop_front();
+    // Nothing is in flight any more: the next head goes out as a new
+    // transmission, not as a repetition of a packet that is gone.
+    m_link.EndTransmission();
+    m_ui.StopTimer(kRetryTimer);
+}
+
+void CVeltraxDoc::ClearHoldList()
+{
+    while (!m_holdList.empty())
+        m_holdList.pop_front();
+}
+
+void CVeltraxDoc::ClearSendLogRecords()
+{
+    while (!m_sendLogRecords.empty())
+        m_sendLogRecords.pop_front();
+}
+
+void CVeltraxDoc::ClearRcvLogRecords()
+{
+    while (!m_rcvLogRecords.empty())
+        m_rcvLogRecords.pop_front();
+}
+
+std::string CVeltraxDoc::GetStatusPaneText() const
+{
+    return m_port.IsOpen() ? m_scStatus.GetStatusText() : std::string("Disconnect");
+}
+
+std::string CVeltraxDoc::FormatMessageCount(size_t count)
+{
+    if (count == 0)
+        return "No msg ";
+    if (count == 1)
+        return "  1 msg ";
+    return StrPrintf("%3d msgs", static_cast<int>(count));
+}
+
+std::string CVeltraxDoc::GetMessageCountText() const
+{
+    const PacketList* list = GetCurrentList();
+    return list ? FormatMessageCount(list->size()) : std::string();
+}
+
+CPortSettings CVeltraxDoc::GetPortSettings() const
+{
+    CPortSettings s;
+    s.portNumber = m_portNumber;
+    s.baudRate = m_baudRate;
+    s.dataBits = m_dataBits;
+    s.parity = m_parity;
+    s.stopBits = m_stopBits;
+    return s;
+}
+
+void CVeltraxDoc::SetPortSettings(const CPortSettings& s)
+{
+    m_portNumber = s.portNumber;
+    m_baudRate = s.baudRate;
+    m_dataBits = s.dataBits;
+    m_parity = s.parity;
+    m_stopBits = s.stopBits;
+}

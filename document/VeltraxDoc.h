@@ -1,0 +1,285 @@
+#pragma once
+// CVeltraxDoc: the connection document. One per running program; it stands
+// for one connection to one SC.
+//
+// It owns the serial port and everything the link needs (frame assembler,
+// link state, send queue, hold list), the SC's reported status, the three
+// packet lists the views show (Receive Log, Send Log, IB Queue) with the
+// record lists that run parallel to the first two, the message reference
+// counter and the traffic log. It reaches the windows only through
+// CDocumentUi.
+//
+// The operations live in several files by concern:
+//   VeltraxDoc.cpp     lists, counters, timers, status-bar texts
+//   DocLink.cpp        receiving, acknowledging and sending packets
+//   DocConnection.cpp  connection set-up, status polling, SC answers
+//   DocCommands.cpp    Port, Edit and View commands
+//   DocLifecycle.cpp   New, Open, Save, the document file, the traffic log
+//
+// Every operation runs on the user-interface thread. Modal calls into the UI
+// (message boxes, the progress dialog) keep dispatching received data and
+// timers, which re-enter the document; the operations are written for that.
+
+#include "document/DocumentUi.h"
+#include "document/PacketList.h"
+#include "document/RcvLog.h"
+#include "document/ScStatus.h"
+#include "document/SendLog.h"
+#include "document/TrafficLog.h"
+#include "serial/FrameAssembler.h"
+#include "serial/LinkState.h"
+#include "serial/PortSettings.h"
+#include "serial/SerialPort.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+class CArchive;
+struct CDocumentFileData;
+class CFunctionCmdPkt;
+class CStatusPkt;
+class CSysAnnouncePkt;
+class CSysResponsePkt;
+
+// The document's handle on the modal progress dialog, which the flows run
+// while a batch of queued packets is acknowledged and which the link steps
+// once per acknowledgment that retires, holds or discards the head packet.
+class CDocProgress {
+public:
+    explicit CDocProgress(CDocumentUi& ui) : m_ui(ui) {}
+    // True when it closed with OK at its total, false when cancelled.
+    bool RunProgress(std::string_view title, int total) { return m_ui.RunProgress(title, total); }
+    void StepProgress() { m_ui.StepProgress(); }
+    bool IsOpen() const { return m_ui.IsProgressOpen(); }
+
+private:
+    CDocumentUi& m_ui;
+};
+
+// Indices of m_lists.
+constexpr int kReceiveLog = 0;
+constexpr int kSendLog = 1;
+constexpr int kIbQueue = 2;
+
+// Communication Command type codes the document sends.
+constexpr uint8_t kCmdStatusRequest = 16;
+constexpr uint8_t kCmdDeleteIbMessage = 18;
+constexpr uint8_t kCmdClearIbQueue = 19;
+constexpr uint8_t kCmdIbQueueRefs = 48;
+constexpr uint8_t kCmdObMessages = 52;
+
+class CVeltraxDoc {
+public:
+    explicit CVeltraxDoc(CDocumentUi& ui);
+    virtual ~CVeltraxDoc();
+
+    CVeltraxDoc(const CVeltraxDoc&) = delete;
+    CVeltraxDoc& operator=(const CVeltraxDoc&) = delete;
+
+    CDocumentUi& GetUi() const { return m_ui; }
+
+    // ---- Receiving and sending (DocLink.cpp) ----------------------------
+    // WM_SERIAL_DATA outside Terminal mode: consumes count bytes of the
+    // port's receive buffer, then frees the buffer for the next chunk.
+    void OnDataReceived(size_t count);
+    // The frame assembler; true when b completed a frame.
+    bool PutRxByte(uint8_t b);
+    // Back to waiting for a start byte; the receive buffer is freed.
+    void ResetReceiver();
+    // Tests, acknowledges and files or dispatches the frame just completed,
+    // then offers the head of the send queue to the link again.
+    void OnFrameReceived();
+    // Transmits the head of the send queue when the link allows it;
+    // retransmit = true only when timer 2 expired.
+    void SendNextPacket(bool retransmit);
+    // Timer 3: the held packets rejoin the end of the send queue.
+    void ReleaseHeldPackets();
+    // Writes a Link Level Acknowledgment with the code straight to the port.
+    void SendLinkAck(uint8_t code);
+    // WM_SERIAL_DATA in Terminal mode: the chunk goes to the terminal view.
+    void OnTerminalData(size_t count);
+    // The main window's timer handler: 1 poll, 2 retransmission, 3 release
+    // of the hold list; other ids are ignored.
+    void OnTimer(int id);
+
+    // ---- Connection (DocConnection.cpp) ----------------------------------
+    // Connection set-up after the port was opened outside Terminal mode, or
+    // when Terminal mode is left with the port open. False when the user
+    // gave up (the port is then closed).
+    bool StartConnection();
+    // Timer 1: a status request unless one is already last in the queue.
+    void OnPollTimer();
+    void QueueStatusRequest();
+    void OnStatus(const CStatusPkt& status);
+    // Empties the IB Queue list and asks the SC for its references again.
+    void RefreshIbQueue();
+    void QueueObRequest();
+    // Queues again the Send Log submissions the SC never accepted.
+    void RequeueUnaccepted();
+    // The SC's (Q)Function Command answers: the SC text-command layer
+    // reads them into the parameter cache.
+    void OnScAnswer(const CFunctionCmdPkt& answer);
+    void OnSysAnnouncement(const CSysAnnouncePkt& announcement);
+    // "Sysytem Announce\n" and the announcement's meaning.
+    static std::string ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd);
+    const std::string& GetLastAnnouncement() const { return m_lastAnnouncement; }
+    // The SC took the submission with this reference number: the first
+    // send-log record carrying it is marked accepted.
+    void AcceptSubmission(uint8_t mhaRef);
+    // A delivery notification for the Send Log.
+    void OnSysResponse(const CSysResponsePkt& response);
+
+    // ---- Port, Edit and View commands (DocCommands.cpp) ----------------
+    // Opens the port with the document's settings; outside Terminal mode the
+    // connection is set up. False (after "Can't Open COM %d") on failure.
+    bool OpenPort();
+    void ClosePort();
+    void TogglePort();
+    // True when the port is closed, or the user agreed to disconnect and it
+    // has been closed.
+    bool ConfirmDisconnect();
+    // Stops the timers and empties the send queue, the hold list and the IB
+    // Queue; the logs remain and the port stays as it is.
+    void TearDownLink();
+    // Tells the SC that Terminal mode ends (0x11 0x79).
+    void LeaveTerminalMode();
+    void OnPortSettings();
+    bool CanDeleteSelection() const;
+    void OnDelete();
+    bool CanDeleteAll() const;
+    void OnDeleteAll();
+    void OnDisplayAllContent();
+    void OnDisplayHex();
+
+    // Command states for the menus and the toolbar.
+    bool CanChangePortSettings() const { return !m_port.IsOpen(); }
+    // Parameter, Monitor and the Mail commands.
+    bool CanUseConnection() const;
+    // Display all content / Display Hex.
+    bool CanToggleDisplay() const;
+    // "&Port Close" while open, "&Port Open" while closed.
+    const char* GetPortToggleText() const;
+
+    // ---- Status bar (VeltraxDoc.cpp) --------------------------------------
+    // Pane 59143: 0 carrier off, 1 carrier on, 2 port closed.
+    int GetLampState() { return m_port.GetCarrierState(); }
+    // Pane 59144: the SC status line while open, "Disconnect" while closed.
+    std::string GetStatusPaneText() const;
+    // Pane 59145: the current list's element count; empty in Terminal mode.
+    std::string GetMessageCountText() const;
+    static std::string FormatMessageCount(size_t count);
+
+    // ---- Lists, counters, timers (VeltraxDoc.cpp) ---------------------------
+    uint8_t PeekMhaRefNum() const { return m_mhaRefNum; }
+    // The next number, 0 .. 254 round; marks the document modified.
+    uint8_t NextMhaRefNum();
+    void SetMhaRefNum(uint8_t value);
+    // The list the view mode shows; nullptr in Terminal mode.
+    PacketList* GetCurrentList();
+    const PacketList* GetCurrentList() const;
+    // Where the list view records the selected packet (nullptr: none).
+    const CPkt** GetSelectionSlot() { return &m_selection; }
+    bool StartTimer(int id, unsigned milliseconds) { return m_ui.StartTimer(id, milliseconds); }
+    void StopTimer(int id) { m_ui.StopTimer(id); }
+    void ClearList(int index);
+    void ClearSendQueue();
+    void ClearHoldList();
+    void ClearSendLogRecords();
+    void ClearRcvLogRecords();
+
+    // ---- Document (DocLifecycle.cpp) --------------------------------------
+    // File > New. False when the user declined to disconnect.
+    bool OnNewDocument();
+    // File > Open. False when the user declined to disconnect or the file
+    // could not be read; the document is then as it was.
+    bool OnOpenDocument(const std::string& path);
+    // Empties every list unless the user declines to disconnect.
+    bool DeleteContents();
+    // Before New, Open and exit: a modified document is saved without
+    // asking. True when nothing needed saving or the save succeeded.
+    bool SaveModified();
+    // File > Save: to the document's path, through "Save As" without one or
+    // when the file cannot be written.
+    bool DoFileSave();
+    // File > Save As.
+    bool DoSaveAs();
+    // Writes the document file; true on success (the path is then taken).
+    bool OnSaveDocument(const std::string& path);
+    // The document file through an archive: stores the members, or loads
+    // them (only when the whole file could be read).
+    bool Serialize(CArchive& ar);
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    const std::string& GetPathName() const { return m_pathName; }
+
+    // ---- Traffic log (DocLifecycle.cpp) -----------------------------------
+    void OnOpenLogFile();
+    void OnCloseLogFile();
+    bool IsLogFileOpen() const { return m_logFile.IsOpen(); }
+    // One traffic-log entry when a traffic log is open.
+    void LogPacket(const CPkt& packet, bool incoming);
+    void LogText(std::string_view text);
+
+    CPortSettings GetPortSettings() const;
+    void SetPortSettings(const CPortSettings& settings);
+    CSerialPort& GetPort() { return m_port; }
+
+    // ---- Members, as the flows of the other subsystems use them ---------
+    CTrafficLog m_logFile;
+    CFrameAssembler m_rxAssembler;
+    CLinkState m_link;
+    CScStatus m_scStatus;
+    bool m_displayHex = false;
+    bool m_displayAllContent = false;
+    // m_scParams (the SC parameter cache) belongs to the SC text-command
+    // layer and is added with it.
+    CDocProgress m_progressDlg;
+    // Packets waiting for the SC; the head is the packet in flight.
+    PacketList m_sendQueue;
+    // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
+    PacketList m_holdList;
+    // kReceiveLog, kSendLog, kIbQueue.
+    PacketList m_lists[3];
+    std::deque<CSendLog> m_sendLogRecords;
+    std::deque<CRcvLog> m_rcvLogRecords;
+    uint8_t m_mhaRefNum = 0;
+    const CPkt* m_selection = nullptr;
+    CSerialPort m_port;
+    uint8_t m_stopBits = 0;
+    uint8_t m_parity = 0;
+    uint8_t m_dataBits = 8;
+    uint32_t m_baudRate = 4800;
+    uint8_t m_portNumber = 1;
+
+private:
+    // DocLink.cpp
+    // A Link Level Acknowledgment from the SC; true when the packet it
+    // retired awaits a reply, which holds back the next transmission.
+    bool OnLinkAck(const CPkt& ack);
+    // A packet other than an acknowledgment that passed CheckReceived.
+    void OnPacketReceived(std::unique_ptr<CPkt> packet);
+    void FilePacket(std::unique_ptr<CPkt> packet);
+    void Transmit(CPkt& head);
+    void DropHeadAfterRetries();
+    // DocCommands.cpp
+    void QueueCommCommand(uint8_t typeCode, const uint8_t* value4 = nullptr);
+    // VeltraxDoc.cpp
+    // Forgets the selection when it points into the list.
+    void DropSelectionIn(const PacketList& list);
+    void RefreshViewsIf(int viewMode, int hint);
+    // DocLifecycle.cpp
+    void ResetForNewDocument();
+    // The persistent members, moved into the file layer's record and back.
+    void LendFileData(CDocumentFileData& data);
+    void TakeFileData(CDocumentFileData& data);
+
+    CDocumentUi& m_ui;
+    std::string m_pathName;
+    bool m_modified = false;
+    std::string m_lastAnnouncement;
+    // A transmission is waiting for the user to close "SC isn't active".
+    bool m_ctsWarningOpen = false;
+};

@@ -1,0 +1,132 @@
+#include "support/TestUi.h"
+
+#include <gtest/gtest.h>
+
+bool CTestUi::StartTimer(int id, unsigned milliseconds)
+{
+    if (m_failingTimers.count(id))
+        return false;
+    m_timers[id] = Timer{milliseconds, m_now + milliseconds};
+    return true;
+}
+
+void CTestUi::StopTimer(int id)
+{
+    m_timers.erase(id);
+}
+
+std::optional<uint64_t> CTestUi::TimerDue(int id) const
+{
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return std::nullopt;
+    return it->second.due;
+}
+
+std::optional<uint64_t> CTestUi::NextTimerDue() const
+{
+    std::optional<uint64_t> next;
+    for (const auto& [id, t] : m_timers)
+        if (!next || t.due < *next)
+            next = t.due;
+    return next;
+}
+
+int CTestUi::TakeDueTimer(uint64_t nowMs)
+{
+    int best = 0;
+    uint64_t bestDue = 0;
+    for (const auto& [id, t] : m_timers)
+        if (t.due <= nowMs && (best == 0 || t.due < bestDue)) {
+            best = id;
+            bestDue = t.due;
+        }
+    if (best) {
+        // Window timers repeat; a late timer fires once and keeps its period.
+        Timer& t = m_timers[best];
+        t.due = nowMs + t.period;
+    }
+    return best;
+}
+
+void CTestUi::RunModal(uint64_t deadlineMs, const std::function<bool()>& done)
+{
+    if (m_modalLoop)
+        m_modalLoop(deadlineMs, done);
+}
+
+MsgAnswer CTestUi::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
+{
+    m_messages.push_back(Message{std::string(text), icon, buttons, m_now});
+    Answer a{MsgAnswer::Ok, 0};
+    if (!m_answers.empty()) {
+        a = m_answers.front();
+        m_answers.pop_front();
+    }
+    if (a.delayMs)
+        RunModal(m_now + a.delayMs, [] { return false; });
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : a.answer;
+}
+
+bool CTestUi::RunProgress(std::string_view title, int total)
+{
+    EXPECT_FALSE(m_progressOpen) << "progress dialog opened twice";
+    m_progresses.push_back(Progress{std::string(title), total, 0, false});
+    const size_t index = m_progresses.size() - 1;
+    m_progressOpen = true;
+    if (total <= 0) {
+        // Nothing to wait for.
+    } else {
+        RunModal(m_now + m_progressPatienceMs, [this] { return !m_progressOpen; });
+    }
+    const bool ok = !m_progressOpen || total <= 0;
+    m_progressOpen = false;
+    m_progresses[index].ok = ok;
+    return ok;
+}
+
+void CTestUi::StepProgress()
+{
+    if (!m_progressOpen || m_progresses.empty())
+        return;
+    Progress& p = m_progresses.back();
+    ++p.steps;
+    if (p.steps >= p.total)
+        m_progressOpen = false;
+}
+
+std::optional<std::string> CTestUi::AskSaveAsPath(std::string_view)
+{
+    ++m_saveAsRequests;
+    if (m_saveAsPaths.empty())
+        return std::nullopt;
+    auto p = m_saveAsPaths.front();
+    m_saveAsPaths.pop_front();
+    return p;
+}
+
+std::optional<std::string> CTestUi::AskLogFilePath()
+{
+    if (m_logPaths.empty())
+        return std::nullopt;
+    auto p = m_logPaths.front();
+    m_logPaths.pop_front();
+    return p;
+}
+
+bool CTestUi::EditPortSettings(CPortSettings& settings)
+{
+    if (m_portSettings.empty())
+        return false;
+    settings = m_portSettings.front();
+    m_portSettings.pop_front();
+    return true;
+}
+
+int CTestUi::CountMessages(std::string_view text) const
+{
+    int n = 0;
+    for (const Message& m : m_messages)
+        n += m.text == text;
+    return n;
+}

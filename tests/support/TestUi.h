@@ -1,0 +1,118 @@
+#pragma once
+// CTestUi: the windows as a test sees them. Timers run on a virtual clock;
+// a scripted user answers message boxes and progress dialogs. The modal
+// calls run the harness's message loop (set with SetModalLoop), so data and
+// timers are processed while a box or the progress dialog is open.
+
+#include "document/DocumentUi.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class CTestUi : public CDocumentUi {
+public:
+    struct Message {
+        std::string text;
+        MsgIcon icon;
+        MsgButtons buttons;
+        uint64_t atMs;
+    };
+    struct Progress {
+        std::string title;
+        int total = 0;
+        int steps = 0;
+        bool ok = false;
+    };
+    // Runs the message loop until done() or the virtual time deadlineMs.
+    using ModalLoop = std::function<void(uint64_t deadlineMs, const std::function<bool()>& done)>;
+
+    explicit CTestUi(const uint64_t& nowMs) : m_now(nowMs) {}
+
+    void SetModalLoop(ModalLoop loop) { m_modalLoop = std::move(loop); }
+
+    // --- CDocumentUi -------------------------------------------------------
+    bool StartTimer(int id, unsigned milliseconds) override;
+    void StopTimer(int id) override;
+    MsgAnswer ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons) override;
+    bool RunProgress(std::string_view title, int total) override;
+    void StepProgress() override;
+    bool IsProgressOpen() const override { return m_progressOpen; }
+    void UpdateAllViews(int hint) override { m_viewUpdates.push_back(hint); }
+    int GetViewMode() const override { return m_viewMode; }
+    void ShowTerminalText(std::string_view text) override { m_terminalText += text; }
+    void ShowNotice(std::string_view text) override { m_notices.emplace_back(text); }
+    std::optional<std::string> AskSaveAsPath(std::string_view currentPath) override;
+    std::optional<std::string> AskLogFilePath() override;
+    bool EditPortSettings(CPortSettings& settings) override;
+
+    // --- timers ------------------------------------------------------------
+    bool IsTimerRunning(int id) const { return m_timers.count(id) != 0; }
+    // When the running timer fires next.
+    std::optional<uint64_t> TimerDue(int id) const;
+    std::optional<uint64_t> NextTimerDue() const;
+    // The timer due first at nowMs, restarted for its next period; 0 when
+    // none is due.
+    int TakeDueTimer(uint64_t nowMs);
+    // StartTimer fails for this id from now on.
+    void FailTimer(int id) { m_failingTimers.insert(id); }
+
+    // --- the scripted user ---------------------------------------------------
+    // The answer to the next box (Ok for every box unscripted), given after
+    // delayMs of virtual time during which the loop runs.
+    void QueueAnswer(MsgAnswer answer, uint64_t delayMs = 0) { m_answers.push_back({answer, delayMs}); }
+    // The user cancels a progress dialog that is still open after this long.
+    void SetProgressPatience(uint64_t ms) { m_progressPatienceMs = ms; }
+    void QueueSaveAsPath(std::optional<std::string> path) { m_saveAsPaths.push_back(std::move(path)); }
+    void QueueLogFilePath(std::optional<std::string> path) { m_logPaths.push_back(std::move(path)); }
+    // The next port settings dialog is closed with OK and these values;
+    // unscripted it is cancelled.
+    void QueuePortSettings(CPortSettings settings) { m_portSettings.push_back(settings); }
+    void SetViewMode(int mode) { m_viewMode = mode; }
+
+    // --- what was shown -----------------------------------------------------
+    const std::vector<Message>& Messages() const { return m_messages; }
+    // How many boxes showed exactly this text.
+    int CountMessages(std::string_view text) const;
+    void ClearMessages() { m_messages.clear(); }
+    const std::vector<Progress>& Progresses() const { return m_progresses; }
+    const std::vector<int>& ViewUpdates() const { return m_viewUpdates; }
+    const std::string& TerminalText() const { return m_terminalText; }
+    const std::vector<std::string>& Notices() const { return m_notices; }
+    int SaveAsRequests() const { return m_saveAsRequests; }
+
+private:
+    struct Timer {
+        unsigned period;
+        uint64_t due;
+    };
+    struct Answer {
+        MsgAnswer answer;
+        uint64_t delayMs;
+    };
+
+    void RunModal(uint64_t deadlineMs, const std::function<bool()>& done);
+
+    const uint64_t& m_now;
+    ModalLoop m_modalLoop;
+    std::map<int, Timer> m_timers;
+    std::set<int> m_failingTimers;
+    std::deque<Answer> m_answers;
+    std::deque<std::optional<std::string>> m_saveAsPaths;
+    std::deque<std::optional<std::string>> m_logPaths;
+    std::deque<CPortSettings> m_portSettings;
+    uint64_t m_progressPatienceMs = 10 * 60 * 1000;
+    bool m_progressOpen = false;
+    int m_viewMode = kViewReceiveLog;
+    std::vector<Message> m_messages;
+    std::vector<Progress> m_progresses;
+    std::vector<int> m_viewUpdates;
+    std::string m_terminalText;
+    std::vector<std::string> m_notices;
+    int m_saveAsRequests = 0;
+};

@@ -1,0 +1,32 @@
+#include "support/LinkFixture.h"
+
+#include "packets/ControlPackets.h"
+
+LinkFixture::LinkFixture()
+{
+    EXPECT_TRUE(h.OpenPortOnly());
+}
+
+const CPkt* LinkFixture::Queue(uint8_t tag)
+{
+    const uint8_t value[4] = {tag, 0, 0, 0};
+    Doc().m_sendQueue.push_back(std::make_unique<CCommCmdPkt>(0x85, kCmdDeleteIbMessage, 0, value));
+    return Doc().m_sendQueue.back().get();
+}
+
+const CPkt* LinkFixture::QueueStatusRequest()
+{
+    Doc().QueueStatusRequest();
+    return Doc().m_sendQueue.back().get();
+}
+
+void LinkFixture::FarSends(const Bytes& bytes)
+{
+    Far().Send(bytes);
+    h.Pump();
+}
+
+int LinkFixture::TagOf(const Bytes& frame)
+{
+    return CommTypeCode(frame) == kCmdDeleteIbMessage && frame.size() > 6 ? frame[6] : -1;
+}

@@ -125,12 +125,13 @@ class CIbIoMsgRefPkt : public CIbMsgPkt {
 public:
     CIbIoMsgRefPkt(uint32_t length, const uint8_t* bytes);
 
-    // No subject summary: these references carry none.
     std::string GetKindName() const override;
     std::string Describe(bool allContent, bool hex) const override;
     // The IB Message rule, mha_ref_num 255, rcpnt_quan 1 and subject_ind 0.
     bool AreFieldsValid() const override;
 
+    // The body follows the time stamp; there is no subject, and the
+    // recipient field is one byte.
     uint32_t GetBodyOffset() const override;
     uint32_t GetSubjectLength() const override;
     uint32_t GetAddressesLength() const override;

@@ -63,6 +63,7 @@ void CScParamCache::ParseAnswer(std::string_view text)
     // Only the last S71 item counts (each takes the rest of the text); it is
     // stored once the scan is over rather than copied for every item.
     std::optional<size_t> setupIdAt;
+    const CFieldStops stops(text);
     size_t s = 0;
     for (;;) {
         size_t p = text.find("QZ", s);
@@ -80,7 +81,7 @@ void CScParamCache::ParseAnswer(std::string_view text)
         }
         int number = 10 * (item.Peek(3) - '0') + (item.Peek(4) - '0');
         size_t v = std::min(p + 6, text.size());
-        CTextCursor c(text, v);
+        CTextCursor c(text, v, &stops);
         int32_t b = IntegerAt(c);
         s = v;
 

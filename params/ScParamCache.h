@@ -35,6 +35,8 @@ public:
     virtual ~CScParamCache() = default;
     CScParamCache(const CScParamCache&) = default;
     CScParamCache& operator=(const CScParamCache&) = default;
+    // Every member equal (the reals compared exactly).
+    bool operator==(const CScParamCache&) const = default;
 
     // Every member to its default, the seven flags false, every value object
     // to its Reset state. Called at every connection before anything is queued.

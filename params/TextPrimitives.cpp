@@ -126,34 +126,72 @@ double RealAt(const CTextCursor& c)
     return negative ? -v : v;
 }
 
+namespace {
+
+bool IsFieldStop(char ch)
+{
+    return ch == ',' || ch == '\r' || ch == '\n' || ch == '\0';
+}
+
+bool IsSignStop(char ch)
+{
+    return ch == '+' || ch == '-' || IsFieldStop(ch);
+}
+
+// The first position at or after the cursor whose character is a stop, or
+// the end of the text.
+template <class IsStop>
+size_t ScanTo(const CTextCursor& c, IsStop isStop)
+{
+    std::string_view rest = c.Rest();
+    size_t i = 0;
+    while (i < rest.size() && !isStop(rest[i]))
+        ++i;
+    return c.Pos() + i;
+}
+
+} // namespace
+
+CFieldStops::CFieldStops(std::string_view text) : m_size(text.size())
+{
+    // Positions are kept in 32 bits; a longer text is simply scanned.
+    if (text.size() >= UINT32_MAX)
+        return;
+    m_field.resize(text.size());
+    m_sign.resize(text.size());
+    uint32_t field = static_cast<uint32_t>(text.size());
+    uint32_t sign = field;
+    for (size_t i = text.size(); i-- > 0;) {
+        if (IsFieldStop(text[i]))
+            field = static_cast<uint32_t>(i);
+        if (IsSignStop(text[i]))
+            sign = static_cast<uint32_t>(i);
+        m_field[i] = field;
+        m_sign[i] = sign;
+    }
+}
+
 bool NextField(CTextCursor& c)
 {
-    for (;;) {
-        char ch = c.Peek();
-        if (ch == ',') {
-            c.Advance();
-            return true;
-        }
-        if (ch == '\r' || ch == '\n' || ch == '\0')
-            return false;
-        c.Advance();
-    }
+    const CFieldStops* stops = c.Stops();
+    c.SetPos(stops && stops->IsUsable() ? stops->FieldStop(c.Pos()) : ScanTo(c, IsFieldStop));
+    if (c.Peek() != ',')
+        return false;
+    c.Advance();
+    return true;
 }
 
 bool ParseSignedReal(CTextCursor& c, double& out)
 {
-    for (;;) {
-        char ch = c.Peek();
-        if (ch == '+' || ch == '-') {
-            c.Advance();
-            double v = RealAt(c);
-            out = ch == '-' ? -v : v;
-            return true;
-        }
-        if (ch == ',' || ch == '\r' || ch == '\n' || ch == '\0')
-            return false;
-        c.Advance();
-    }
+    const CFieldStops* stops = c.Stops();
+    c.SetPos(stops && stops->IsUsable() ? stops->SignStop(c.Pos()) : ScanTo(c, IsSignStop));
+    char sign = c.Peek();
+    if (sign != '+' && sign != '-')
+        return false;
+    c.Advance();
+    double v = RealAt(c);
+    out = sign == '-' ? -v : v;
+    return true;
 }
 
 bool ParseIntPair(CTextCursor& c, int32_t& a, int32_t& b)

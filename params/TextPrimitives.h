@@ -14,13 +14,36 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+// Where the field scans of NextField and ParseSignedReal stop, found once
+// for a whole text. A long answer of items packed without separators would
+// otherwise make every item scan the rest of the text; with the index each
+// scan is one look-up. It refers to the text, which must outlive it.
+class CFieldStops {
+public:
+    explicit CFieldStops(std::string_view text);
+    // False only for a text too long to index (4 GB), which is then scanned.
+    bool IsUsable() const { return m_field.size() == m_size; }
+    // The first position at or after pos holding ",", CR, LF or NUL; the end
+    // of the text when there is none.
+    size_t FieldStop(size_t pos) const { return pos < m_field.size() ? m_field[pos] : m_size; }
+    // The same, stopping at "+" and "-" as well.
+    size_t SignStop(size_t pos) const { return pos < m_sign.size() ? m_sign[pos] : m_size; }
+
+private:
+    size_t m_size;
+    std::vector<uint32_t> m_field;
+    std::vector<uint32_t> m_sign;
+};
 
 class CTextCursor {
 public:
     CTextCursor() = default;
-    // pos beyond the end stands on the end.
-    explicit CTextCursor(std::string_view text, size_t pos = 0)
-        : m_text(text), m_pos(pos < text.size() ? pos : text.size())
+    // pos beyond the end stands on the end. stops, when given, must have been
+    // built for this very text; it only makes the scans faster.
+    explicit CTextCursor(std::string_view text, size_t pos = 0, const CFieldStops* stops = nullptr)
+        : m_text(text), m_pos(pos < text.size() ? pos : text.size()), m_stops(stops)
     {
     }
 
@@ -40,10 +63,12 @@ public:
     std::string_view Text() const { return m_text; }
     // From the cursor to the end of the view.
     std::string_view Rest() const { return m_text.substr(m_pos); }
+    const CFieldStops* Stops() const { return m_stops; }
 
 private:
     std::string_view m_text;
     size_t m_pos = 0;
+    const CFieldStops* m_stops = nullptr;
 };
 
 // Space, tab, CR, LF, vertical tab, form feed.

@@ -60,7 +60,8 @@ std::string CTxDataSet::ToDisplayText() const
 
 bool CTxDataSet::FromText(CTextCursor& c)
 {
-    for (;;) {
+    // One number per item at most: every set ToText writes fits.
+    for (int taken = 0; taken < kItemCount; ++taken) {
         uint8_t v = static_cast<uint8_t>(IntegerAt(c));
         if (v == 0) {
             Clear();
@@ -72,4 +73,6 @@ bool CTxDataSet::FromText(CTextCursor& c)
         if (!NextField(c))
             return true;
     }
+    // The list goes on past eight numbers: the rest is not read.
+    return false;
 }

@@ -42,9 +42,10 @@ public:
     std::string ToDisplayText() const;
 
     // Reads a list of item numbers and adds them to the set; a "0" empties
-    // it. Every number of the list is taken, so a set written by ToText, of
-    // any size, reads back whole. A number above 8 stops the reading with
-    // false (the items before it stay added); the end of the list gives true.
+    // it. Up to eight numbers are taken, one per item, so a set written by
+    // ToText, of any size, reads back whole. A number above 8 stops the
+    // reading with false (the items before it stay added), as does a list
+    // that goes on past eight numbers; the end of the list gives true.
     bool FromText(CTextCursor& c);
 
     // Items 1 ... 8 at indexes 0 ... 7.

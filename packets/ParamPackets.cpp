@@ -245,9 +245,11 @@ bool CFunctionCmdPkt::IsLengthValid() const { return GetLength() >= kEnvelopeLen
 
 std::string CFunctionCmdPkt::DescribeFields() const
 {
-    if (GetLength() < kEnvelopeLength)
-        return FormatText(nullptr, 0);
-    return FormatText(GetData(5), GetLength() - kEnvelopeLength);
+    // The text as it went over the wire; commands and answers end in their own CR LF.
+    std::string text;
+    if (GetLength() > kEnvelopeLength)
+        AppendChars(text, GetData(5), GetLength() - kEnvelopeLength);
+    return text;
 }
 
 bool CFunctionCmdPkt::AwaitsReply() const

@@ -187,7 +187,7 @@ TEST(FunctionCmd, QueryIsTheTextWithCrLfAppended)
     EXPECT_EQ(q.HexDump().substr(0, 3 * 13), "85 71 0F 00 00 24 51 5A 53 31 38 0D 0A ");
     EXPECT_TRUE(q.IsChecksumValid());
     EXPECT_EQ(q.GetText(), "$QZS18\r\n");
-    EXPECT_EQ(q.DescribeFields(), "$QZS18\r\n\n");
+    EXPECT_EQ(q.DescribeFields(), "$QZS18\r\n");
     EXPECT_TRUE(q.AwaitsReply());
     EXPECT_TRUE(q.IsLengthValid());
     EXPECT_TRUE(q.AreFieldsValid());
@@ -225,17 +225,17 @@ TEST(FunctionCmd, AnswerTextStopsAtNulWhileTheRenderingShowsEveryByte)
 {
     auto a = Make<CFunctionCmdPkt>(Frame(0x71, {'Q', 'Z', 'S', '0', '1', '=', '3', 0, 'X'}));
     EXPECT_EQ(a.GetText(), "QZS01=3");
-    EXPECT_EQ(a.DescribeFields(), "QZS01=3<NULL>X\n");
+    EXPECT_EQ(a.DescribeFields(), "QZS01=3<NULL>X");
 
     auto envelopeOnly = Make<CFunctionCmdPkt>(Frame(0x71, {}));
     EXPECT_EQ(envelopeOnly.GetText(), "");
-    EXPECT_EQ(envelopeOnly.DescribeFields(), "\n");
+    EXPECT_EQ(envelopeOnly.DescribeFields(), "");
     EXPECT_TRUE(envelopeOnly.IsLengthValid());
 
     const uint8_t cut[4] = {0x05, 0x71, 0x04, 0x00};
     CFunctionCmdPkt tiny(4, cut);
     EXPECT_EQ(tiny.GetText(), "");
-    EXPECT_EQ(tiny.DescribeFields(), "\n");
+    EXPECT_EQ(tiny.DescribeFields(), "");
     EXPECT_FALSE(tiny.IsLengthValid());
 }
 

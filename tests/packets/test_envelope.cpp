@@ -177,3 +177,54 @@ INSTANTIATE_TEST_SUITE_P(CalendarDate, AddSecondsCases, ::testing::Values(
     DateCase{{0, 2, 28, 12, 0, 0}, 86400ull + 3600 * 12, {0, 3, 1, 0, 0, 0}}));
 
 } // namespace
+
+#include "packets/ControlPackets.h"
+#include "packets/ExtStatusPackets.h"
+#include "packets/MessagePackets.h"
+#include "packets/ParamPackets.h"
+#include "packets/PositionPackets.h"
+#include "packets/ReportPackets.h"
+
+#include <typeinfo>
+
+namespace {
+
+const std::type_info& KindOf(uint8_t type)
+{
+    std::vector<uint8_t> b = {0x05, type, 0x07, 0x00, 0x00, 0x00, 0x00};
+    auto p = CreatePacket(7, b.data(), type);
+    const CPkt& ref = *p;
+    return typeid(ref);
+}
+
+TEST(Factory, SharedKindsAreBuiltByTheSameClass)
+{
+    EXPECT_EQ(KindOf(0x11), typeid(CIbDefReportPkt));
+    EXPECT_EQ(KindOf(0x09), typeid(CIbDefReportPkt));
+    EXPECT_EQ(KindOf(0x47), typeid(COnOffStatusPkt));
+    EXPECT_EQ(KindOf(0x48), typeid(COnOffStatusPkt));
+    for (uint8_t t : {0x0A, 0x0E, 0x33, 0x38, 0x4C})
+        EXPECT_EQ(KindOf(t), typeid(CGGramPkt)) << int(t);
+    for (uint8_t t : {0x39, 0x3D, 0x3E, 0x3F, 0x40, 0x41})
+        EXPECT_EQ(KindOf(t), typeid(CIbIoMsgRefPkt)) << int(t);
+    EXPECT_EQ(KindOf(0x71), typeid(CFunctionCmdPkt));
+    EXPECT_EQ(KindOf(0x01), typeid(CLinkAckPkt));
+    EXPECT_EQ(KindOf(0x42), typeid(CPkt));
+}
+
+TEST(Persistence, ReloadedThroughTheFactoryKeepsItsKind)
+{
+    CIbDefMsgPkt original(0x85, 7, (const uint8_t*)"hello", 5);
+    CArchive out;
+    original.Serialize(out);
+    CArchive in(out.GetBuffer().data(), out.GetBuffer().size());
+    CPkt temp;
+    temp.Serialize(in);
+    auto loaded = CreatePacket(temp.GetLength(), temp.GetData(0), temp.GetType());
+    const CPkt& ref = *loaded;
+    EXPECT_EQ(typeid(ref), typeid(CIbDefMsgPkt));
+    EXPECT_EQ(loaded->HexDump(), original.HexDump());
+    EXPECT_EQ(loaded->Describe(true, false), original.Describe(true, false));
+}
+
+} // namespace

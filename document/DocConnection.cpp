@@ -149,27 +149,18 @@ void CVeltraxDoc::OnSysAnnouncement(const CSysAnnouncePkt& announcement)
 
 void CVeltraxDoc::AcceptSubmission(uint8_t mhaRef)
 {
-    // Reference numbers come round again after 255 submissions, so an older
-    // record may carry the same number: the acceptance belongs to the first
-    // record still waiting for one. Marking the old record again instead
-    // would leave the new one unaccepted and send it a second time at the
-    // next connection.
-    for (CSendLog& record : m_sendLogRecords)
-        if (!record.m_accepted && record.MarkAccepted(mhaRef)) {
-            SetModifiedFlag();
-            return;
-        }
+    // Reference numbers come round again after 255 submissions: the record
+    // accepted is the oldest one with the number that is still waiting.
+    if (::AcceptSubmission(m_sendLogRecords, mhaRef) >= 0)
+        SetModifiedFlag();
 }
 
 void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
 {
-    for (CSendLog& record : m_sendLogRecords) {
-        bool changed = false;
-        if (record.ApplyResponse(response, &changed)) {
-            m_ui.UpdateAllViews(kHintListContents);
-            if (changed)
-                SetModifiedFlag();
-            return;
-        }
-    }
+    bool changed = false;
+    if (ApplySysResponse(m_sendLogRecords, response, changed) < 0)
+        return;
+    m_ui.UpdateAllViews(kHintListContents);
+    if (changed)
+        SetModifiedFlag();
 }

@@ -49,8 +49,9 @@ bool CVeltraxDoc::OnOpenDocument(const std::string& path)
     // Read completely before anything is replaced, so that a damaged file
     // leaves the current document as it was.
     CDocumentFileData data;
+    CDocumentFileReport report;
     std::string error;
-    if (!LoadDocumentFile(path, data, &error)) {
+    if (!LoadDocumentFile(path, data, error, &report)) {
         std::string text = "Failed to open document.";
         if (!error.empty())
             text += "\n" + error;
@@ -65,6 +66,8 @@ bool CVeltraxDoc::OnOpenDocument(const std::string& path)
     m_selection = nullptr;
     m_scStatus.Clear();
     m_ui.UpdateAllViews(kHintListContents);
+    if (!report.IsEmpty())
+        m_ui.ShowMessage(report.Summary(), MsgIcon::Exclamation, MsgButtons::Ok);
     return true;
 }
 
@@ -135,8 +138,9 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
 {
     CDocumentFileData data;
     LendFileData(data);
+    CDocumentFileReport report;
     std::string error;
-    const bool saved = SaveDocumentFile(path, data, &error);
+    const bool saved = SaveDocumentFile(path, data, error, &report);
     TakeFileData(data);
     if (!saved) {
         std::string text = "Failed to save document.";
@@ -147,6 +151,8 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
     }
     m_pathName = path;
     m_modified = false;
+    if (!report.IsEmpty())
+        m_ui.ShowMessage(report.Summary(), MsgIcon::Exclamation, MsgButtons::Ok);
     return true;
 }
 

@@ -109,9 +109,11 @@ TEST_F(ReceiveProperty, RandomStreamsOfGoodBadAndPartialFrames)
 
 TEST_F(ReceiveProperty, LongestFrameCompletesInPlaceAndTheNextFrameFollows)
 {
-    // A 65,535-byte frame of a known type, then one more frame: both
+    // A 65,535-byte OB GGram (or_ind 0), then one more frame: both
     // complete, however the bytes are split.
-    Bytes big = MakeFrame(0x05, 0x0C, 0, Bytes(65535 - 7, 0x41));
+    Bytes data(65535 - 7, 0x41);
+    data[2] = 0;
+    Bytes big = MakeFrame(0x05, 0x0E, 0, data);
     ASSERT_EQ(big.size(), 65535u);
     Bytes next = UserCommandFrame(0, 1);
     big.insert(big.end(), next.begin(), next.end());

@@ -108,7 +108,7 @@ TEST_F(Connection, GivingUpOnASilentSCClosesThePort)
 {
     h.Far().SetResponder(nullptr); // the SC says nothing at all
     Ui().SetProgressPatience(60000);
-    EXPECT_FALSE(Doc().OpenPort() && Doc().m_port.IsOpen());
+    Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("Fail to read SC Status\nTry again"), 1);
     EXPECT_FALSE(Doc().m_port.IsOpen());
     EXPECT_FALSE(Ui().IsTimerRunning(kPollTimer));

@@ -27,14 +27,17 @@ class CReader {
 public:
     CReader(CDocumentSource& source, std::string& error) : m_source(source), m_error(error) {}
 
-    // The next n bytes, or nullptr with the error set: `what` names the item.
-    const uint8_t* Take(size_t n, const std::string& what)
+    // The next n bytes, or nullptr with the error set: name() names the item
+    // (only asked for on failure).
+    template <class Name>
+    const uint8_t* Take(size_t n, const Name& name)
     {
         uint64_t at = m_source.Offset();
         uint64_t left = m_source.Remaining();
         const uint8_t* p = n <= left ? m_source.Read(n) : nullptr;
         if (p)
             return p;
+        std::string what = name();
         std::string ioError = m_source.ReadError();
         if (!ioError.empty())
             m_error = StrPrintf("read error at byte %llu (%s): ", U(at), what.c_str()) + ioError;
@@ -46,7 +49,7 @@ public:
 
     bool Count(const char* what, uint16_t& count)
     {
-        const uint8_t* p = Take(2, what);
+        const uint8_t* p = Take(2, [&] { return std::string(what); });
         if (!p)
             return false;
         count = static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -78,8 +81,8 @@ public:
         if (!CheckRoom(count, 2, items.c_str()))
             return false;
         for (unsigned i = 0; i < count; ++i) {
-            std::string what = StrPrintf("%s packet %u of %u", names.list, i + 1, count);
-            const uint8_t* p = Take(2, what + " (its length)");
+            auto what = [&] { return StrPrintf("%s packet %u of %u", names.list, i + 1, count); };
+            const uint8_t* p = Take(2, [&] { return what() + " (its length)"; });
             if (!p)
                 return false;
             uint16_t length = static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -101,8 +104,9 @@ public:
         if (!CheckRoom(count, Record::kStoredSize, names.records))
             return false;
         for (unsigned i = 0; i < count; ++i) {
-            std::string what = StrPrintf("%s %u of %u", names.records, i + 1, count);
-            const uint8_t* p = Take(Record::kStoredSize, what);
+            const uint8_t* p = Take(Record::kStoredSize, [&] {
+                return StrPrintf("%s %u of %u", names.records, i + 1, count);
+            });
             if (!p)
                 return false;
             CArchive ar(p, Record::kStoredSize);
@@ -229,7 +233,9 @@ bool ReadDocument(CDocumentSource& source, CDocumentFileData& out, CDocumentFile
                   std::string& error)
 {
     CReader reader(source, error);
-    const uint8_t* h = reader.Take(kHeaderSize, "the port settings and the next mha_ref_num");
+    const uint8_t* h = reader.Take(kHeaderSize, [] {
+        return std::string("the port settings and the next mha_ref_num");
+    });
     if (!h)
         return false;
     out.portNumber = h[0];

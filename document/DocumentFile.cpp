@@ -42,8 +42,9 @@ public:
         if (!ioError.empty())
             m_error = StrPrintf("read error at byte %llu (%s): ", U(at), what.c_str()) + ioError;
         else
-            m_error = StrPrintf("the file ends early at byte %llu: %s needs %zu bytes, %llu %s left",
-                                U(at), what.c_str(), n, U(left), left == 1 ? "is" : "are");
+            m_error = StrPrintf("the file ends early at byte %llu: %s needs %zu byte%s, %llu %s left",
+                                U(at), what.c_str(), n, n == 1 ? "" : "s", U(left),
+                                left == 1 ? "is" : "are");
         return nullptr;
     }
 
@@ -64,10 +65,11 @@ public:
         uint64_t left = m_source.Remaining();
         if (need <= left)
             return true;
-        m_error = StrPrintf("the count at byte %llu says %u %s%s, which take at least %llu bytes, "
-                            "but only %llu are left",
-                            U(m_source.Offset() - 2), count, items, count == 1 ? "" : "s",
-                            U(need), U(left));
+        bool one = count == 1;
+        m_error = StrPrintf("the count at byte %llu says %u %s%s, which take%s at least %llu bytes, "
+                            "but only %llu %s left",
+                            U(m_source.Offset() - 2), count, items, one ? "" : "s", one ? "s" : "",
+                            U(need), U(left), left == 1 ? "is" : "are");
         return false;
     }
 

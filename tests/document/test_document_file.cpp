@@ -274,7 +274,7 @@ TEST(DamagedDocumentFile, MessagesSayWhatIsWrongAndWhere)
          "the count at byte 11 says 3 receive records, which take at least 12 bytes, but only 8 "
          "are left"},
         {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3},
-         "the count at byte 15 says 1 send record, which take at least 21 bytes, but only 3 are "
+         "the count at byte 15 says 1 send record, which takes at least 21 bytes, but only 3 are "
          "left"},
         {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2A},
          "1 unexpected byte after the end of the Send Log records at byte 17"},

@@ -67,7 +67,9 @@ int CreateTemporary(const std::string& dir, const std::string& name, std::string
                     int& err)
 {
     static std::atomic<unsigned> counter{0};
-    std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + "." + name + ".saving-";
+    // Long names are cut so that the temporary name stays within NAME_MAX.
+    std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + "." + name.substr(0, 200) +
+                         ".saving-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = prefix + StrPrintf("%ld-%u", static_cast<long>(::getpid()), counter++);
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -1,5 +1,4 @@
 #include "document/SendLog.h"
-#if __has_include("packets/ControlPackets.h") // TEMP
 
 #include "packets/ControlPackets.h"
 
@@ -26,4 +25,3 @@ int ApplySysResponse(std::deque<CSendLog>& records, const CSysResponsePkt& respo
 {
     return ApplySysResponse(records, CSysResponseFields::From(response), changed);
 }
-#endif // TEMP

@@ -5,6 +5,7 @@
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
 #include "packets/Archive.h"
+#include "packets/ControlPackets.h"
 #include "packets/Pkt.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,43 @@ TEST(DeliveryNotification, TheNewestSubmissionWithTheNumberTakesItAndTheSearchSt
     EXPECT_EQ(ApplySysResponse(records, Response(3, 5, 7, 0), changed), 2);
     EXPECT_FALSE(changed);
     EXPECT_FALSE(records[0].m_notified);
+}
+
+// A System Response from the SC as it arrives: origin, origin_id, status,
+// diag_code, mha_ref_num, gwy_ref_num (little-endian), ack_mask.
+std::unique_ptr<CSysResponsePkt> SysResponseBytes(std::vector<uint8_t> fields, uint32_t length = 15)
+{
+    std::vector<uint8_t> b = {0x05, 0x0B, static_cast<uint8_t>(length), 0x00, 0x01};
+    b.insert(b.end(), fields.begin(), fields.end());
+    b.resize(length);
+    auto p = std::make_unique<CSysResponsePkt>(length, b.data());
+    p->SetChecksum();
+    return p;
+}
+
+TEST(DeliveryNotification, ReadsTheFieldsOfAReceivedSystemResponse)
+{
+    std::deque<CSendLog> records = {CSendLog(7, 4), CSendLog(8, 4)};
+    auto response = SysResponseBytes({1, 9, 1, 5, 8, 0x34, 0x12, 0x03});
+    bool changed = false;
+    EXPECT_EQ(ApplySysResponse(records, *response, changed), 1);
+    EXPECT_TRUE(changed);
+    const CSendLog& r = records[1];
+    EXPECT_EQ(r.m_origin, 1);
+    EXPECT_EQ(r.m_originId, 9);
+    EXPECT_EQ(r.m_status, 1);
+    EXPECT_EQ(r.m_diagCode, 5);
+    EXPECT_EQ(r.m_gwyRefNum, 0x1234);
+    EXPECT_EQ(r.m_ackMask, 3);
+    EXPECT_EQ(r.GetErrorCodeText(), "5");
+
+    // Cut short before ack_mask: it names no record, even one that would match
+    // the zeros read past its end.
+    std::deque<CSendLog> zeros = {CSendLog(0, 0)};
+    auto cut = SysResponseBytes({0, 0, 0, 0, 0}, 12);
+    EXPECT_EQ(ApplySysResponse(zeros, *cut, changed), -1);
+    EXPECT_FALSE(zeros[0].ApplyResponse(*cut));
+    EXPECT_FALSE(zeros[0].m_notified);
 }
 
 TEST(Acceptance, TheOldestWaitingSubmissionWithTheNumberIsAccepted)

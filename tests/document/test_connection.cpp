@@ -3,7 +3,7 @@
 #include "document/VeltraxDoc.h"
 
 #include "packets/ControlPackets.h"
-#include "packets/ReportPackets.h"
+#include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
 #include "support/ScriptedSc.h"
 
@@ -95,13 +95,15 @@ TEST_F(Connection, SubmissionAcceptedThenNotified)
     h.Far().Send(SysResponseFrame(0, 1, 15, 7, 0x1234, 0));
     h.Pump();
     const CSendLog& r = Doc().m_sendLogRecords[0];
-    EXPECT_TRUE(r.m_notified);
-    EXPECT_EQ(r.m_origin, 1);
+    EXPECT_EQ(r.GetReceiveAckText(), "Gwy Ack");
     EXPECT_EQ(r.m_gwyRefNum, 0x1234);
     // A recipient's acknowledgment follows by the gateway's number.
+    Doc().SetModifiedFlag(false);
     h.Far().Send(SysResponseFrame(0, 2, 15, 0, 0x1234, 1));
     h.Pump();
-    EXPECT_EQ(Doc().m_sendLogRecords[0].m_origin, 2);
+    EXPECT_EQ(Doc().m_sendLogRecords[0].GetReceiveAckText(), "Recipient Ack");
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Ui().ViewUpdates().back(), kHintListContents);
 }
 
 TEST_F(Connection, GivingUpOnASilentSCClosesThePort)

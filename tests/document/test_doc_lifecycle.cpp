@@ -116,6 +116,70 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
     EXPECT_TRUE(Doc().GetPathName().empty());
 }
 
+TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
+{
+    Fill();
+    Doc().m_sendLogRecords[0].m_accepted = true;
+    const std::string path = (dir / "round.crv").string();
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(Doc().GetPathName(), path);
+
+    CDocHarness other;
+    CVeltraxDoc& d = other.Doc();
+    d.m_holdList.push_back(CreatePacket(7, AckFrame(0).data(), 1));
+    ASSERT_TRUE(d.OnOpenDocument(path));
+    EXPECT_EQ(d.GetPathName(), path);
+    EXPECT_FALSE(d.IsModified());
+    EXPECT_EQ(d.m_portNumber, 2);
+    EXPECT_EQ(d.m_baudRate, 9600u);
+    EXPECT_EQ(d.m_mhaRefNum, 4);
+    ASSERT_EQ(d.m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(d.m_lists[kReceiveLog][0]->HexDump(), Doc().m_lists[kReceiveLog][0]->HexDump());
+    ASSERT_EQ(d.m_rcvLogRecords.size(), 1u);
+    EXPECT_EQ(d.m_rcvLogRecords[0].m_time, 1000u);
+    ASSERT_EQ(d.m_sendLogRecords.size(), 1u);
+    EXPECT_TRUE(d.m_sendLogRecords[0].m_accepted);
+    EXPECT_EQ(d.m_sendLogRecords[0].m_mhaRef, 3);
+    EXPECT_TRUE(d.m_holdList.empty());
+    EXPECT_TRUE(other.Ui().Messages().empty());
+
+    // Saved again without a change of path: File > Save writes in place.
+    d.SetModifiedFlag();
+    ASSERT_TRUE(d.DoFileSave());
+    EXPECT_EQ(other.Ui().SaveAsRequests(), 0);
+}
+
+TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
+{
+    const std::string path = (dir / "traffic.log").string();
+    Ui().QueueLogFilePath(path);
+    Doc().OnOpenLogFile();
+    ASSERT_TRUE(Doc().IsLogFileOpen());
+    Ui().SetViewMode(kViewReceiveLog);
+    ASSERT_TRUE(h.OpenPortOnly());
+    h.Far().Send(AckFrame(0));
+    h.Far().Send(UserCommandFrame(0, 1));
+    h.Pump();
+    Doc().OnCloseLogFile();
+    EXPECT_FALSE(Doc().IsLogFileOpen());
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t ack = text.find("<- 05 01 07 00 00 C1 32 \nLink Level Acknowledgment\n");
+    const size_t cmd = text.find("<- 05 0D 0D 00");
+    const size_t ours = text.find("-> 85 01 07 00 00");
+    EXPECT_NE(ack, std::string::npos) << text;
+    EXPECT_NE(cmd, std::string::npos) << text;
+    EXPECT_NE(ours, std::string::npos) << text;
+    EXPECT_LT(cmd, ours); // received before it is acknowledged
+    EXPECT_EQ(text.substr(0, 1), "[");
+
+    Ui().QueueLogFilePath((dir / "no" / "such" / "dir.log").string());
+    Doc().OnOpenLogFile();
+    EXPECT_FALSE(Doc().IsLogFileOpen());
+    EXPECT_EQ(Ui().Messages().back().text, "File Open Error");
+}
+
 TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
 {
     Fill();

@@ -1,6 +1,7 @@
 #include "ui/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -21,14 +22,21 @@ CSingleInstanceLock::~CSingleInstanceLock()
 
 QString CSingleInstanceLock::DefaultDirectory()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        QString user = qEnvironmentVariable("USER");
-        if (user.isEmpty())
-            user = QStringLiteral("user");
-        dir = QDir::temp().filePath(QStringLiteral("corvane-") + user);
-        QDir().mkpath(dir);
+    // The runtime directory is the user's own; asked for without one set,
+    // the toolkit would complain on the terminal, so it is only asked when
+    // the variable is there.
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!dir.isEmpty())
+            return dir;
     }
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QStringLiteral("user");
+    const QString dir = QDir::temp().filePath(QStringLiteral("corvane-") + user);
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                   | QFileDevice::ExeOwner);
     return dir;
 }
 

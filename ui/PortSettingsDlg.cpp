@@ -163,7 +163,7 @@ void CPortSettingsDlg::accept()
         return (void)Refuse(m_stop, QStringLiteral("Can't read StopBits"));
     if (!ComboGetValue(m_data, dataBits))
         return (void)Refuse(m_data, QStringLiteral("Can't read DataBits"));
-    if (!CPortDeviceMap::IsValidDevicePath(m_device->text()))
+    if (!CPortDeviceSettings::IsValidDevicePath(m_device->text()))
         return (void)Refuse(m_device,
                             QStringLiteral("Please enter the device of COM%1 as a full path, "
                                            "for example /dev/ttyS0 or /dev/ttyUSB0.")

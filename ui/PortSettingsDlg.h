@@ -6,9 +6,9 @@
 // (a baud rate of 19200 read from a file) leaves its list without a
 // selection, and OK then names that list until the user picks an item. The
 // device beside the port list belongs to the per-user settings (see
-// CPortDeviceMap); the caller stores it when the dialog ends with OK.
+// CPortDeviceSettings); the caller stores it when the dialog ends with OK.
 
-#include "ui/PortDeviceMap.h"
+#include "ui/PortDeviceSettings.h"
 
 #include <QDialog>
 
@@ -30,7 +30,7 @@ public:
     uint8_t m_parity = 0;
     uint8_t m_stopBits = 0;
     uint8_t m_portNumber = 1;
-    CPortDeviceMap m_devices;
+    CPortDeviceSettings m_devices;
 
     // Fills the lists from the members; exec() does it on its own.
     void LoadControls();

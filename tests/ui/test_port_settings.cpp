@@ -1,4 +1,4 @@
-#include "ui/PortDeviceMap.h"
+#include "ui/PortDeviceSettings.h"
 #include "ui/PortSettingsDlg.h"
 
 #include "UiTestSupport.h"
@@ -41,14 +41,14 @@ private:
 
 void PortSettingsTest::deviceMapDefaultsAndValidation()
 {
-    const CPortDeviceMap map;
+    const CPortDeviceSettings map;
     QCOMPARE(map.GetDevice(1), QString("/dev/ttyS0"));
     QCOMPARE(map.GetDevice(4), QString("/dev/ttyS3"));
     QCOMPARE(map.GetDevice(0), QString());
     QCOMPARE(map.GetDevice(5), QString());
-    QCOMPARE(CPortDeviceMap::SettingsKey(2), QString("Port2_device"));
+    QCOMPARE(CPortDeviceSettings::SettingsKey(2), QString("Port2_device"));
 
-    CPortDeviceMap edited;
+    CPortDeviceSettings edited;
     QVERIFY(edited.SetDevice(2, "  /dev/serial/by-id/usb-FTDI_FT232R-if00-port0 "));
     QCOMPARE(edited.GetDevice(2), QString("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"));
     for (const char* bad : {"", "   ", "ttyUSB0", "COM1", "/dev/tty\nS0"})
@@ -59,7 +59,7 @@ void PortSettingsTest::deviceMapDefaultsAndValidation()
 
 void PortSettingsTest::deviceMapRoundTripsThroughSettings()
 {
-    CPortDeviceMap map;
+    CPortDeviceSettings map;
     QVERIFY(map.SetDevice(1, "/dev/ttyUSB0"));
     QVERIFY(map.SetDevice(4, "/dev/ttyACM1"));
     {
@@ -68,7 +68,7 @@ void PortSettingsTest::deviceMapRoundTripsThroughSettings()
     }
     QSettings settings;
     QCOMPARE(settings.value("Settings/Port1_device").toString(), QString("/dev/ttyUSB0"));
-    CPortDeviceMap loaded;
+    CPortDeviceSettings loaded;
     loaded.Load(settings);
     QVERIFY(loaded == map);
 }
@@ -78,7 +78,7 @@ void PortSettingsTest::deviceMapRefusesBadStoredEntries()
     QSettings settings;
     settings.setValue("Settings/Port2_device", "relative/path");
     settings.remove("Settings/Port3_device");
-    CPortDeviceMap map;
+    CPortDeviceSettings map;
     QVERIFY(map.SetDevice(2, "/dev/ttyUSB9"));
     map.Load(settings);
     QCOMPARE(map.GetDevice(2), QString("/dev/ttyS1"));

@@ -1,4 +1,4 @@
-#include "ui/PortDeviceMap.h"
+#include "ui/PortDeviceSettings.h"
 
 #include "ui/AppSettings.h"
 
@@ -8,36 +8,36 @@ namespace {
 
 bool InRange(int portNumber)
 {
-    return portNumber >= 1 && portNumber <= CPortDeviceMap::kPortCount;
+    return portNumber >= 1 && portNumber <= CPortDeviceSettings::kPortCount;
 }
 
 QString FullKey(int portNumber)
 {
     return QString::fromLatin1(kSettingsSection) + QLatin1Char('/')
-           + CPortDeviceMap::SettingsKey(portNumber);
+           + CPortDeviceSettings::SettingsKey(portNumber);
 }
 
 } // namespace
 
-CPortDeviceMap::CPortDeviceMap()
+CPortDeviceSettings::CPortDeviceSettings()
 {
     for (int port = 1; port <= kPortCount; ++port)
         m_devices[static_cast<size_t>(port - 1)] = DefaultDevice(port);
 }
 
-QString CPortDeviceMap::DefaultDevice(int portNumber)
+QString CPortDeviceSettings::DefaultDevice(int portNumber)
 {
     if (!InRange(portNumber))
         return {};
     return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
 }
 
-QString CPortDeviceMap::SettingsKey(int portNumber)
+QString CPortDeviceSettings::SettingsKey(int portNumber)
 {
     return QStringLiteral("Port%1_device").arg(portNumber);
 }
 
-bool CPortDeviceMap::IsValidDevicePath(const QString& path)
+bool CPortDeviceSettings::IsValidDevicePath(const QString& path)
 {
     const QString trimmed = path.trimmed();
     if (!trimmed.startsWith(QLatin1Char('/')) || trimmed.toLocal8Bit().size() > 4095)
@@ -49,12 +49,12 @@ bool CPortDeviceMap::IsValidDevicePath(const QString& path)
     return true;
 }
 
-QString CPortDeviceMap::GetDevice(int portNumber) const
+QString CPortDeviceSettings::GetDevice(int portNumber) const
 {
     return InRange(portNumber) ? m_devices[static_cast<size_t>(portNumber - 1)] : QString();
 }
 
-bool CPortDeviceMap::SetDevice(int portNumber, const QString& path)
+bool CPortDeviceSettings::SetDevice(int portNumber, const QString& path)
 {
     if (!InRange(portNumber) || !IsValidDevicePath(path))
         return false;
@@ -62,7 +62,7 @@ bool CPortDeviceMap::SetDevice(int portNumber, const QString& path)
     return true;
 }
 
-void CPortDeviceMap::Load(QSettings& settings)
+void CPortDeviceSettings::Load(QSettings& settings)
 {
     for (int port = 1; port <= kPortCount; ++port) {
         const QString stored = settings.value(FullKey(port)).toString();
@@ -71,7 +71,7 @@ void CPortDeviceMap::Load(QSettings& settings)
     }
 }
 
-void CPortDeviceMap::Save(QSettings& settings) const
+void CPortDeviceSettings::Save(QSettings& settings) const
 {
     for (int port = 1; port <= kPortCount; ++port)
         settings.setValue(FullKey(port), m_devices[static_cast<size_t>(port - 1)]);

@@ -1,5 +1,5 @@
 #pragma once
-// CPortDeviceMap: which device file stands behind each of the ports COM1 to
+// CPortDeviceSettings: which device file stands behind each of the ports COM1 to
 // COM4. The connection document keeps only the port number; the device each
 // number opens is the user's own choice, kept in the per-user settings
 // ("Settings" / "Port1_device" ... "Port4_device"), so that a document moves
@@ -13,12 +13,12 @@
 
 class QSettings;
 
-class CPortDeviceMap {
+class CPortDeviceSettings {
 public:
     static constexpr int kPortCount = 4;
 
     // Every port at its default device.
-    CPortDeviceMap();
+    CPortDeviceSettings();
 
     // "/dev/ttyS0" for port 1 ... "/dev/ttyS3" for port 4; empty outside 1..4.
     static QString DefaultDevice(int portNumber);
@@ -38,7 +38,7 @@ public:
     void Load(QSettings& settings);
     void Save(QSettings& settings) const;
 
-    bool operator==(const CPortDeviceMap&) const = default;
+    bool operator==(const CPortDeviceSettings&) const = default;
 
 private:
     std::array<QString, kPortCount> m_devices;

@@ -319,7 +319,7 @@ void CScParamStore::ResetToDefaults()
 
 const CScParamStore::Param* CScParamStore::Find(const std::string& name) const
 {
-    auto it = m_params.find(StorageName(name));
+    auto it = m_params.find(StorageName(Upper(name)));
     return it == m_params.end() ? nullptr : &it->second;
 }
 
@@ -362,8 +362,9 @@ std::string CScParamStore::AnswerFor(const std::string& name, const Param& p, in
     }
 }
 
-bool CScParamStore::Query(const std::string& name, std::string& answer) const
+bool CScParamStore::Query(const std::string& asked, std::string& answer) const
 {
+    const std::string name = Upper(asked);
     const Param* p = Find(name);
     if (!p) {
         answer = "ERROR\r\n";
@@ -458,8 +459,9 @@ bool CScParamStore::Canonical(const Param& p, const std::string& value,
     return false;
 }
 
-bool CScParamStore::Set(const std::string& name, const std::string& value, std::string& answer)
+bool CScParamStore::Set(const std::string& asked, const std::string& value, std::string& answer)
 {
+    const std::string name = Upper(asked);
     auto it = m_params.find(StorageName(name));
     if (it == m_params.end()) {
         answer = "ERROR\r\n";

@@ -42,6 +42,7 @@ public:
     static bool SplitCommand(const std::string& text, std::string& name, std::string& value,
                              bool& isSetting);
 
+    // Names are not case-sensitive.
     // The answer text to the query of name; false (and "ERROR" CR LF) for a
     // name the SC does not know.
     bool Query(const std::string& name, std::string& answer) const;

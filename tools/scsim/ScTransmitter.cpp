@@ -62,7 +62,7 @@ void CScTransmitter::Finish(Result result, uint8_t code, int64_t now)
 {
     Entry e = std::move(m_queue.front());
     m_queue.pop_front();
-    const int extra = result == Result::GaveUp ? e.copies : e.copies - 1;
+    const int extra = e.copies;  // copies whose acknowledgment may still come
     if (extra > 0) {
         m_swallowAcks = extra;
         m_guardUntil = now + m_settings.extraAckGuardMs;
@@ -83,6 +83,8 @@ void CScTransmitter::OnAck(uint8_t code, int64_t now)
         return;
     }
     Entry& head = m_queue.front();
+    if (head.copies > 0)
+        --head.copies;  // each copy on the line draws at most one acknowledgment
     switch (code) {
     case 0:
     case 7:

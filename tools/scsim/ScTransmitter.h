@@ -80,7 +80,7 @@ private:
         bool reply = false;
         uint64_t tag = 0;
         int transmissions = 0;  // of the current transmission, repetitions included
-        int copies = 0;         // every copy written, each may draw an acknowledgment
+        int copies = 0;         // copies written and not yet answered
         int restarts = 0;       // new transmissions after "Invalid checksum"
         uint8_t seq = 0;
         int64_t deadline = 0;

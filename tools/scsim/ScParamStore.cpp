@@ -12,7 +12,7 @@ namespace {
 
 using Kind = CScParamStore::Kind;
 using FieldType = CScParamStore::FieldType;
-using FieldSpec = CScParamStore::FieldSpec;
+using FieldRule = CScParamStore::FieldRule;
 using Param = CScParamStore::Param;
 
 std::string Trim(const std::string& s)
@@ -130,11 +130,11 @@ bool ParseNumberSet(const std::vector<std::string>& toks, size_t from, long lo, 
     return true;
 }
 
-bool ParseFields(const std::vector<FieldSpec>& specs, const std::vector<std::string>& toks, size_t pos,
+bool ParseFields(const std::vector<FieldRule>& rules, const std::vector<std::string>& toks, size_t pos,
                  std::string& out)
 {
     std::vector<std::string> parts;
-    for (const FieldSpec& f : specs) {
+    for (const FieldRule& f : rules) {
         switch (f.type) {
         case FieldType::Int: {
             long v = 0;
@@ -201,11 +201,11 @@ bool ParseSerial(const std::string& text, std::string& out)
     return true;
 }
 
-FieldSpec I(double lo, double hi) { return {FieldType::Int, lo, hi}; }
-FieldSpec R1(double lo, double hi) { return {FieldType::Real1, lo, hi}; }
-FieldSpec SR4(double lo, double hi) { return {FieldType::SignedReal4, lo, hi}; }
-const FieldSpec kZone{FieldType::Zone};
-const FieldSpec kData{FieldType::DataSet};
+FieldRule I(double lo, double hi) { return {FieldType::Int, lo, hi}; }
+FieldRule R1(double lo, double hi) { return {FieldType::Real1, lo, hi}; }
+FieldRule SR4(double lo, double hi) { return {FieldType::SignedReal4, lo, hi}; }
+const FieldRule kZone{FieldType::Zone};
+const FieldRule kData{FieldType::DataSet};
 
 Param IntParam(int lo, int hi, int def)
 {
@@ -217,7 +217,7 @@ Param IntParam(int lo, int hi, int def)
     return p;
 }
 
-Param FieldsParam(std::vector<FieldSpec> fields, std::string def)
+Param FieldsParam(std::vector<FieldRule> fields, std::string def)
 {
     Param p;
     p.kind = Kind::Fields;
@@ -226,7 +226,7 @@ Param FieldsParam(std::vector<FieldSpec> fields, std::string def)
     return p;
 }
 
-Param IndexedParam(int first, int count, std::vector<FieldSpec> fields, std::string def)
+Param IndexedParam(int first, int count, std::vector<FieldRule> fields, std::string def)
 {
     Param p;
     p.kind = Kind::Indexed;

@@ -67,14 +67,14 @@ public:
     enum class Kind {
         Int,       // one integer within lo .. hi
         Text,      // verbatim text of at most hi characters (S71: four digits or capitals)
-        Fields,    // comma-separated fields, see FieldSpec
+        Fields,    // comma-separated fields, see FieldRule
         Indexed,   // "index," + fields; entries first .. first + count - 1
         BodyType,  // S07: type, and the auxiliary type for types 0 and 15
         Serial,    // S43: baud, parity, stop bits, data bits, per serial port
         Roaming,   // S85: twelve gateway ids, set one at a time as "entry,id"
     };
     enum class FieldType { Int, Real1, SignedReal4, Zone, DataSet, PortSet, Days };
-    struct FieldSpec {
+    struct FieldRule {
         FieldType type;
         double lo = 0;
         double hi = 0;
@@ -84,7 +84,7 @@ public:
         int lo = 0;
         int hi = 0;
         int first = 0;  // first entry number of an indexed parameter
-        std::vector<FieldSpec> fields;
+        std::vector<FieldRule> fields;
         std::vector<std::string> defaults;
         std::vector<std::string> values;  // one per entry
     };

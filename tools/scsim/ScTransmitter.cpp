@@ -33,9 +33,10 @@ void CScTransmitter::Queue(std::unique_ptr<CPkt> packet, bool reply, uint64_t ta
 
 void CScTransmitter::Transmit(Entry& e, int64_t now)
 {
-    if (m_numbered && e.transmissions == 0) {
+    if (m_numbered && (e.transmissions == 0 || !e.numberedSeq)) {
         m_txSeq = static_cast<uint8_t>(m_txSeq + 1);
         e.seq = m_txSeq;
+        e.numberedSeq = true;
     }
     const uint8_t seq = m_numbered ? e.seq : static_cast<uint8_t>(e.transmissions > 255 ? 255 : e.transmissions);
     e.packet->SetStartAndSeq(StartByte(), seq);

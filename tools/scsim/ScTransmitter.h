@@ -83,6 +83,7 @@ private:
         int copies = 0;         // copies written and not yet answered
         int restarts = 0;       // new transmissions after "Invalid checksum"
         uint8_t seq = 0;
+        bool numberedSeq = false;  // seq was given in numbered mode
         int64_t deadline = 0;
     };
 

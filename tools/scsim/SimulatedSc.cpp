@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -60,25 +59,20 @@ CSimulatedSc::CSimulatedSc(Config config)
            [this](uint64_t tag, CScTransmitter::Result result, uint8_t code) { OnTransmitted(tag, result, code); },
            [this](const std::string& text) { Event(text); }),
       m_params(m_config.dualPort),
-      m_nextGwyRef(m_config.firstGwyRefNum ? m_config.firstGwyRefNum : 1)
+      m_inbound({m_config.sendDelayMs, m_config.gwyDelayMs, m_config.recipientDelayMs, m_config.satelliteId,
+                 m_config.firstGwyRefNum},
+                {[this] { return m_now; },
+                 [this](int64_t when, std::function<void()> action) { At(when, std::move(action)); },
+                 [this] { return m_config.satellitesInView; },
+                 [this](const std::vector<uint8_t>& payload) { QueuePacket(kScSysResponse, payload); },
+                 [this](const std::string& text) { Event(text); }})
 {
+    m_inbound.SetDefaultOutcome(m_config.outcome);
     m_tx.SetNumbered(m_config.numbered);
     m_carrier = m_config.carrierDetect;
 
-    for (int i = 0; i < m_config.initialQueuedIb; ++i) {
-        Submission s;
-        s.id = m_nextId++;
-        s.type = kScIbReport;
-        s.mhaRef = Low8(200 + i);
-        s.polled = true;
-        s.gwyId = Low8(m_params.IntValue("S01"));
-        s.refType = kScIbReportRef;
-        const uint8_t data[6] = {Low8(i), 0, 0, 0, 0, 0};
-        s.refPayload = EncodeIbReport(s.gwyId, 1, Low8(m_params.IntValue("S08")),
-                                      Low8(m_params.IntValue("S04")), s.mhaRef, data);
-        s.size = s.refPayload.size();
-        m_inbound.push_back(std::move(s));
-    }
+    for (int i = 0; i < m_config.initialQueuedIb; ++i)
+        m_inbound.AddHeldReport(Low8(200 + i), m_params);
     for (int i = 0; i < m_config.initialQueuedOb; ++i) {
         ScObMessage m;
         m.body = StrPrintf("Held message %d", i + 1);
@@ -248,7 +242,7 @@ void CSimulatedSc::HandleFrame(const uint8_t* bytes, uint32_t length)
         return;
     }
     if (IsSubmission(type)) {
-        code = TakeSubmission(p);
+        code = m_inbound.Take(p, m_params);
         if (code != kScAckNoError) {
             SendAck(code);
             return;
@@ -326,13 +320,15 @@ void CSimulatedSc::HandleCommCommand(const CPkt& p)
         QueueReply(kScStatus, EncodeStatus(CurrentStatus()));
         break;
     case kScCmdDeleteOne:
-        DeleteInbound(false, p.GetByte(6));
+        m_inbound.Delete(p.GetByte(6));
         break;
     case kScCmdDeleteAll:
-        DeleteInbound(true, 0);
+        m_inbound.DeleteAll();
         break;
     case kScCmdListInbound:
-        ListInbound();
+        Event(StrPrintf("listing %zu queued submissions", m_inbound.Size()));
+        m_inbound.ForEachReference(
+            [this](uint8_t type, const std::vector<uint8_t>& payload) { QueuePacket(type, payload); });
         break;
     case kScCmdDeliverOutbound:
         DeliverHeld();
@@ -403,225 +399,12 @@ void CSimulatedSc::QueuePacket(uint8_t type, const std::vector<uint8_t>& payload
 }
 
 // ---------------------------------------------------------------------------
-// The inbound queue: submissions from the DTE.
-
-uint8_t CSimulatedSc::TakeSubmission(const CPkt& p)
-{
-    Submission s;
-    s.id = m_nextId++;
-    s.type = p.GetType();
-    s.mhaRef = SubmissionMhaRef(p);
-    const std::vector<uint8_t> payload = PayloadOf(p);
-    s.size = payload.size();
-    const uint8_t defGwy = Low8(m_params.IntValue("S01"));
-    const uint8_t defPolled = Low8(m_params.IntValue("S02"));
-    const uint8_t defServ = Low8(m_params.IntValue("S08"));
-    const uint8_t defRepOrInd = Low8(m_params.IntValue("S04"));
-    switch (s.type) {
-    case kScIbMsg:
-        s.gwyId = p.GetByte(5);
-        s.polled = p.GetByte(6) != 0;
-        s.ackLevel = p.GetByte(7);
-        s.refType = kScIbMsgRef;
-        s.refPayload = payload;
-        break;
-    case kScIbDefMsg: {
-        // The SC applies its defaults and lists it as a full message.
-        ScIbMessageFields f;
-        f.gwyId = defGwy;
-        f.polled = defPolled;
-        f.ackLevel = Low8(m_params.IntValue("S06"));
-        f.priority = Low8(m_params.IntValue("S03"));
-        f.bodyType = Low8(m_params.IntValue("S07"));
-        const std::string bodyType = m_params.Value("S07");
-        const size_t comma = bodyType.find(',');
-        f.auxBodyType = comma == std::string::npos ? 0 : Low8(std::atoi(bodyType.c_str() + comma + 1));
-        f.mhaRef = s.mhaRef;
-        f.recipientIndicator = Low8(m_params.IntValue("S05"));
-        f.body.assign(payload.begin() + (payload.empty() ? 0 : 1), payload.end());
-        s.gwyId = f.gwyId;
-        s.polled = f.polled != 0;
-        s.ackLevel = f.ackLevel;
-        s.refType = kScIbMsgRef;
-        s.refPayload = EncodeIbMessage(f);
-        break;
-    }
-    case kScIbReport:
-        s.gwyId = p.GetByte(5);
-        s.polled = p.GetByte(6) != 0;
-        s.ackLevel = static_cast<uint8_t>(p.GetByte(7) % 5);  // service type 0, 2, 4, 10 -> level 0, 2, 4, 0
-        s.refType = kScIbReportRef;
-        s.refPayload = payload;
-        break;
-    case kScIbDefReport:
-    case kScIbPosReport: {
-        uint8_t data[6];
-        for (int i = 0; i < 6; ++i)
-            data[i] = p.GetByte(6 + i);
-        s.gwyId = defGwy;
-        s.polled = defPolled != 0;
-        s.ackLevel = static_cast<uint8_t>(defServ % 5);
-        s.refType = s.type == kScIbPosReport ? kScIbPosReportRef : kScIbReportRef;
-        s.refPayload = EncodeIbReport(defGwy, defPolled, defServ, defRepOrInd, s.mhaRef, data);
-        break;
-    }
-    default:  // IB GGram
-        s.gwyId = p.GetByte(5);
-        s.ackLevel = 4;
-        s.refType = kScIbGGramRef;
-        s.refPayload = payload;
-        break;
-    }
-    if (s.gwyId == 0)
-        s.gwyId = defGwy;
-
-    // The inbound share of the queue memory: S48 kilobytes.
-    const size_t capacity = static_cast<size_t>(std::max(1, m_params.IntValue("S48"))) * 1024;
-    size_t used = 0;
-    for (const Submission& q : m_inbound)
-        used += q.size;
-    if (s.size > capacity)
-        return kScAckQueueCapacity;
-    while (used + s.size > capacity) {
-        if (m_params.IntValue("S45") != 1 || m_inbound.empty())
-            return kScAckQueueCapacity;
-        Event(StrPrintf("inbound queue full: mha_ref_num %u overwritten", static_cast<unsigned>(m_inbound.front().mhaRef)));
-        if (m_inbound.front().id == m_headId)
-            m_headId = 0;
-        used -= m_inbound.front().size;
-        m_inbound.pop_front();
-    }
-    Event(StrPrintf("submission mha_ref_num %u (ack level %u%s) taken into the inbound queue",
-                    static_cast<unsigned>(s.mhaRef), static_cast<unsigned>(s.ackLevel),
-                    s.polled ? ", held to be polled" : ""));
-    m_inbound.push_back(std::move(s));
-    ScheduleHead();
-    return kScAckNoError;
-}
-
-void CSimulatedSc::ScheduleHead()
-{
-    for (const Submission& s : m_inbound)
-        if (s.id == m_headId)
-            return;
-    m_headId = 0;
-    m_headWaitsForSatellite = false;
-    for (const Submission& s : m_inbound) {
-        if (s.polled)
-            continue;
-        const uint64_t id = s.id;
-        m_headId = id;
-        At(m_now + m_config.sendDelayMs, [this, id] { OnSubmissionDue(id); });
-        return;
-    }
-}
-
-void CSimulatedSc::OnSubmissionDue(uint64_t id)
-{
-    if (id != m_headId)
-        return;  // deleted or overwritten meanwhile
-    if (m_config.satellitesInView == 0) {
-        m_headWaitsForSatellite = true;
-        Event("no satellite in view: the submission waits");
-        return;
-    }
-    for (size_t i = 0; i < m_inbound.size(); ++i)
-        if (m_inbound[i].id == id) {
-            SendSubmission(i);
-            return;
-        }
-}
-
-void CSimulatedSc::SendSubmission(size_t index)
-{
-    const Submission s = m_inbound[index];
-    m_inbound.erase(m_inbound.begin() + static_cast<std::ptrdiff_t>(index));
-    m_headId = 0;
-    ScOutcome outcome = m_config.outcome;
-    if (!m_outcomes.empty()) {
-        outcome = m_outcomes.front();
-        m_outcomes.pop_front();
-    }
-    const uint16_t gwyRef = m_nextGwyRef;
-    m_nextGwyRef = static_cast<uint16_t>(m_nextGwyRef + 1);
-    if (m_nextGwyRef == 0)
-        m_nextGwyRef = 1;
-    Event(StrPrintf("submission mha_ref_num %u sent, gwy_ref_num %u", static_cast<unsigned>(s.mhaRef),
-                    static_cast<unsigned>(gwyRef)));
-
-    if (outcome.satelliteResponse) {
-        ScSysResponseFields r;
-        r.origin = 0;
-        r.originId = m_config.satelliteId;
-        r.status = kScRespAck;
-        r.mhaRef = s.mhaRef;
-        QueuePacket(kScSysResponse, EncodeSysResponse(r));
-    }
-    // Levels: 0 none, 1 Gwy Nack, 2 Gwy Ack, 3 Recipient Nack, 4 Recipient Ack.
-    // A Recipient response is matched by the gwy_ref_num the Gwy response
-    // taught the DTE, so every level that can bring one also brings that.
-    const bool gwyNack = outcome.gwyStatus != kScRespAck;
-    const bool recipientNack = outcome.recipientStatus != kScRespAck;
-    const bool sendGwy = s.ackLevel >= 2 || (s.ackLevel == 1 && gwyNack);
-    const bool sendRecipient = !gwyNack && (s.ackLevel >= 4 || (s.ackLevel == 3 && recipientNack));
-    if (sendGwy) {
-        ScSysResponseFields r;
-        r.origin = 1;
-        r.originId = s.gwyId;
-        r.status = outcome.gwyStatus;
-        r.diagCode = outcome.gwyDiagCode;
-        r.mhaRef = s.mhaRef;
-        r.gwyRef = gwyRef;
-        const auto payload = EncodeSysResponse(r);
-        At(m_now + m_config.gwyDelayMs, [this, payload] { QueuePacket(kScSysResponse, payload); });
-    }
-    if (sendRecipient) {
-        ScSysResponseFields r;
-        r.origin = 2;
-        r.status = outcome.recipientStatus;
-        r.diagCode = outcome.recipientDiagCode;
-        r.mhaRef = s.mhaRef;
-        r.gwyRef = gwyRef;
-        r.ackMask = recipientNack ? 0x00 : 0x01;
-        const auto payload = EncodeSysResponse(r);
-        At(m_now + m_config.gwyDelayMs + m_config.recipientDelayMs,
-           [this, payload] { QueuePacket(kScSysResponse, payload); });
-    }
-    ScheduleHead();
-}
-
-void CSimulatedSc::ListInbound()
-{
-    Event(StrPrintf("listing %zu queued submissions", m_inbound.size()));
-    for (const Submission& s : m_inbound)
-        QueuePacket(s.refType, s.refPayload);
-}
-
-void CSimulatedSc::DeleteInbound(bool all, uint8_t mhaRef)
-{
-    if (all) {
-        Event(StrPrintf("inbound queue cleared (%zu deleted)", m_inbound.size()));
-        m_inbound.clear();
-    } else {
-        auto it = std::find_if(m_inbound.begin(), m_inbound.end(),
-                               [mhaRef](const Submission& s) { return s.mhaRef == mhaRef; });
-        if (it == m_inbound.end()) {
-            Event(StrPrintf("no queued submission with mha_ref_num %u", static_cast<unsigned>(mhaRef)));
-            return;
-        }
-        m_inbound.erase(it);
-        Event(StrPrintf("submission mha_ref_num %u deleted", static_cast<unsigned>(mhaRef)));
-    }
-    ScheduleHead();
-}
-
-// ---------------------------------------------------------------------------
 // Outbound traffic held for the DTE.
 
 void CSimulatedSc::HoldOb(uint8_t type, std::vector<uint8_t> payload)
 {
     HeldOb h;
-    h.id = m_nextId++;
+    h.id = m_nextHeldId++;
     h.type = type;
     h.payload = std::move(payload);
     m_heldOb.push_back(std::move(h));
@@ -688,12 +471,8 @@ void CSimulatedSc::SetSatellitesInView(uint8_t count)
 {
     m_config.satellitesInView = count;
     Event(StrPrintf("satellites in view: %u", static_cast<unsigned>(count)));
-    if (count > 0 && m_headWaitsForSatellite) {
-        m_headWaitsForSatellite = false;
-        const uint64_t id = m_headId;
-        At(m_now, [this, id] { OnSubmissionDue(id); });
-        Drain();
-    }
+    m_inbound.SatellitesChanged();
+    Drain();
 }
 
 void CSimulatedSc::SetGateways(const std::vector<ScGateway>& gateways)
@@ -726,17 +505,15 @@ void CSimulatedSc::SetSilent(bool silent)
 ScStatusFields CSimulatedSc::CurrentStatus() const
 {
     ScStatusFields f;
-    const Submission* head = nullptr;
-    for (const Submission& s : m_inbound)
-        if (s.id == m_headId)
-            head = &s;
-    f.state = head && m_config.satellitesInView > 0 ? 1 : 0;  // 1: sending
+    uint8_t headRef = 0;
+    const bool sending = m_inbound.GetHead(headRef);
+    f.state = sending && m_config.satellitesInView > 0 ? 1 : 0;  // 1: sending
     f.diagCode = m_config.diagCode;
-    f.activeMhaRef = head ? head->mhaRef : 0;
+    f.activeMhaRef = headRef;
     f.satInView = m_config.satellitesInView;
     f.gateways = m_config.gateways;
     f.queuedOb = static_cast<uint8_t>(std::min<size_t>(m_heldOb.size(), 255));
-    f.queuedIb = static_cast<uint8_t>(std::min<size_t>(m_inbound.size(), 255));
+    f.queuedIb = static_cast<uint8_t>(std::min<size_t>(m_inbound.Size(), 255));
     const uint64_t seconds = m_config.gpsSecondsOfWeek + static_cast<uint64_t>(std::max<int64_t>(m_now, 0) / 1000);
     f.gpsWeek = static_cast<uint16_t>(m_config.gpsWeek + seconds / 604800);
     f.gpsSeconds = static_cast<uint32_t>(seconds % 604800);

@@ -18,6 +18,7 @@
 // current operation has finished.
 
 #include "tools/scsim/DteFrameAssembler.h"
+#include "tools/scsim/ScInboundQueue.h"
 #include "tools/scsim/ScParamStore.h"
 #include "tools/scsim/ScTransmitter.h"
 #include "tools/scsim/ScWire.h"
@@ -30,15 +31,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// How the far end reports a submission, status by status.
-struct ScOutcome {
-    bool satelliteResponse = true;  // a Satellite response when the submission leaves the SC
-    uint8_t gwyStatus = kScRespAck;  // 15 = Ack; 0, 1 or 10 = a Nack
-    uint8_t gwyDiagCode = 0;
-    uint8_t recipientStatus = kScRespAck;
-    uint8_t recipientDiagCode = 0;
-};
 
 // One line of the simulator's log: a frame received or sent, or an event.
 struct ScLogEntry {
@@ -115,7 +107,9 @@ public:
     // Moves the clock forward (never back) and does everything due by then.
     void AdvanceTo(int64_t nowMs);
     int64_t Now() const { return m_now; }
-    // When something is next due; INT64_MAX when nothing waits for time.
+    // When something is next due (a time at or before Now() means at once);
+    // INT64_MAX when nothing waits for time. A real-line driver sleeps until
+    // then or until bytes arrive.
     int64_t NextDeadline() const;
 
     // Modem lines as the DTE reads them.
@@ -146,9 +140,13 @@ public:
     void DeliverObPacket(uint8_t type, const std::vector<uint8_t>& payload);  // any held packet, as given
     void SetSatellitesInView(uint8_t count);
     void SetGateways(const std::vector<ScGateway>& gateways);
-    void SetDefaultOutcome(const ScOutcome& outcome) { m_config.outcome = outcome; }
+    void SetDefaultOutcome(const ScOutcome& outcome)
+    {
+        m_config.outcome = outcome;
+        m_inbound.SetDefaultOutcome(outcome);
+    }
     // Outcomes for the next submissions, one each, before the default applies.
-    void QueueOutcome(const ScOutcome& outcome) { m_outcomes.push_back(outcome); }
+    void QueueOutcome(const ScOutcome& outcome) { m_inbound.QueueOutcome(outcome); }
 
     // Observation.
     const std::deque<ScLogEntry>& Log() const { return m_log; }
@@ -156,7 +154,7 @@ public:
     CScParamStore& Params() { return m_params; }
     const CScParamStore& Params() const { return m_params; }
     const Config& GetConfig() const { return m_config; }
-    size_t InboundQueueSize() const { return m_inbound.size(); }
+    size_t InboundQueueSize() const { return m_inbound.Size(); }
     size_t HeldOutboundCount() const { return m_heldOb.size(); }
     size_t PendingTransmitCount() const { return m_tx.QueuedCount(); }
     // The Status the SC would send now.
@@ -165,17 +163,6 @@ public:
     std::string VersionBanner() const;
 
 private:
-    struct Submission {
-        uint64_t id = 0;
-        uint8_t type = 0;
-        uint8_t mhaRef = 0;
-        uint8_t ackLevel = 0;
-        bool polled = false;
-        uint8_t gwyId = 0;
-        uint8_t refType = 0;
-        std::vector<uint8_t> refPayload;
-        size_t size = 0;
-    };
     struct HeldOb {
         uint64_t id = 0;
         uint8_t type = 0;
@@ -198,15 +185,9 @@ private:
     void HandleCommCommand(const CPkt& p);
     void HandleConfigCommand(const CPkt& p);
     void HandleTextCommand(const CPkt& p);
-    uint8_t TakeSubmission(const CPkt& p);
     void QueueReply(uint8_t type, const std::vector<uint8_t>& payload);
     void QueuePacket(uint8_t type, const std::vector<uint8_t>& payload, uint64_t tag = 0);
-    void ListInbound();
     void DeliverHeld();
-    void DeleteInbound(bool all, uint8_t mhaRef);
-    void ScheduleHead();
-    void OnSubmissionDue(uint64_t id);
-    void SendSubmission(size_t index);
     void OnTransmitted(uint64_t tag, CScTransmitter::Result result, uint8_t code);
     void HoldOb(uint8_t type, std::vector<uint8_t> payload);
     void At(int64_t when, std::function<void()> action);
@@ -229,13 +210,9 @@ private:
     bool m_busy = false;
 
     std::multimap<int64_t, std::function<void()>> m_timed;
-    std::deque<Submission> m_inbound;
-    uint64_t m_headId = 0;  // the submission being sent, 0 = none
-    bool m_headWaitsForSatellite = false;
+    CScInboundQueue m_inbound;
     std::list<HeldOb> m_heldOb;
-    uint64_t m_nextId = 1;
-    uint16_t m_nextGwyRef;
-    std::deque<ScOutcome> m_outcomes;
+    uint64_t m_nextHeldId = 1;
     LastAccepted m_last;
 
     bool m_ctsLow = false;

@@ -102,7 +102,7 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
         return false;
 
     const CPkt* head = m_sendQueue.front().get();
-    if (c >= 3 && c <= 6) {
+    if (c >= CLinkAckPkt::kInvalidParameter && c <= CLinkAckPkt::kUnrecognizedType) {
         m_ui.ShowMessage(LinkAckStatusText(c), MsgIcon::Exclamation, MsgButtons::Ok);
         // Data and timers were handled while the box was open; the head is
         // only discarded when it is still the packet this answer was for.

@@ -1,61 +1,89 @@
-// The desktop program: one running copy per user; a second start ends at
-// once without a word.
-//
-// Until the main frame joins the connection document, the program puts up
-// the frame's menus, toolbar and status bar at the stored placement.
+// corvane: the desktop program. See StartOptions.h for its command line.
 
-#include "ui/AboutDlg.h"
 #include "ui/AppSettings.h"
-#include "ui/CommandActions.h"
-#include "ui/DocTemplate.h"
-#include "ui/MainStatusBar.h"
-#include "ui/RecentFileList.h"
-#include "ui/SingleInstance.h"
-#include "ui/WindowPlacement.h"
+#include "ui/ScreenshotRun.h"
+#include "ui/StartOptions.h"
+#include "ui/VeltraxApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
-#include <QToolBar>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void Print(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The command line is read before the windowing system is needed, so
+    // that --help works without a display.
+    CStartOptions options;
+    {
+        QCoreApplication reader(argc, argv);
+        QString error;
+        if (!ParseStartOptions(QCoreApplication::arguments(), options, error)) {
+            Print(stderr, QStringLiteral("corvane: %1\nTry 'corvane --help'.\n").arg(error));
+            return 2;
+        }
+        if (options.showHelp) {
+            Print(stdout, StartOptionsHelp());
+            return 0;
+        }
+        if (options.showVersion) {
+            Print(stdout, QStringLiteral("Corvane Version 0.10\n"));
+            return 0;
+        }
+    }
+
+    // The screenshot run draws off screen, whatever the desktop.
+    if (!options.screenshotDir.isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    UseCNumericLocale();
     ApplyAppIdentity();
-    CSingleInstanceLock lock;
-    if (!lock.TryAcquire())
+
+    // The screenshot run keeps its settings to itself and leaves the user's
+    // alone.
+    QTemporaryDir screenshotSettings;
+    if (!options.screenshotDir.isEmpty()) {
+        if (!QDir().mkpath(options.screenshotDir)) {
+            Print(stderr, QStringLiteral("corvane: cannot make the folder %1\n").arg(options.screenshotDir));
+            return 1;
+        }
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, screenshotSettings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, screenshotSettings.path());
+    }
+
+    CVeltraxApp app(options);
+    CScreenshotRun screenshots(app, options.screenshotDir);
+    switch (app.Start()) {
+    case CVeltraxApp::StartResult::AlreadyRunning:
         return 0;
-    QApplication::setWindowIcon(ProgramIcon());
-
-    QSettings settings;
-    CRecentFileList recent;
-    recent.Load(settings);
-
-    QMainWindow frame;
-    frame.setWindowTitle(MainWindowCaption(QString()));
-    CCommandActions actions(&frame);
-    actions.BuildMenuBar(frame.menuBar());
-    auto* toolbar = new QToolBar(&frame);
-    toolbar->setAllowedAreas(Qt::TopToolBarArea);
-    actions.BuildToolBar(toolbar);
-    frame.addToolBar(Qt::TopToolBarArea, toolbar);
-    auto* status = new CMainStatusBar(&frame);
-    frame.setStatusBar(status);
-    status->SetScStatusText(QStringLiteral("Disconnect"));
-    status->SetViewMode(0);
-    status->SetMessageCount(false, 0);
-    actions.SetRecentFiles(recent.Files());
-    actions.Apply(UiState{});
-    QObject::connect(&actions, &CCommandActions::CommandTriggered, &frame, [&](int id) {
-        if (id == cmd::kAppExit)
-            frame.close();
-        else if (id == cmd::kAppAbout)
-            CAboutDlg(&frame).exec();
-    });
-    frame.setGeometry(LoadWindowPlacement(settings));
-    frame.show();
-    const int result = QApplication::exec();
-    SaveWindowPlacement(settings, frame.normalGeometry());
-    return result;
+    case CVeltraxApp::StartResult::Failed:
+        return 1;
+    case CVeltraxApp::StartResult::Running:
+        break;
+    }
+    if (!options.screenshotDir.isEmpty()) {
+        screenshots.PrepareDocument();
+        screenshots.Start([&](bool ok) {
+            for (const QString& path : screenshots.Written())
+                Print(stdout, path + QLatin1Char('\n'));
+            if (!ok)
+                Print(stderr, QStringLiteral("corvane: %1\n").arg(screenshots.Error()));
+            QApplication::exit(ok ? 0 : 1);
+        });
+    }
+    return QApplication::exec();
 }

@@ -1,0 +1,118 @@
+#include "ui/EmbeddedSc.h"
+
+#include "packets/Formatters.h"
+
+namespace {
+
+ScObMessage Message(const char* from, const char* subject, const char* body)
+{
+    ScObMessage m;
+    m.originator = from;
+    m.subject = subject;
+    m.body = body;
+    return m;
+}
+
+std::vector<uint8_t> Bytes(const char* text)
+{
+    return std::vector<uint8_t>(text, text + std::char_traits<char>::length(text));
+}
+
+// After the scripted minutes, one routine message this often.
+constexpr int64_t kRoutinePeriodMs = 5 * 60 * 1000;
+
+} // namespace
+
+CEmbeddedSc::CEmbeddedSc(QObject* parent)
+    : QObject(parent)
+    , m_sc(DemoConfig())
+{
+    m_sc.SetOutput([this](const uint8_t* bytes, size_t count) { m_line.FarEndWrite(bytes, count); });
+    // What the program writes reaches the SC at once; nothing is kept for a
+    // reader of the line.
+    m_line.SetDteWriteObserver([this](const uint8_t* bytes, size_t count) {
+        m_sc.Receive(bytes, count);
+        SyncLines();
+        return false;
+    });
+    m_clock.setInterval(kTickMs);
+    connect(&m_clock, &QTimer::timeout, this, &CEmbeddedSc::Tick);
+    SyncLines();
+}
+
+CEmbeddedSc::~CEmbeddedSc()
+{
+    m_line.SetDteWriteObserver(nullptr);
+    m_sc.SetOutput(nullptr);
+}
+
+CSimulatedSc::Config CEmbeddedSc::DemoConfig()
+{
+    CSimulatedSc::Config config;
+    // A short turnaround, as a real SC at 4800 baud gives.
+    config.answerDelayMs = 60;
+    config.satellitesInView = 2;
+    config.gateways = {{130, 0}, {131, 0}};
+    config.initialQueuedIb = 1;
+    return config;
+}
+
+SerialDeviceFactory CEmbeddedSc::MakeFactory(uint8_t portNumber)
+{
+    return m_line.MakeFactory(portNumber);
+}
+
+void CEmbeddedSc::Start()
+{
+    if (m_clock.isActive())
+        return;
+    if (m_scenario && m_events.empty())
+        BuildScenario();
+    m_elapsed.start();
+    m_clock.start();
+}
+
+void CEmbeddedSc::BuildScenario()
+{
+    m_events = {
+        {0, [](CSimulatedSc& sc) {
+             sc.DeliverMessage(Message("OPS", "Welcome",
+                                       "Welcome to Corvane.\r\n"
+                                       "This SC is simulated inside the program: it answers every\r\n"
+                                       "command and delivers a few messages over the next minutes."));
+         }},
+        {25'000, [](CSimulatedSc& sc) { sc.DeliverGlobalGram(130, 7, 1, Bytes("Weather: wind NW 12 kn")); }},
+        {40'000, [](CSimulatedSc& sc) { sc.SetSatellitesInView(3); }},
+        {60'000, [](CSimulatedSc& sc) {
+             sc.DeliverMessage(Message("DISPATCH", "Position check", "Please send your position."));
+         }},
+        {90'000, [](CSimulatedSc& sc) { sc.SetSatellitesInView(1); }},
+        {120'000, [](CSimulatedSc& sc) { sc.DeliverUserCommand(130, {0x01, 0x02, 0x03, 0x04, 0x05}); }},
+        {150'000, [](CSimulatedSc& sc) { sc.SetSatellitesInView(2); }},
+    };
+    m_nextEvent = 0;
+}
+
+void CEmbeddedSc::Tick()
+{
+    const int64_t now = m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
+    while (m_scenario && m_nextEvent < m_events.size() && m_events[m_nextEvent].atMs <= now) {
+        m_events[m_nextEvent].action(m_sc);
+        ++m_nextEvent;
+    }
+    if (m_scenario && m_nextEvent == m_events.size() && !m_events.empty()) {
+        const int64_t due = m_events.back().atMs + kRoutinePeriodMs * (m_routine + 1);
+        if (now >= due) {
+            ++m_routine;
+            m_sc.DeliverMessage(Message("OPS", "Routine", StrPrintf("Routine message %d", m_routine).c_str()));
+        }
+    }
+    m_sc.AdvanceTo(now);
+    SyncLines();
+}
+
+void CEmbeddedSc::SyncLines()
+{
+    m_line.SetCts(m_sc.Cts());
+    m_line.SetCd(m_sc.Cd());
+}

@@ -1,0 +1,244 @@
+// The main window: construction, the view area in its four modes, the mode
+// transitions, closing and the settings the window keeps.
+
+#include "ui/MainFrame.h"
+
+#include "document/VeltraxDoc.h"
+#include "ui/AppSettings.h"
+#include "ui/CommandActions.h"
+#include "ui/DocTemplate.h"
+#include "ui/LinePoller.h"
+#include "ui/ListView.h"
+#include "ui/MainStatusBar.h"
+#include "ui/MsgView.h"
+#include "ui/SendingDlg.h"
+#include "ui/TerminalView.h"
+#include "ui/WindowPlacement.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kDefaultListHeight = 180;
+constexpr int kDetailHeight = 180;
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent)
+{
+    QSettings settings;
+    // A stored mode outside the four starts in the Receive Log.
+    const int storedMode = ReadSettingsInt(settings, "ViewMode", kViewReceiveLog);
+    m_viewMode = storedMode >= kViewReceiveLog && storedMode <= kViewTerminal ? storedMode : kViewReceiveLog;
+    m_recent.Load(settings);
+    m_routing.SetStored([&] {
+        CPortDeviceSettings stored;
+        stored.Load(settings);
+        return stored;
+    }());
+
+    setWindowTitle(MainWindowCaption(QString()));
+    m_actions = new CCommandActions(this);
+    m_actions->BuildMenuBar(menuBar());
+    connect(m_actions, &CCommandActions::CommandTriggered, this, &CMainFrame::OnCommand);
+
+    m_toolbar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar"));
+    m_toolbar->setAllowedAreas(Qt::TopToolBarArea);
+    m_toolbar->setMovable(true);
+    m_toolbar->setFloatable(true);
+    m_actions->BuildToolBar(m_toolbar);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    m_status = new CMainStatusBar(this);
+    setStatusBar(m_status);
+
+    m_progress = new CSendingDlg(this);
+
+    setGeometry(LoadWindowPlacement(settings));
+    BuildViewArea();
+
+    m_refresh.setInterval(kRefreshPeriodMs);
+    connect(&m_refresh, &QTimer::timeout, this, &CMainFrame::RefreshUi);
+    m_refresh.start();
+    m_actions->SetRecentFiles(m_recent.Files());
+    RefreshUi();
+}
+
+CMainFrame::~CMainFrame()
+{
+    SaveFrameSettings();
+    DetachDocument();
+}
+
+void CMainFrame::SaveFrameSettings()
+{
+    if (m_settingsSaved)
+        return;
+    m_settingsSaved = true;
+    SaveListPaneSettings();
+    QSettings settings;
+    WriteSettingsInt(settings, "ViewMode", m_viewMode);
+    SaveWindowPlacement(settings, normalGeometry());
+}
+
+void CMainFrame::AttachDocument(CVeltraxDoc& doc)
+{
+    DetachDocument();
+    m_doc = &doc;
+    CSerialPort& port = doc.GetPort();
+    port.SetDeviceFactory([this](uint8_t portNumber) { return MakePortDevice(portNumber); });
+    // Called on the receive thread: only the generation is read there.
+    port.SetNotify([this](uint32_t message, size_t count) {
+        const unsigned generation = m_portGeneration.load();
+        QMetaObject::invokeMethod(
+            this, [this, message, count, generation] { OnSerialMessage(message, count, generation); },
+            Qt::QueuedConnection);
+    });
+    m_poller = std::make_unique<CLinePoller>(port);
+    UpdateAllViews(kHintListContents);
+}
+
+void CMainFrame::DetachDocument()
+{
+    if (!m_doc)
+        return;
+    for (QTimer* timer : std::as_const(m_timers))
+        timer->stop();
+    m_poller.reset();
+    m_doc->GetPort().SetNotify(nullptr);
+    m_doc = nullptr;
+    // The views must not keep pointers into the document's lists.
+    if (m_list)
+        m_list->ShowList(m_viewMode, nullptr, {});
+    m_shownList = nullptr;
+    if (m_detail)
+        m_detail->Clear();
+}
+
+// ---------------------------------------------------------------------------
+// The view area.
+
+void CMainFrame::BuildViewArea()
+{
+    if (m_viewMode == kViewTerminal)
+        BuildTerminalLayout();
+    else
+        BuildSplitLayout();
+}
+
+void CMainFrame::BuildSplitLayout()
+{
+    DestroyViewArea();
+    QSettings settings;
+    const int listHeight = std::max(0, ReadSettingsInt(settings, "View_hight", kDefaultListHeight));
+    m_widths.Load(settings);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_list = new CVeltraxView(m_widths, m_splitter);
+    m_detail = new CVeltraxMsgView(m_splitter);
+    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_detail);
+    // The list keeps its height when the window is resized; the detail pane
+    // takes the rest.
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({listHeight, kDetailHeight});
+    m_list->SetSelectionSink([this](long long position) { OnListSelection(position); });
+    setCentralWidget(m_splitter);
+    m_list->setFocus();
+    RefreshListView();
+    RefreshDetailView();
+}
+
+void CMainFrame::BuildTerminalLayout()
+{
+    DestroyViewArea();
+    m_terminal = new CVeltraxTerminalView(this);
+    m_terminal->SetInputSink([this](uint8_t byte) { OnTerminalInput(byte); });
+    setCentralWidget(m_terminal);
+    m_terminal->setFocus();
+}
+
+void CMainFrame::SaveListPaneSettings()
+{
+    if (!m_list || !m_splitter)
+        return;
+    QSettings settings;
+    const QList<int> sizes = m_splitter->sizes();
+    // A pane never laid out (the window not yet shown) keeps the stored height.
+    if (!sizes.isEmpty() && m_splitter->isVisible())
+        WriteSettingsInt(settings, "View_hight", sizes.first());
+    m_widths.Save(settings);
+}
+
+void CMainFrame::DestroyViewArea()
+{
+    SaveListPaneSettings();
+    QWidget* old = takeCentralWidget();
+    m_splitter = nullptr;
+    m_list = nullptr;
+    m_detail = nullptr;
+    m_terminal = nullptr;
+    m_shownList = nullptr;
+    delete old;
+}
+
+void CMainFrame::OnViewMode(int mode)
+{
+    if (mode < kViewReceiveLog || mode > kViewTerminal)
+        return;
+    if (mode == kViewTerminal) {
+        if (m_viewMode == kViewTerminal)
+            return;
+        m_viewMode = kViewTerminal;
+        if (m_doc)
+            m_doc->TearDownLink();
+        BuildTerminalLayout();
+    } else if (m_viewMode == kViewTerminal) {
+        if (m_doc)
+            m_doc->LeaveTerminalMode();
+        m_viewMode = mode;
+        BuildSplitLayout();
+        RefreshUi();
+        if (m_doc && m_doc->GetPort().IsOpen())
+            m_doc->StartConnection();
+    } else if (mode != m_viewMode) {
+        m_viewMode = mode;
+        UpdateAllViews(kHintListContents);
+    }
+    RefreshUi();
+}
+
+// ---------------------------------------------------------------------------
+// Closing.
+
+bool CMainFrame::CanClose()
+{
+    if (!m_doc)
+        return true;
+    if (!m_doc->ConfirmDisconnect()) {
+        RefreshUi();
+        return false;
+    }
+    RefreshUi();
+    const bool saved = m_doc->SaveModified();
+    FollowDocumentPath();
+    return saved;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    SaveFrameSettings();
+    event->accept();
+}

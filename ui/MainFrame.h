@@ -1,0 +1,183 @@
+#pragma once
+// CMainFrame: the program's main window and the connection document's
+// windows.
+//
+// It carries the menu, the toolbar and the status bar, and shows the
+// document in one of four view modes: the list of the Receive Log, the Send
+// Log or the IB Queue over the detail of the selected packet (in a splitter),
+// or the terminal alone. It implements everything the document needs of the
+// windows (CDocumentUi): the three link timers, message boxes, the progress
+// dialog, view refreshes, the file dialogs and the port settings dialog.
+//
+// The serial port's notifications arrive on the receive thread and become
+// queued calls on the user-interface thread, where the received data goes to
+// the document (or, in Terminal mode, to the terminal view). The status bar
+// and the commands' enabling follow the document after every event and on a
+// short timer.
+//
+// The work is spread over three files:
+//   MainFrame.cpp          construction, layout, view modes, closing
+//   MainFrameUi.cpp        the document's side (CDocumentUi), serial events
+//   MainFrameCommands.cpp  the commands, their enabling, the status bar
+
+#include "document/DocumentUi.h"
+#include "document/PacketList.h"
+#include "ui/ListColumns.h"
+#include "ui/PortRouting.h"
+#include "ui/RecentFileList.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CCommandActions;
+class CLinePoller;
+class CMainStatusBar;
+class CSendingDlg;
+class CVeltraxDoc;
+class CVeltraxMsgView;
+class CVeltraxTerminalView;
+class CVeltraxView;
+class QSplitter;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CDocumentUi {
+    Q_OBJECT
+public:
+    // How often the status bar and the commands follow the document when
+    // nothing else happens.
+    static constexpr int kRefreshPeriodMs = 200;
+    // How long a notice stays in the status bar's message pane.
+    static constexpr int kNoticeMs = 15000;
+
+    // Reads the view mode, the window placement and the recent files from the
+    // settings and builds the window in that mode.
+    explicit CMainFrame(QWidget* parent = nullptr);
+    // Stores the view mode, the window placement, the list pane's height and
+    // the column widths.
+    ~CMainFrame() override;
+
+    // Joins the document (one at a time): its port opens the devices of
+    // Routing() and its notifications come here. Detach before the document
+    // is destroyed.
+    void AttachDocument(CVeltraxDoc& doc);
+    void DetachDocument();
+    CVeltraxDoc* Document() const { return m_doc; }
+
+    CPortRouting& Routing() { return m_routing; }
+    CRecentFileList& RecentFiles() { return m_recent; }
+
+    // ---- Commands (MainFrameCommands.cpp) ----------------------------------
+    // A menu or toolbar command by its id.
+    void OnCommand(int id);
+    // The view mode commands: 0 Receive Log, 1 Send Log, 2 IB Queue, 3
+    // Terminal (see the transitions in MainFrame.cpp).
+    void OnViewMode(int mode);
+    // WM_OPEN_PORT: the document opens its port once the window is shown.
+    void OnOpenPort();
+    // Opens a document file as File > Open does once a path is chosen; true
+    // when it was opened.
+    bool OpenDocumentFile(const QString& path);
+    // Brings the status bar, the commands' states and the caption up to date.
+    void RefreshUi();
+    // Asked before the window closes: the disconnect question, then the save
+    // of a modified document. False keeps the window open.
+    bool CanClose();
+
+    // ---- The receive side (MainFrameUi.cpp) ----------------------------------
+    // A notification of the port, on the user-interface thread. generation
+    // is the port opening it belongs to: a notification of an earlier opening
+    // is dropped.
+    void OnSerialMessage(uint32_t message, size_t count, unsigned generation);
+
+    // ---- CDocumentUi (MainFrameUi.cpp) ---------------------------------------
+    bool StartTimer(int id, unsigned milliseconds) override;
+    void StopTimer(int id) override;
+    MsgAnswer ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons) override;
+    bool RunProgress(std::string_view title, int total) override;
+    void StepProgress() override;
+    bool IsProgressOpen() const override;
+    void UpdateAllViews(int hint) override;
+    int GetViewMode() const override { return m_viewMode; }
+    void ShowTerminalText(std::string_view text) override;
+    void ShowNotice(std::string_view text) override;
+    std::optional<std::string> AskSaveAsPath(std::string_view currentPath) override;
+    std::optional<std::string> AskLogFilePath() override;
+    bool EditPortSettings(CPortSettings& settings) override;
+
+    // ---- The window's parts ---------------------------------------------------
+    // The list and detail panes exist in the list modes, the terminal view in
+    // Terminal mode; the others are nullptr.
+    CVeltraxView* ListView() const { return m_list; }
+    CVeltraxMsgView* DetailView() const { return m_detail; }
+    CVeltraxTerminalView* TerminalView() const { return m_terminal; }
+    QSplitter* Splitter() const { return m_splitter; }
+    CMainStatusBar* MainStatusBar() const { return m_status; }
+    CCommandActions* Actions() const { return m_actions; }
+    QToolBar* ToolBar() const { return m_toolbar; }
+    CSendingDlg* ProgressDialog() const { return m_progress; }
+    bool IsTimerRunning(int id) const;
+    // The timer's period while it runs, else 0.
+    int TimerPeriod(int id) const;
+    // The port's receive loop for devices without a thread of their own.
+    CLinePoller* LinePoller() const { return m_poller.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // MainFrame.cpp
+    void BuildViewArea();
+    void BuildSplitLayout();
+    void BuildTerminalLayout();
+    // The list pane's height and the column widths, as the list pane goes.
+    void SaveListPaneSettings();
+    void DestroyViewArea();
+    void SaveFrameSettings();
+    // MainFrameUi.cpp
+    void OnTimerExpired(int id);
+    void OnListSelection(long long position);
+    void RefreshListView();
+    void RefreshDetailView();
+    void OnTerminalInput(uint8_t byte);
+    std::unique_ptr<CSerialDevice> MakePortDevice(uint8_t portNumber);
+    // MainFrameCommands.cpp
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnRecentFile(int index);
+    void OnNotYetAvailable();
+    void FollowDocumentPath();
+    void RefreshStatusBar();
+    void RefreshCommands();
+
+    CVeltraxDoc* m_doc = nullptr;
+    int m_viewMode = kViewReceiveLog;
+    CCommandActions* m_actions = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    CMainStatusBar* m_status = nullptr;
+    CSendingDlg* m_progress = nullptr;
+    QSplitter* m_splitter = nullptr;
+    CVeltraxView* m_list = nullptr;
+    CVeltraxMsgView* m_detail = nullptr;
+    CVeltraxTerminalView* m_terminal = nullptr;
+    // The document list the list pane shows.
+    const PacketList* m_shownList = nullptr;
+    CColumnWidths m_widths;
+    CPortRouting m_routing;
+    CRecentFileList m_recent;
+    QString m_shownPath;
+    QMap<int, QTimer*> m_timers;
+    QTimer m_refresh;
+    std::unique_ptr<CLinePoller> m_poller;
+    // Counts the port's openings (the device factory is called once each).
+    std::atomic<unsigned> m_portGeneration{0};
+    bool m_settingsSaved = false;
+};

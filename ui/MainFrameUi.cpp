@@ -1,0 +1,305 @@
+// The main window as the document sees it (CDocumentUi) and the port's
+// notifications.
+
+#include "ui/MainFrame.h"
+
+#include "document/LogColumns.h"
+#include "document/VeltraxDoc.h"
+#include "serial/SerialPort.h"
+#include "ui/AppSettings.h"
+#include "ui/DocTemplate.h"
+#include "ui/LinePoller.h"
+#include "ui/ListView.h"
+#include "ui/MainStatusBar.h"
+#include "ui/MsgView.h"
+#include "ui/PortSettingsDlg.h"
+#include "ui/SendingDlg.h"
+#include "ui/TerminalView.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+QString FromLatin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToLocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Timers.
+
+bool CMainFrame::StartTimer(int id, unsigned milliseconds)
+{
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimerExpired(id); });
+    }
+    timer->start(static_cast<int>(std::min<unsigned>(milliseconds, INT32_MAX)));
+    return true;
+}
+
+void CMainFrame::StopTimer(int id)
+{
+    if (QTimer* timer = m_timers.value(id))
+        timer->stop();
+}
+
+bool CMainFrame::IsTimerRunning(int id) const
+{
+    const QTimer* timer = m_timers.value(id);
+    return timer && timer->isActive();
+}
+
+int CMainFrame::TimerPeriod(int id) const
+{
+    const QTimer* timer = m_timers.value(id);
+    return timer && timer->isActive() ? timer->interval() : 0;
+}
+
+void CMainFrame::OnTimerExpired(int id)
+{
+    if (m_doc)
+        m_doc->OnTimer(id);
+    RefreshUi();
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes and the progress dialog. Both run a modal loop, which goes on
+// handling received data and timers.
+
+MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
+                    QString::fromLatin1(kAppTitle), FromLatin1(text),
+                    buttons == MsgButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
+                    this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    const int answer = box.exec();
+    RefreshUi();
+    return answer == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+}
+
+bool CMainFrame::RunProgress(std::string_view title, int total)
+{
+    const bool ok = m_progress->RunProgress(FromLatin1(title), total);
+    RefreshUi();
+    return ok;
+}
+
+void CMainFrame::StepProgress()
+{
+    m_progress->StepProgress();
+}
+
+bool CMainFrame::IsProgressOpen() const
+{
+    return m_progress->IsRunning();
+}
+
+// ---------------------------------------------------------------------------
+// The views.
+
+void CMainFrame::UpdateAllViews(int hint)
+{
+    if (hint != kHintDisplayOptions)
+        RefreshListView();
+    RefreshDetailView();
+    RefreshUi();
+}
+
+void CMainFrame::RefreshListView()
+{
+    if (!m_list)
+        return;
+    const PacketList* list = m_doc ? m_doc->GetCurrentList() : nullptr;
+    if (m_list->GetViewMode() != m_viewMode || !list || list != m_shownList) {
+        // Another list: its columns and all its rows.
+        CPacketListModel::RowProvider rows;
+        if (list) {
+            CVeltraxDoc* doc = m_doc;
+            const int mode = m_viewMode;
+            rows = [doc, mode](size_t row) -> std::vector<std::string> {
+                const PacketList& packets = doc->m_lists[mode];
+                if (row >= packets.size())
+                    return {};
+                const CPkt& packet = *packets[row];
+                if (mode == kViewReceiveLog)
+                    return row < doc->m_rcvLogRecords.size() ? ReceiveLogRow(packet, doc->m_rcvLogRecords[row])
+                                                             : ReceiveLogRow(packet, CRcvLog(0));
+                if (mode == kViewSendLog)
+                    return row < doc->m_sendLogRecords.size() ? SendLogRow(packet, doc->m_sendLogRecords[row])
+                                                              : SendLogRow(packet, CSendLog());
+                return IbQueueRow(packet);
+            };
+        }
+        m_list->ShowList(m_viewMode, list, std::move(rows));
+        m_shownList = list;
+        return;
+    }
+    // The same list: new packets become rows without rebuilding the rest.
+    // Like a rebuild it leaves nothing selected.
+    m_list->SyncList();
+    if (m_list->selectionModel()->hasSelection() || m_list->currentIndex().isValid()) {
+        const QSignalBlocker block(m_list->selectionModel());
+        m_list->selectionModel()->clear();
+    }
+    if (m_doc)
+        m_doc->m_selection = nullptr;
+}
+
+void CMainFrame::RefreshDetailView()
+{
+    if (!m_detail)
+        return;
+    if (!m_doc || !m_doc->m_selection) {
+        m_detail->Clear();
+        return;
+    }
+    m_detail->SetText(m_doc->m_selection->Describe(m_doc->m_displayAllContent, m_doc->m_displayHex));
+}
+
+void CMainFrame::OnListSelection(long long position)
+{
+    if (!m_doc)
+        return;
+    const PacketList* list = m_doc->GetCurrentList();
+    if (position < 0 || !list || static_cast<size_t>(position) >= list->size())
+        m_doc->m_selection = nullptr;
+    else
+        m_doc->m_selection = (*list)[static_cast<size_t>(position)].get();
+    RefreshDetailView();
+    RefreshUi();
+}
+
+void CMainFrame::ShowTerminalText(std::string_view text)
+{
+    if (!m_terminal || !m_doc)
+        return;
+    const std::string shown = m_terminal->AppendReceived(text);
+    m_doc->LogText(shown);
+}
+
+void CMainFrame::OnTerminalInput(uint8_t byte)
+{
+    if (!m_doc)
+        return;
+    CSerialPort& port = m_doc->GetPort();
+    if (!port.IsOpen())
+        m_doc->OpenPort();
+    // Still closed: the byte is lost ("Can't Open COM" has been shown).
+    if (port.IsOpen())
+        port.Write(&byte, 1);
+    RefreshUi();
+}
+
+void CMainFrame::ShowNotice(std::string_view text)
+{
+    QString line = FromLatin1(text).trimmed();
+    line.replace(QLatin1Char('\n'), QStringLiteral(" - "));
+    statusBar()->showMessage(line, kNoticeMs);
+}
+
+// ---------------------------------------------------------------------------
+// File dialogs and the port settings dialog.
+
+std::optional<std::string> CMainFrame::AskSaveAsPath(std::string_view currentPath)
+{
+    QString proposal = QFile::decodeName(QByteArray(currentPath.data(), static_cast<qsizetype>(currentPath.size())));
+    if (proposal.isEmpty())
+        proposal = QDir::home().filePath(DocTemplateText(kDocNewName) + DocTemplateText(kDocExtension));
+    QFileDialog dialog(this, QStringLiteral("Save As"), proposal, DocumentFileFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(DocTemplateText(kDocExtension).mid(1));
+    dialog.selectFile(proposal);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    RefreshUi();
+    if (!accepted)
+        return std::nullopt;
+    return ToLocalPath(dialog.selectedFiles().first());
+}
+
+std::optional<std::string> CMainFrame::AskLogFilePath()
+{
+    QFileDialog dialog(this, QStringLiteral("Open Log File"), QString(),
+                       QStringLiteral("Log Files (*.log);;All Files (*.*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("log"));
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    RefreshUi();
+    if (!accepted)
+        return std::nullopt;
+    return ToLocalPath(dialog.selectedFiles().first());
+}
+
+bool CMainFrame::EditPortSettings(CPortSettings& settings)
+{
+    CPortSettingsDlg dlg(this);
+    dlg.m_portNumber = settings.portNumber;
+    dlg.m_baudRate = static_cast<int>(settings.baudRate);
+    dlg.m_dataBits = settings.dataBits;
+    dlg.m_parity = settings.parity;
+    dlg.m_stopBits = settings.stopBits;
+    dlg.m_devices = m_routing.EffectiveDevices();
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    if (accepted) {
+        settings.portNumber = dlg.m_portNumber;
+        settings.baudRate = static_cast<uint32_t>(dlg.m_baudRate);
+        settings.dataBits = dlg.m_dataBits;
+        settings.parity = dlg.m_parity;
+        settings.stopBits = dlg.m_stopBits;
+        if (m_routing.ApplyEdited(dlg.m_devices)) {
+            QSettings stored;
+            m_routing.Stored().Save(stored);
+        }
+    }
+    RefreshUi();
+    return accepted;
+}
+
+// ---------------------------------------------------------------------------
+// The port.
+
+std::unique_ptr<CSerialDevice> CMainFrame::MakePortDevice(uint8_t portNumber)
+{
+    // Each opening starts a new generation of notifications.
+    m_portGeneration.fetch_add(1);
+    return m_routing.MakeDevice(portNumber);
+}
+
+void CMainFrame::OnSerialMessage(uint32_t message, size_t count, unsigned generation)
+{
+    if (!m_doc)
+        return;
+    // A chunk of an earlier opening: its buffer now belongs to this one.
+    if (generation != m_portGeneration.load())
+        return;
+    switch (message) {
+    case WM_SERIAL_DATA:
+        if (m_viewMode == kViewTerminal)
+            m_doc->OnTerminalData(count);
+        else
+            m_doc->OnDataReceived(count);
+        break;
+    case WM_SERIAL_LINE:
+        // The lamp follows the carrier at once.
+        break;
+    default:
+        break;
+    }
+    RefreshUi();
+}

@@ -1,0 +1,152 @@
+#include "ui/ScreenshotRun.h"
+
+#include "document/VeltraxDoc.h"
+#include "packets/MessagePackets.h"
+#include "packets/ReportPackets.h"
+#include "ui/ListView.h"
+#include "ui/MainFrame.h"
+#include "ui/VeltraxApp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include <string>
+
+namespace {
+
+constexpr uint8_t kDteStart = 0x85;
+constexpr int kPollMs = 50;
+// Time for the window to show the mode it was switched to.
+constexpr int kSettleMs = 400;
+
+bool HasRows(CVeltraxDoc& doc, int list)
+{
+    return !doc.m_lists[list].empty();
+}
+
+void SelectFirstRow(CMainFrame& frame)
+{
+    if (CVeltraxView* list = frame.ListView(); list && list->model()->rowCount() > 0)
+        list->setCurrentIndex(list->model()->index(0, 0));
+}
+
+} // namespace
+
+CScreenshotRun::CScreenshotRun(CVeltraxApp& app, QString directory, QObject* parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_dir(std::move(directory))
+{
+}
+
+void CScreenshotRun::PrepareDocument()
+{
+    CVeltraxDoc& doc = *m_app.Document();
+
+    const std::string recipient("DISPATCH\0", 9);
+    const std::string subject = "Arrived";
+    const std::string body = "Truck 17 arrived at the depot, unloading.";
+    const uint8_t messageRef = doc.NextMhaRefNum();
+    const uint8_t recipientAck = 4;
+    doc.m_lists[kSendLog].push_back(std::make_unique<CIbMsgPkt>(
+        kDteStart, 0, 0, recipientAck, 0, 0, messageRef, 1, 1,
+        reinterpret_cast<const uint8_t*>(recipient.data()), static_cast<uint32_t>(recipient.size()),
+        reinterpret_cast<const uint8_t*>(subject.data()), static_cast<uint32_t>(subject.size()),
+        reinterpret_cast<const uint8_t*>(body.data()), static_cast<uint32_t>(body.size()), 5));
+    doc.m_sendLogRecords.emplace_back(messageRef, recipientAck);
+
+    const uint8_t reportRef = doc.NextMhaRefNum();
+    const uint8_t userData[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
+    doc.m_lists[kSendLog].push_back(
+        std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData));
+    doc.m_sendLogRecords.emplace_back(reportRef, 0);
+    m_app.Frame()->UpdateAllViews(kHintListContents);
+}
+
+void CScreenshotRun::Start(std::function<void(bool ok)> done)
+{
+    m_done = std::move(done);
+    CMainFrame& frame = *m_app.Frame();
+    CVeltraxDoc& doc = *m_app.Document();
+    auto connected = [&frame, &doc] {
+        return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.m_scStatus.IsValid();
+    };
+    auto notified = [&doc] {
+        for (const CSendLog& record : doc.m_sendLogRecords) {
+            // The message asked for the recipient's acknowledgment.
+            if (!record.m_accepted || (record.m_ackLevel == 4 && record.m_origin != 2))
+                return false;
+        }
+        return true;
+    };
+    m_steps = {
+        {[=, &doc] { return connected() && HasRows(doc, kIbQueue); },
+         [&frame] {
+             frame.OnViewMode(kViewIbQueue);
+             SelectFirstRow(frame);
+         },
+         QStringLiteral("the IB Queue")},
+        {[] { return true; }, [this] { Grab(QStringLiteral("ib-queue.png")); }, QString()},
+        {[&doc] { return HasRows(doc, kReceiveLog); },
+         [&frame] {
+             frame.OnViewMode(kViewReceiveLog);
+             SelectFirstRow(frame);
+         },
+         QStringLiteral("a delivered message")},
+        {[] { return true; }, [this] { Grab(QStringLiteral("receive-log.png")); }, QString()},
+        {notified,
+         [&frame] {
+             frame.OnViewMode(kViewSendLog);
+             SelectFirstRow(frame);
+         },
+         QStringLiteral("the delivery notifications")},
+        {[] { return true; }, [this] { Grab(QStringLiteral("send-log.png")); }, QString()},
+        {[] { return true; }, [&frame] { frame.OnViewMode(kViewTerminal); }, QString()},
+        {[] { return true; }, [this] { Grab(QStringLiteral("terminal.png")); }, QString()},
+    };
+    m_current = 0;
+    m_stepStarted = QDateTime::currentMSecsSinceEpoch();
+    QTimer::singleShot(kPollMs, this, &CScreenshotRun::Next);
+}
+
+void CScreenshotRun::Next()
+{
+    if (m_current >= m_steps.size()) {
+        m_done(true);
+        return;
+    }
+    const Step& step = m_steps[m_current];
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!step.ready()) {
+        if (now - m_stepStarted > kStepTimeoutMs) {
+            m_error = QStringLiteral("Gave up waiting for %1.").arg(step.what);
+            m_done(false);
+            return;
+        }
+        QTimer::singleShot(kPollMs, this, &CScreenshotRun::Next);
+        return;
+    }
+    step.action();
+    if (!m_error.isEmpty()) {
+        m_done(false);
+        return;
+    }
+    ++m_current;
+    m_stepStarted = now;
+    // The next picture is taken once the window has shown this step.
+    QTimer::singleShot(kSettleMs, this, &CScreenshotRun::Next);
+}
+
+bool CScreenshotRun::Grab(const QString& name)
+{
+    const QString path = QDir(m_dir).filePath(name);
+    const QPixmap picture = m_app.Frame()->grab();
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        m_error = QStringLiteral("Could not write %1.").arg(path);
+        return false;
+    }
+    m_written << path;
+    return true;
+}

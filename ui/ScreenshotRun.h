@@ -1,0 +1,53 @@
+#pragma once
+// CScreenshotRun: the program photographs itself (corvane --screenshots DIR).
+//
+// It runs against the simulated SC: two sample submissions are placed in the
+// Send Log before the port opens, so that the connection set-up hands them
+// to the SC again and their acceptance and delivery notifications come back.
+// Once the SC has answered, each view mode is shown in turn and the window is
+// written as a PNG: ib-queue.png (while the SC still holds the submissions),
+// receive-log.png, send-log.png (once the notifications are in) and
+// terminal.png. Then the program ends.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CVeltraxApp;
+
+class CScreenshotRun : public QObject {
+    Q_OBJECT
+public:
+    // Gives up on a step that never comes true after this long.
+    static constexpr int kStepTimeoutMs = 30000;
+
+    CScreenshotRun(CVeltraxApp& app, QString directory, QObject* parent = nullptr);
+
+    // Before the port opens: the sample submissions.
+    void PrepareDocument();
+    // Runs the steps from the event loop; done(ok) when finished.
+    void Start(std::function<void(bool ok)> done);
+
+    const QStringList& Written() const { return m_written; }
+    const QString& Error() const { return m_error; }
+
+private:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> action;
+        QString what;
+    };
+    void Next();
+    bool Grab(const QString& name);
+
+    CVeltraxApp& m_app;
+    QString m_dir;
+    QList<Step> m_steps;
+    int m_current = 0;
+    qint64 m_stepStarted = 0;
+    QStringList m_written;
+    QString m_error;
+    std::function<void(bool)> m_done;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop program's command line:
+//
+//   corvane [--simulate] [--port-device N=PATH ...] [--screenshots DIR] [document]
+//
+// A document named on the line is opened (as the desktop's file manager
+// does with a .crv file). --simulate starts a simulated SC inside the program
+// and points the ports at it for this run; --port-device points COM N at
+// another device for this run; --screenshots writes a picture of each view
+// mode into DIR and ends (it implies --simulate).
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+struct CStartOptions {
+    bool simulate = false;
+    // COM port number (1..4) -> device path, for this run only.
+    std::map<int, QString> portDevices;
+    QString documentPath;
+    QString screenshotDir;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Parses the arguments (the program's name first). False, with the reason in
+// error, when they cannot be understood.
+bool ParseStartOptions(const QStringList& arguments, CStartOptions& options, QString& error);
+
+// What --help prints.
+QString StartOptionsHelp();

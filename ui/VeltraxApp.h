@@ -1,0 +1,60 @@
+#pragma once
+// CVeltraxApp: the program's start and end.
+//
+// Start takes the single-instance lock "Veltrax" (a second copy ends at once
+// without a word), makes the main window and the document, opens the
+// document named on the command line or else the most recent one that can
+// still be read (a new document otherwise), shows the window and then, as a
+// queued call once the window is up, has the document open its port. With
+// --simulate the simulated SC is started first and the ports lead to it.
+//
+// The application owns the main window, the document and the simulated SC;
+// the document goes first when it ends, then the window, then the SC, and
+// the lock is released last.
+
+#include "ui/StartOptions.h"
+
+#include <QObject>
+
+#include <memory>
+
+class CEmbeddedSc;
+class CMainFrame;
+class CSingleInstanceLock;
+class CVeltraxDoc;
+
+// Numbers are written for the SC and the files with printf: the C locale's
+// decimal point, whatever the desktop's language. Call once the application
+// object exists (it sets the locale from the environment).
+void UseCNumericLocale();
+
+class CVeltraxApp : public QObject {
+    Q_OBJECT
+public:
+    enum class StartResult {
+        Running,        // the window is up; run the event loop
+        AlreadyRunning, // another copy holds the lock: end silently
+        Failed,         // the named document could not be opened
+    };
+
+    explicit CVeltraxApp(CStartOptions options, QObject* parent = nullptr);
+    ~CVeltraxApp() override;
+
+    StartResult Start();
+
+    CMainFrame* Frame() const { return m_frame.get(); }
+    CVeltraxDoc* Document() const { return m_doc.get(); }
+    // The simulated SC; nullptr without --simulate.
+    CEmbeddedSc* Simulator() const { return m_sim.get(); }
+    const CStartOptions& Options() const { return m_options; }
+
+private:
+    void RouteDevices();
+    bool OpenFirstDocument();
+
+    CStartOptions m_options;
+    std::unique_ptr<CSingleInstanceLock> m_lock;
+    std::unique_ptr<CEmbeddedSc> m_sim;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CVeltraxDoc> m_doc;
+};

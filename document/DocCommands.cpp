@@ -2,6 +2,7 @@
 
 #include "document/VeltraxDoc.h"
 
+#include "packets/ControlPackets.h"
 #include "packets/Formatters.h"
 
 bool CVeltraxDoc::OpenPort()
@@ -109,7 +110,7 @@ void CVeltraxDoc::OnDelete()
         uint8_t ref = 0;
         m_selection->GetMhaRefNum(ref);
         const uint8_t value[4] = {ref, 0, 0, 0};
-        QueueCommCommand(kCmdDeleteIbMessage, value);
+        QueueCommCommand(CCommCmdPkt::kDeleteIbMessage, value);
         QueueStatusRequest();
         SendNextPacket(false);
         return;
@@ -162,7 +163,7 @@ void CVeltraxDoc::OnDeleteAll()
         SetModifiedFlag();
         break;
     default:
-        QueueCommCommand(kCmdClearIbQueue);
+        QueueCommCommand(CCommCmdPkt::kClearIbQueue);
         QueueStatusRequest();
         SendNextPacket(false);
         break;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kTypeCommCommand = 0x03;
 constexpr uint8_t kDteStart = 0x85;
 
 } // namespace
@@ -51,7 +50,7 @@ void CVeltraxDoc::OnPollTimer()
 {
     if (!m_sendQueue.empty()) {
         const auto* last = dynamic_cast<const CCommCmdPkt*>(m_sendQueue.back().get());
-        if (last && last->GetType() == kTypeCommCommand && last->GetTypeCode() == kCmdStatusRequest) {
+        if (last && last->GetType() == CCommCmdPkt::kType && last->GetTypeCode() == CCommCmdPkt::kStatusRequest) {
             // A status request is already waiting. The head may still be
             // held back for an answer that never came: the poll lets it go.
             SendNextPacket(false);
@@ -64,12 +63,12 @@ void CVeltraxDoc::OnPollTimer()
 
 void CVeltraxDoc::QueueStatusRequest()
 {
-    QueueCommCommand(kCmdStatusRequest);
+    QueueCommCommand(CCommCmdPkt::kStatusRequest);
 }
 
 void CVeltraxDoc::QueueObRequest()
 {
-    QueueCommCommand(kCmdObMessages);
+    QueueCommCommand(CCommCmdPkt::kDeliverObMessages);
 }
 
 void CVeltraxDoc::QueueCommCommand(uint8_t typeCode, const uint8_t* value4)
@@ -81,7 +80,7 @@ void CVeltraxDoc::RefreshIbQueue()
 {
     ClearList(kIbQueue);
     RefreshViewsIf(kViewIbQueue, kHintListContents);
-    QueueCommCommand(kCmdIbQueueRefs);
+    QueueCommCommand(CCommCmdPkt::kListIbQueue);
 }
 
 void CVeltraxDoc::OnStatus(const CStatusPkt& status)

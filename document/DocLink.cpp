@@ -9,24 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr uint8_t kTypeLinkAck = 0x01;
-constexpr uint8_t kTypeSysAnnounce = 0x04;
-constexpr uint8_t kTypeStatus = 0x05;
-constexpr uint8_t kTypeSysResponse = 0x0B;
-constexpr uint8_t kTypeGetParameter = 0x12;
-constexpr uint8_t kTypeSetParameter = 0x13;
-constexpr uint8_t kTypeParameterResponse = 0x14;
-constexpr uint8_t kTypeFunctionCommand = 0x71;
-
-constexpr uint8_t kAckNoError = 0;
-constexpr uint8_t kAckBufferUnavailable = 1;
-constexpr uint8_t kAckInvalidChecksum = 2;
-constexpr uint8_t kAckDuplicate = 7;
-
-} // namespace
-
 void CVeltraxDoc::OnDataReceived(size_t count)
 {
     if (count == 0) {
@@ -81,7 +63,7 @@ void CVeltraxDoc::OnFrameReceived()
     if (!m_link.CheckReceived(*p, needAck, code)) {
         if (needAck)
             SendLinkAck(code);
-    } else if (p->GetType() == kTypeLinkAck) {
+    } else if (p->GetType() == CLinkAckPkt::kType) {
         holdForReply = OnLinkAck(*p);
     } else {
         OnPacketReceived(std::move(p));
@@ -101,12 +83,12 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
     m_link.NoteRxStartByte(ack.GetStartByte());
     const uint8_t c = ack.GetSeqByte();
 
-    if (c == kAckInvalidChecksum) {
+    if (c == CLinkAckPkt::kInvalidChecksum) {
         // Sent again at once as a new transmission, with a fresh allowance.
         m_link.EndTransmission();
         return false;
     }
-    if (c > kAckDuplicate) {
+    if (c > CLinkAckPkt::kDuplicateSequence) {
         // An answer the link does not know: taken as no answer, so the head
         // is repeated when the retransmission period ends, within its
         // allowance of six transmissions.
@@ -120,7 +102,7 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
         return false;
 
     const CPkt* head = m_sendQueue.front().get();
-    if (c >= 3 && c <= 6) {
+    if (c >= CLinkAckPkt::kInvalidParameter && c <= CLinkAckPkt::kUnrecognizedType) {
         m_ui.ShowMessage(LinkAckStatusText(c), MsgIcon::Exclamation, MsgButtons::Ok);
         // Data and timers were handled while the box was open; the head is
         // only discarded when it is still the packet this answer was for.
@@ -129,14 +111,14 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
     }
 
     bool awaitsReply = false;
-    if (c == kAckNoError) {
+    if (c == CLinkAckPkt::kNoError) {
         awaitsReply = head->AwaitsReply();
         uint8_t ref = 0;
         if (IsIbTrafficType(head->GetType()) && head->GetMhaRefNum(ref))
             AcceptSubmission(ref);
         m_link.EndTransmission();
         m_sendQueue.pop_front();
-    } else if (c == kAckBufferUnavailable) {
+    } else if (c == CLinkAckPkt::kBufferUnavailable) {
         if (!m_ui.StartTimer(kHoldTimer, kHoldPeriodMs)) {
             m_ui.ShowMessage("Error: SetTimer Failed", MsgIcon::Information, MsgButtons::Ok);
             // Without timer 3 the packet cannot wait in the hold list: it
@@ -175,7 +157,7 @@ void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> p)
         return;
     }
     // The acknowledgment always precedes the processing of the packet.
-    SendLinkAck(kAckNoError);
+    SendLinkAck(CLinkAckPkt::kNoError);
     FilePacket(std::move(p));
 }
 
@@ -197,29 +179,29 @@ void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)
         return;
     }
     switch (type) {
-    case kTypeSysAnnounce:
+    case CSysAnnouncePkt::kType:
         if (auto* a = dynamic_cast<const CSysAnnouncePkt*>(p.get()))
             OnSysAnnouncement(*a);
         break;
-    case kTypeStatus:
+    case CStatusPkt::kType:
         if (auto* s = dynamic_cast<const CStatusPkt*>(p.get()))
             OnStatus(*s);
         break;
-    case kTypeSysResponse:
+    case CSysResponsePkt::kType:
         if (auto* r = dynamic_cast<const CSysResponsePkt*>(p.get()))
             OnSysResponse(*r);
         break;
-    case kTypeParameterResponse:
+    case CParamResponsePkt::kType:
         if (!m_sendQueue.empty()) {
             const uint8_t headType = m_sendQueue.front()->GetType();
-            if (headType == kTypeGetParameter || headType == kTypeSetParameter) {
+            if (headType == CGetParamPkt::kType || headType == CSetParamPkt::kType) {
                 m_link.EndTransmission();
                 m_sendQueue.pop_front();
             }
         }
         m_link.EnableSequencing();
         break;
-    case kTypeFunctionCommand:
+    case CFunctionCmdPkt::kType:
         if (auto* f = dynamic_cast<const CFunctionCmdPkt*>(p.get()))
             OnScAnswer(*f);
         break;

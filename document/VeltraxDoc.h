@@ -70,13 +70,6 @@ constexpr int kReceiveLog = 0;
 constexpr int kSendLog = 1;
 constexpr int kIbQueue = 2;
 
-// Communication Command type codes the document sends.
-constexpr uint8_t kCmdStatusRequest = 16;
-constexpr uint8_t kCmdDeleteIbMessage = 18;
-constexpr uint8_t kCmdClearIbQueue = 19;
-constexpr uint8_t kCmdIbQueueRefs = 48;
-constexpr uint8_t kCmdObMessages = 52;
-
 class CVeltraxDoc {
 public:
     explicit CVeltraxDoc(CDocumentUi& ui);
@@ -132,8 +125,8 @@ public:
     // "Sysytem Announce\n" and the announcement's meaning.
     static std::string ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd);
     const std::string& GetLastAnnouncement() const { return m_lastAnnouncement; }
-    // The SC took the submission with this reference number: the first
-    // send-log record carrying it is marked accepted.
+    // The SC took the submission with this reference number: the oldest
+    // send-log record with that number not yet accepted is marked.
     void AcceptSubmission(uint8_t mhaRef);
     // A delivery notification for the Send Log.
     void OnSysResponse(const CSysResponsePkt& response);

@@ -1,5 +1,7 @@
 #include "support/DocHarness.h"
 
+#include "support/SimFarEnd.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,14 @@ CDocHarness::~CDocHarness()
 {
     m_ui.SetModalLoop(nullptr);
     m_doc.reset();
+    m_farEnd = &m_scripted;
+    m_sim.reset();
+}
+
+void CDocHarness::UseSimulatedSc(CSimulatedSc& sc)
+{
+    m_sim = std::make_unique<CSimFarEnd>(sc, m_line);
+    m_farEnd = m_sim.get();
 }
 
 bool CDocHarness::OpenPortOnly()

@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 
+class CSimFarEnd;
+class CSimulatedSc;
+
 class CDocHarness {
 public:
     explicit CDocHarness(int viewMode = kViewReceiveLog);
@@ -34,6 +37,8 @@ public:
     // Replaces the scripted far end (nullptr: back to it); the far end must
     // outlive its use.
     void SetFarEnd(CFarEnd* farEnd) { m_farEnd = farEnd ? farEnd : &m_scripted; }
+    // Puts the simulated SC at the far end (it must outlive the harness).
+    void UseSimulatedSc(CSimulatedSc& sc);
     uint64_t Now() const { return m_now; }
 
     // Opens the port without the connection set-up, as in Terminal mode:
@@ -68,6 +73,7 @@ private:
     CTestUi m_ui;
     CScriptedFarEnd m_scripted;
     CFarEnd* m_farEnd;
+    std::unique_ptr<CSimFarEnd> m_sim;
     std::unique_ptr<CVeltraxDoc> m_doc;
     std::deque<Posted> m_posted;
     int m_lineNotifications = 0;

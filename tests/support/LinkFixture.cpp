@@ -10,7 +10,7 @@ LinkFixture::LinkFixture()
 const CPkt* LinkFixture::Queue(uint8_t tag)
 {
     const uint8_t value[4] = {tag, 0, 0, 0};
-    Doc().m_sendQueue.push_back(std::make_unique<CCommCmdPkt>(0x85, kCmdDeleteIbMessage, 0, value));
+    Doc().m_sendQueue.push_back(std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
     return Doc().m_sendQueue.back().get();
 }
 
@@ -28,5 +28,5 @@ void LinkFixture::FarSends(const Bytes& bytes)
 
 int LinkFixture::TagOf(const Bytes& frame)
 {
-    return CommTypeCode(frame) == kCmdDeleteIbMessage && frame.size() > 6 ? frame[6] : -1;
+    return CommTypeCode(frame) == CCommCmdPkt::kDeleteIbMessage && frame.size() > 6 ? frame[6] : -1;
 }

@@ -1,0 +1,142 @@
+// The receive path end to end: a stream of mixed SC traffic read from the
+// line in 80-byte chunks and handed to the document's OnDataReceived, which
+// assembles the frames, types, logs, tests and acknowledges every packet and
+// files or dispatches it (Receive Log, IB Queue, Status, System Response,
+// SC answers), with the traffic log open.
+
+#include "document/DocumentUi.h"
+#include "document/VeltraxDoc.h"
+#include "serial/MemoryLine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The windows do nothing: no timers fire, every box is answered OK.
+class CNullUi : public CDocumentUi {
+public:
+    bool StartTimer(int, unsigned) override { return true; }
+    void StopTimer(int) override {}
+    MsgAnswer ShowMessage(std::string_view, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
+    bool RunProgress(std::string_view, int) override { return true; }
+    void StepProgress() override {}
+    bool IsProgressOpen() const override { return false; }
+    void UpdateAllViews(int) override {}
+    int GetViewMode() const override { return kViewReceiveLog; }
+    void ShowTerminalText(std::string_view) override {}
+    void ShowNotice(std::string_view) override {}
+    std::optional<std::string> AskSaveAsPath(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> AskLogFilePath() override { return std::nullopt; }
+    bool EditPortSettings(CPortSettings&) override { return false; }
+};
+
+// What an SC sends in a busy session, one frame a line.
+const char* const kScTraffic[] = {
+    // acknowledgment, no error
+    "05 01 07 00 00 C1 32",
+    // answer to the port settings query
+    "05 71 16 00 00 51 5A 53 34 33 3D 34 2C 32 2C 31 2C 38 0D 0A 25 43",
+    // Status: 2 satellites, gateways 1 and 12, one outbound message held
+    "05 05 1A 00 00 00 00 00 02 02 01 00 0C 00 01 00 E8 03 10 0E 00 18 14 00 1D 78",
+    // OB Message with a subject
+    "05 0C 2E 00 00 01 01 00 02 03 05 42 75 6F 79 20 31 37 00 05 57 61 74 65 72 20 31 34 2E 32 20 "
+    "43 2C 20 77 61 76 65 20 31 2E 33 20 6D FD 03",
+    "05 01 07 00 00 C1 32",
+    // System Responses from the gateway and the recipient
+    "05 0B 0F 00 00 01 01 0F 00 07 01 02 00 D0 F6",
+    "05 0B 0F 00 00 02 00 0F 00 07 01 02 01 CD F8",
+    // OB GGram
+    "05 0E 17 00 00 01 09 00 53 74 6F 72 6D 20 77 61 72 6E 69 6E 67 28 79",
+    // Position Status
+    "05 10 12 00 00 01 03 02 0A 00 00 00 80 00 00 40 02 07",
+    // (Q)IB Message Reference
+    "05 31 17 00 00 00 00 02 01 00 08 01 00 02 05 51 75 65 75 65 64 37 00",
+    // a damaged checksum, and line noise
+    "05 01 07 00 00 C1 00",
+    "00 FF 13",
+};
+
+std::vector<uint8_t> Stream(size_t atLeast)
+{
+    std::vector<uint8_t> one;
+    for (const char* line : kScTraffic) {
+        std::istringstream in(line);
+        unsigned b;
+        while (in >> std::hex >> b)
+            one.push_back(static_cast<uint8_t>(b));
+    }
+    std::vector<uint8_t> out;
+    while (out.size() < atLeast)
+        out.insert(out.end(), one.begin(), one.end());
+    return out;
+}
+
+void ReceivePath(benchmark::State& state, const char* logPath)
+{
+    CNullUi ui;
+    CMemoryLine line;
+    // What the document writes back (acknowledgments, requests) is dropped.
+    line.SetDteWriteObserver([](const uint8_t*, size_t) { return false; });
+    auto doc = std::make_unique<CVeltraxDoc>(ui);
+    doc->GetPort().SetDeviceFactory(line.MakeFactory(1));
+    if (!doc->GetPort().Open(1, 4800, 8, 0, 0, 0)) {
+        state.SkipWithError("port did not open");
+        return;
+    }
+    std::string error;
+    if (logPath && !doc->m_logFile.Open(logPath, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+
+    const std::vector<uint8_t> stream = Stream(16 * 1024);
+    CSerialPort& port = doc->GetPort();
+    for (auto _ : state) {
+        line.FarEndWrite(stream);
+        while (const size_t n = port.ReceiveStep())
+            doc->OnDataReceived(n);
+        // The logs would grow without end; the user empties them now and then.
+        doc->ClearList(kReceiveLog);
+        doc->ClearRcvLogRecords();
+        doc->ClearList(kIbQueue);
+        // A file log is started afresh so that the disk does not fill up.
+        if (logPath && doc->m_logFile.GetPath() != "/dev/null" && state.iterations() % 64 == 0)
+            doc->m_logFile.Open(logPath, &error);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+    // Stays small: the acknowledgments in the stream retire what the Status
+    // packets ask for.
+    state.counters["send_queue"] = static_cast<double>(doc->m_sendQueue.size());
+}
+
+// For comparison: the same without a traffic log.
+void BM_ReceivePathNoLog(benchmark::State& state)
+{
+    ReceivePath(state, nullptr);
+}
+BENCHMARK(BM_ReceivePathNoLog);
+
+void BM_ReceivePathLogToDevNull(benchmark::State& state)
+{
+    ReceivePath(state, "/dev/null");
+}
+BENCHMARK(BM_ReceivePathLogToDevNull);
+
+void BM_ReceivePathLogToFile(benchmark::State& state)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane_bench_receive.log";
+    ReceivePath(state, path.c_str());
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_ReceivePathLogToFile);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,196 @@
+// New, Open and Save of the connection document.
+
+#include "document/VeltraxDoc.h"
+
+#include "packets/PacketTypeTable.h"
+#include "support/DocHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DocLifecycle : ::testing::Test {
+    CDocHarness h{kViewTerminal}; // opened without connection set-up
+    fs::path dir;
+
+    DocLifecycle()
+    {
+        dir = fs::temp_directory_path() /
+              ("corvane_doc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~DocLifecycle() override { fs::remove_all(dir); }
+
+    CVeltraxDoc& Doc() { return h.Doc(); }
+    CTestUi& Ui() { return h.Ui(); }
+
+    void Fill()
+    {
+        CVeltraxDoc& d = Doc();
+        const Bytes f = UserCommandFrame(0, 1);
+        d.m_lists[kReceiveLog].push_back(CreatePacket(static_cast<uint32_t>(f.size()), f.data(), f[1]));
+        d.m_rcvLogRecords.emplace_back(1000);
+        const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
+        d.m_lists[kSendLog].push_back(CreatePacket(static_cast<uint32_t>(r.size()), r.data(), r[1]));
+        d.m_sendLogRecords.emplace_back(3, 2);
+        d.m_mhaRefNum = 4;
+        d.m_portNumber = 2;
+        d.m_baudRate = 9600;
+    }
+};
+
+TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
+{
+    Fill();
+    Doc().m_portNumber = 1;
+    ASSERT_TRUE(Doc().OpenPort());
+    Doc().SetModifiedFlag();
+
+    Ui().QueueAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(Doc().OnNewDocument());
+    EXPECT_TRUE(Doc().m_port.IsOpen());
+    EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(Doc().m_mhaRefNum, 4);
+    EXPECT_EQ(Ui().SaveAsRequests(), 0);
+
+    Ui().QueueAnswer(MsgAnswer::Ok);
+    EXPECT_TRUE(Doc().OnNewDocument());
+    EXPECT_FALSE(Doc().m_port.IsOpen());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Doc().m_lists[i].empty());
+    EXPECT_TRUE(Doc().m_rcvLogRecords.empty());
+    EXPECT_TRUE(Doc().m_sendLogRecords.empty());
+    EXPECT_EQ(Doc().GetPortSettings(), CPortSettings());
+    EXPECT_EQ(Doc().m_portNumber, 1);
+    EXPECT_EQ(Doc().m_baudRate, 4800u);
+    EXPECT_EQ(Doc().m_dataBits, 8);
+    EXPECT_EQ(Doc().m_parity, 0);
+    EXPECT_EQ(Doc().m_stopBits, 0);
+    EXPECT_EQ(Doc().m_mhaRefNum, 0);
+    EXPECT_EQ(*Doc().GetSelectionSlot(), nullptr);
+    // Saved at once: with no path yet, the user is asked for one (and
+    // cancels here; the new document exists all the same).
+    EXPECT_EQ(Ui().SaveAsRequests(), 1);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetPathName().empty());
+}
+
+TEST_F(DocLifecycle, SaveModifiedSavesWithoutAsking)
+{
+    EXPECT_TRUE(Doc().SaveModified());
+    EXPECT_EQ(Ui().SaveAsRequests(), 0);
+
+    Doc().SetModifiedFlag();
+    EXPECT_FALSE(Doc().SaveModified()); // no path, and the user cancels Save As
+    EXPECT_EQ(Ui().SaveAsRequests(), 1);
+
+    const std::string path = (dir / "a.crv").string();
+    Ui().QueueSaveAsPath(path);
+    EXPECT_TRUE(Doc().SaveModified());
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
+{
+    Fill();
+    const std::string path = (dir / "bad.crv").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\x01\xC0\x12";
+    }
+    EXPECT_FALSE(Doc().OnOpenDocument(path));
+    ASSERT_FALSE(Ui().Messages().empty());
+    EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(Doc().m_sendLogRecords.size(), 1u);
+    EXPECT_EQ(Doc().m_mhaRefNum, 4);
+    EXPECT_EQ(Doc().m_portNumber, 2);
+    EXPECT_TRUE(Doc().GetPathName().empty());
+}
+
+TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
+{
+    Fill();
+    Doc().m_sendLogRecords[0].m_accepted = true;
+    const std::string path = (dir / "round.crv").string();
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(Doc().GetPathName(), path);
+
+    CDocHarness other;
+    CVeltraxDoc& d = other.Doc();
+    d.m_holdList.push_back(CreatePacket(7, AckFrame(0).data(), 1));
+    ASSERT_TRUE(d.OnOpenDocument(path));
+    EXPECT_EQ(d.GetPathName(), path);
+    EXPECT_FALSE(d.IsModified());
+    EXPECT_EQ(d.m_portNumber, 2);
+    EXPECT_EQ(d.m_baudRate, 9600u);
+    EXPECT_EQ(d.m_mhaRefNum, 4);
+    ASSERT_EQ(d.m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(d.m_lists[kReceiveLog][0]->HexDump(), Doc().m_lists[kReceiveLog][0]->HexDump());
+    ASSERT_EQ(d.m_rcvLogRecords.size(), 1u);
+    EXPECT_EQ(d.m_rcvLogRecords[0].m_time, 1000u);
+    ASSERT_EQ(d.m_sendLogRecords.size(), 1u);
+    EXPECT_TRUE(d.m_sendLogRecords[0].m_accepted);
+    EXPECT_EQ(d.m_sendLogRecords[0].m_mhaRef, 3);
+    EXPECT_TRUE(d.m_holdList.empty());
+    EXPECT_TRUE(other.Ui().Messages().empty());
+
+    // Saved again without a change of path: File > Save writes in place.
+    d.SetModifiedFlag();
+    ASSERT_TRUE(d.DoFileSave());
+    EXPECT_EQ(other.Ui().SaveAsRequests(), 0);
+}
+
+TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
+{
+    const std::string path = (dir / "traffic.log").string();
+    Ui().QueueLogFilePath(path);
+    Doc().OnOpenLogFile();
+    ASSERT_TRUE(Doc().IsLogFileOpen());
+    Ui().SetViewMode(kViewReceiveLog);
+    ASSERT_TRUE(h.OpenPortOnly());
+    h.Far().Send(AckFrame(0));
+    h.Far().Send(UserCommandFrame(0, 1));
+    h.Pump();
+    Doc().OnCloseLogFile();
+    EXPECT_FALSE(Doc().IsLogFileOpen());
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t ack = text.find("<- 05 01 07 00 00 C1 32 \nLink Level Acknowledgment\n");
+    const size_t cmd = text.find("<- 05 0D 0D 00");
+    const size_t ours = text.find("-> 85 01 07 00 00");
+    EXPECT_NE(ack, std::string::npos) << text;
+    EXPECT_NE(cmd, std::string::npos) << text;
+    EXPECT_NE(ours, std::string::npos) << text;
+    EXPECT_LT(cmd, ours); // received before it is acknowledged
+    EXPECT_EQ(text.substr(0, 1), "[");
+
+    Ui().QueueLogFilePath((dir / "no" / "such" / "dir.log").string());
+    Doc().OnOpenLogFile();
+    EXPECT_FALSE(Doc().IsLogFileOpen());
+    EXPECT_EQ(Ui().Messages().back().text, "File Open Error");
+}
+
+TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
+{
+    Fill();
+    Doc().m_portNumber = 1;
+    ASSERT_TRUE(Doc().OpenPort());
+    Ui().QueueAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(Doc().OnOpenDocument((dir / "x.crv").string()));
+    Ui().QueueAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(Doc().DeleteContents());
+    EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_TRUE(Doc().m_port.IsOpen());
+}
+
+} // namespace

@@ -111,8 +111,10 @@ void CVeltraxDoc::RequeueUnaccepted()
 void CVeltraxDoc::OnScAnswer(const CFunctionCmdPkt& answer)
 {
     const ScAnswerActions a = m_scParams.HandleAnswer(ScAnswerText(answer));
-    if (a.showVersionWarning)
+    if (a.showVersionWarning) {
+        m_logFile.Flush();
         m_ui.ShowMessage(kVersionWarningText, MsgIcon::None, MsgButtons::Ok);
+    }
     // An SC with two serial ports talks in numbered mode (entered once per
     // connection).
     if (a.enableSequencing)

@@ -126,29 +126,34 @@ TEST_F(ParamSim, EveryRowIsWrittenTakenAndConfirmed)
 
 TEST_F(ParamSim, DualPortSCTakesItsSecondPort)
 {
-    CSimulatedSc::Config config;
-    // An SC with two serial ports numbers its packets, as the DTE does once
-    // it has seen them.
-    config.dualPort = true;
-    config.numbered = true;
-    CSimulatedSc dual(config);
-    CDocHarness hd;
-    hd.UseSimulatedSc(dual);
-    ASSERT_TRUE(hd.Doc().OpenPort());
-    EXPECT_TRUE(hd.Doc().m_link.IsSequenced());
-    hd.Ui().QueueParamSheet([](CParamSheetData& s, CTestUi&) {
-        s.serial.ports[1].m_baud = 2;
-        s.serial.ports[1].m_dataBits = 7;
-        return true;
-    });
-    hd.Doc().OnToolParameterSettings();
-    hd.RunFor(5000);
-    EXPECT_TRUE(hd.Ui().Progresses().back().ok);
-    EXPECT_EQ(dual.Params().Value("S43", 1), "2,2,1,7");
-    EXPECT_EQ(dual.Params().Value("S43", 0), "4,2,1,8");
-    EXPECT_EQ(hd.Doc().m_scParams.m_serial[1].ToText(), "2,2,1,7");
-    EXPECT_EQ(CountEvents(dual, "refused"), 0);
-    EXPECT_TRUE(hd.Ui().Messages().empty());
+    // Whether the SC numbers its packets from the start or follows the DTE
+    // into numbered mode once the port answer has switched it over.
+    for (bool numberedFromStart : {true, false}) {
+        SCOPED_TRACE(numberedFromStart ? "numbered from the start" : "follows the DTE");
+        CSimulatedSc::Config config;
+        config.dualPort = true;
+        config.numbered = numberedFromStart;
+        CSimulatedSc dual(config);
+        CDocHarness hd;
+        hd.UseSimulatedSc(dual);
+        ASSERT_TRUE(hd.Doc().OpenPort());
+        EXPECT_TRUE(hd.Doc().m_link.IsSequenced());
+        hd.Ui().QueueParamSheet([](CParamSheetData& s, CTestUi&) {
+            s.serial.ports[1].m_baud = 2;
+            s.serial.ports[1].m_dataBits = 7;
+            return true;
+        });
+        hd.Doc().OnToolParameterSettings();
+        hd.RunFor(5000);
+        ASSERT_FALSE(hd.Ui().Progresses().empty());
+        EXPECT_TRUE(hd.Ui().Progresses().back().ok);
+        EXPECT_TRUE(dual.IsNumbered());
+        EXPECT_EQ(dual.Params().Value("S43", 1), "2,2,1,7");
+        EXPECT_EQ(dual.Params().Value("S43", 0), "4,2,1,8");
+        EXPECT_EQ(hd.Doc().m_scParams.m_serial[1].ToText(), "2,2,1,7");
+        EXPECT_EQ(CountEvents(dual, "refused"), 0);
+        EXPECT_TRUE(hd.Ui().Messages().empty());
+    }
 }
 
 } // namespace

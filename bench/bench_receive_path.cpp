@@ -34,6 +34,13 @@ public:
     std::optional<std::string> AskSaveAsPath(std::string_view) override { return std::nullopt; }
     std::optional<std::string> AskLogFilePath() override { return std::nullopt; }
     bool EditPortSettings(CPortSettings&) override { return false; }
+    bool EditParameters(CParamSheetData&) override { return false; }
+    bool EditMonitor(CMonitorData&) override { return false; }
+    bool ComposeMessage(ComposedMessage&) override { return false; }
+    bool ComposeReport(ComposedReport&) override { return false; }
+    bool ComposeGlobalGram(ComposedGlobalGram&) override { return false; }
+    bool EditMhaRefNum(uint8_t&) override { return false; }
+    std::optional<std::string> AskMailBodyPath() override { return std::nullopt; }
 };
 
 // What an SC sends in a busy session, one frame a line.
@@ -97,6 +104,7 @@ void ReceivePath(benchmark::State& state, const char* logPath)
 
     const std::vector<uint8_t> stream = Stream(16 * 1024);
     CSerialPort& port = doc->GetPort();
+    long rounds = 0;
     for (auto _ : state) {
         line.FarEndWrite(stream);
         while (const size_t n = port.ReceiveStep())
@@ -105,9 +113,13 @@ void ReceivePath(benchmark::State& state, const char* logPath)
         doc->ClearList(kReceiveLog);
         doc->ClearRcvLogRecords();
         doc->ClearList(kIbQueue);
-        // A file log is started afresh so that the disk does not fill up.
-        if (logPath && doc->m_logFile.GetPath() != "/dev/null" && state.iterations() % 64 == 0)
+        // A file log is started afresh so that the disk does not fill up;
+        // closing puts the file on the disk, which is not the receive path.
+        if (logPath && doc->m_logFile.GetPath() != "/dev/null" && ++rounds % 64 == 0) {
+            state.PauseTiming();
             doc->m_logFile.Open(logPath, &error);
+            state.ResumeTiming();
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
     // Stays small: the acknowledgments in the stream retire what the Status

@@ -16,8 +16,8 @@ constexpr uint8_t kDteStart = 0x85;
 
 bool CVeltraxDoc::StartConnection()
 {
-    // SC parameter cache: m_scParams.ResetToDefaults() belongs here, before
-    // the link is reset, once the SC text-command layer provides the cache.
+    // Nothing of the previous connection's SC is known any more.
+    m_scParams.ResetToDefaults();
     m_link.Reset();
 
     while (!m_port.WaitForCts()) {
@@ -31,8 +31,8 @@ bool CVeltraxDoc::StartConnection()
 
     // The SC's port settings and its version banner; the answers come back
     // through OnScAnswer while the progress dialog is open.
-    m_sendQueue.push_back(std::make_unique<CFunctionCmdPkt>(kDteStart, FunctionText::Query, "$QZS43"));
-    m_sendQueue.push_back(std::make_unique<CFunctionCmdPkt>(kDteStart, FunctionText::Query, "$QZCHK"));
+    QueuePortQuery();
+    QueueVersionQuery();
     QueueStatusRequest();
     RequeueUnaccepted();
     SendNextPacket(false);
@@ -110,11 +110,15 @@ void CVeltraxDoc::RequeueUnaccepted()
 
 void CVeltraxDoc::OnScAnswer(const CFunctionCmdPkt& answer)
 {
-    // SC text-command layer: the answer's items go into m_scParams here (the
-    // port settings, the version banner and its feature warning); when the
-    // answer shows the SC's dual-port configuration the link enters
-    // numbered mode (m_link.EnableSequencing()).
-    (void)answer;
+    const ScAnswerActions a = m_scParams.HandleAnswer(ScAnswerText(answer));
+    if (a.showVersionWarning) {
+        m_logFile.Flush();
+        m_ui.ShowMessage(kVersionWarningText, MsgIcon::None, MsgButtons::Ok);
+    }
+    // An SC with two serial ports talks in numbered mode (entered once per
+    // connection).
+    if (a.enableSequencing)
+        m_link.EnableSequencing();
 }
 
 std::string CVeltraxDoc::ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd)

@@ -12,6 +12,7 @@
 void CVeltraxDoc::OnDataReceived(size_t count)
 {
     if (count == 0) {
+        m_logFile.Flush();
         m_ui.ShowMessage("Error: Received Packet Length is abnormal", MsgIcon::Exclamation, MsgButtons::Ok);
         m_port.ClearRxBusy();
         return;
@@ -19,6 +20,8 @@ void CVeltraxDoc::OnDataReceived(size_t count)
     // The chunk never exceeds the receive buffer, whatever the message said.
     count = std::min(count, CSerialPort::kRxBufferSize);
     const uint8_t* chunk = m_port.GetRxBuffer();
+    // The traffic-log entries of one chunk go to the file together.
+    m_logFile.Hold();
     for (size_t i = 0; i < count; ++i) {
         // A chunk still queued when the port was closed is dropped.
         if (!m_port.IsOpen())
@@ -26,6 +29,7 @@ void CVeltraxDoc::OnDataReceived(size_t count)
         if (PutRxByte(chunk[i]))
             OnFrameReceived();
     }
+    m_logFile.Release();
     m_port.ClearRxBusy();
 }
 
@@ -103,6 +107,7 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
 
     const CPkt* head = m_sendQueue.front().get();
     if (c >= CLinkAckPkt::kInvalidParameter && c <= CLinkAckPkt::kUnrecognizedType) {
+        m_logFile.Flush();
         m_ui.ShowMessage(LinkAckStatusText(c), MsgIcon::Exclamation, MsgButtons::Ok);
         // Data and timers were handled while the box was open; the head is
         // only discarded when it is still the packet this answer was for.
@@ -120,6 +125,7 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
         m_sendQueue.pop_front();
     } else if (c == CLinkAckPkt::kBufferUnavailable) {
         if (!m_ui.StartTimer(kHoldTimer, kHoldPeriodMs)) {
+            m_logFile.Flush();
             m_ui.ShowMessage("Error: SetTimer Failed", MsgIcon::Information, MsgButtons::Ok);
             // Without timer 3 the packet cannot wait in the hold list: it
             // stays at the head and is repeated when the retransmission
@@ -233,6 +239,7 @@ void CVeltraxDoc::SendNextPacket(bool retransmit)
     }
     if (!m_port.WaitForCts()) {
         m_ctsWarningOpen = true;
+        m_logFile.Flush();
         m_ui.ShowMessage("SC isn't active\nConfirm power", MsgIcon::Exclamation, MsgButtons::Ok);
         m_ctsWarningOpen = false;
         // Acknowledgments and timers were handled while the box was open:
@@ -265,6 +272,7 @@ void CVeltraxDoc::DropHeadAfterRetries()
     m_sendQueue.pop_front();
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
+    m_logFile.Flush();
     m_ui.ShowMessage("Error!! Retry Failed", MsgIcon::Exclamation, MsgButtons::Ok);
     m_ui.StartTimer(kPollTimer, kPollPeriodMs);
     if (!m_holdList.empty())

@@ -14,9 +14,16 @@
 
 #include "serial/PortSettings.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+class CParamSheetData;
+struct CMonitorData;
+struct ComposedMessage;
+struct ComposedReport;
+struct ComposedGlobalGram;
 
 // The link's three window timers.
 constexpr int kPollTimer = 1;   // 10000 ms status poll, repeating
@@ -37,7 +44,8 @@ constexpr int kViewTerminal = 3;
 constexpr int kHintListContents = 0;
 constexpr int kHintDisplayOptions = 1;
 
-enum class MsgIcon { Exclamation, Information };
+// None: a plain box without an icon.
+enum class MsgIcon { Exclamation, Information, None };
 enum class MsgButtons { Ok, OkCancel };
 enum class MsgAnswer { Ok, Cancel };
 
@@ -84,4 +92,29 @@ public:
     // The port settings dialog on a copy of the settings; true (and the copy
     // changed) when the user pressed OK.
     virtual bool EditPortSettings(CPortSettings& settings) = 0;
+
+    // The flows' dialogs. Each works on the record it is given, seeded by
+    // the flow; true (and the record holding the user's values) when the
+    // user pressed OK, false for Cancel. The dialogs check their input
+    // themselves and never touch the document.
+    //
+    // Tool > Parameter Settings: the parameter sheet (caption "Parameter"),
+    // with its "User Application" page when sheet.hasUserAppPage is set.
+    virtual bool EditParameters(CParamSheetData& sheet) = 0;
+    // Tool > Monitor: the Monitor dialog with its condition editors and the
+    // "Monitor Condition" sheet.
+    virtual bool EditMonitor(CMonitorData& monitor) = 0;
+    // Mail > Message, Report, Global Gram. On OK the record is complete: the
+    // recipients encoded (EncodeRecipients) and the body loaded
+    // (LoadMailBody, which may keep the dialog open).
+    virtual bool ComposeMessage(ComposedMessage& message) = 0;
+    virtual bool ComposeReport(ComposedReport& report) = 0;
+    virtual bool ComposeGlobalGram(ComposedGlobalGram& globalGram) = 0;
+    // Tool > Setting Mha_ref_num: value is the counter; the dialog accepts
+    // 0 ... 254 only.
+    virtual bool EditMhaRefNum(uint8_t& value) = 0;
+    // The "..." button of the Message and Global Gram dialogs: an open-file
+    // dialog for a file holding the body (existing files only, no filter);
+    // nothing when the user cancels.
+    virtual std::optional<std::string> AskMailBodyPath() = 0;
 };

@@ -29,10 +29,17 @@ std::string FormatLogTime(std::time_t t)
 
 std::string FormatTrafficTime(std::time_t t)
 {
+    // Many entries share a second: the local time is worked out once for it.
+    thread_local std::time_t cachedTime = -1;
+    thread_local std::string cachedText;
+    if (t == cachedTime)
+        return cachedText;
     std::tm tm{};
-    if (!ToLocal(t, tm))
-        return "[00:00]\r\n";
-    return StrPrintf("[%02d:%02d]\r\n", tm.tm_min, tm.tm_sec);
+    std::string text = ToLocal(t, tm) ? StrPrintf("[%02d:%02d]\r\n", tm.tm_min, tm.tm_sec)
+                                      : std::string("[00:00]\r\n");
+    cachedTime = t;
+    cachedText = text;
+    return text;
 }
 
 uint32_t CurrentRecordTime()

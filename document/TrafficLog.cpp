@@ -1,6 +1,7 @@
 #include "document/TrafficLog.h"
 
 #include "document/LogTime.h"
+#include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
 
@@ -11,10 +12,15 @@
 
 std::string FormatTrafficEntry(const CPkt& packet, bool incoming, std::time_t when)
 {
-    std::string entry = FormatTrafficTime(when);
+    std::string entry;
+    entry.reserve(64 + packet.GetLength() * 4);
+    entry += FormatTrafficTime(when);
     entry += incoming ? "<- " : "-> ";
-    entry += packet.HexDump();
-    entry += GetPacketTypeName(packet.GetType());
+    AppendHex(entry, packet.GetData(0), packet.GetLength());
+    if (const PacketTypeEntry* type = FindPacketType(packet.GetType()))
+        (entry += type->name) += '\n';
+    else
+        entry += GetPacketTypeName(packet.GetType());
     entry += packet.Describe(true, false);
     entry += '\n';
     return entry;
@@ -41,6 +47,7 @@ void CTrafficLog::Close()
 {
     if (m_fd < 0)
         return;
+    Flush();
     // Every entry is already with the system; this puts it on the disk.
     ::fdatasync(m_fd);
     ::close(m_fd);
@@ -52,14 +59,40 @@ void CTrafficLog::LogPacket(const CPkt& packet, bool incoming)
 {
     if (m_fd < 0)
         return;
-    Write(FormatTrafficEntry(packet, incoming, std::time(nullptr)));
+    Emit(FormatTrafficEntry(packet, incoming, std::time(nullptr)));
 }
 
 void CTrafficLog::LogText(std::string_view text)
 {
     if (m_fd < 0 || text.empty())
         return;
-    Write(text);
+    Emit(text);
+}
+
+void CTrafficLog::Emit(std::string_view bytes)
+{
+    if (m_holds == 0 && m_pending.empty()) {
+        Write(bytes);
+        return;
+    }
+    m_pending.append(bytes.data(), bytes.size());
+    if (m_holds == 0 || m_pending.size() >= 64 * 1024)
+        Flush();
+}
+
+void CTrafficLog::Release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        Flush();
+}
+
+void CTrafficLog::Flush()
+{
+    if (m_pending.empty())
+        return;
+    if (m_fd >= 0)
+        Write(m_pending);
+    m_pending.clear();
 }
 
 void CTrafficLog::Write(std::string_view bytes)

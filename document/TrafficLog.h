@@ -1,8 +1,11 @@
 #pragma once
 // CTrafficLog: the plain-text log of every packet sent to or received from the
-// SC, and of the text the terminal shows. Each entry goes to the file in one
-// write as soon as it is made, so a crash of the program loses nothing that
-// was logged before it.
+// SC, and of the text the terminal shows. Each entry goes to the file as soon
+// as it is made, so a crash of the program loses nothing that was logged
+// before it. While a chunk of received bytes is handled the entries of that
+// chunk are held and written together when it is done (Hold/Release), which
+// keeps the log from costing a system call per packet; the document flushes
+// them before it opens any modal box.
 
 #include <ctime>
 #include <string>
@@ -33,6 +36,13 @@ public:
     // The text unchanged; nothing when no log is open.
     void LogText(std::string_view text);
 
+    // Holds entries in memory until the matching Release (holds nest); the
+    // last Release writes them in one write. Large batches are written early.
+    void Hold() { ++m_holds; }
+    void Release();
+    // Writes the held entries now.
+    void Flush();
+
     // The first write that failed since Open (disk full, device gone), empty
     // when every write succeeded. Logging goes on after a failure.
     const std::string& GetWriteError() const { return m_writeError; }
@@ -40,7 +50,11 @@ public:
 private:
     void Write(std::string_view bytes);
 
+    void Emit(std::string_view bytes);
+
     int m_fd = -1;
+    int m_holds = 0;
+    std::string m_pending;
     std::string m_path;
     std::string m_writeError;
 };

@@ -15,6 +15,10 @@
 //   DocConnection.cpp  connection set-up, status polling, SC answers
 //   DocCommands.cpp    Port, Edit and View commands
 //   DocLifecycle.cpp   New, Open, Save, the document file, the traffic log
+//   params/DocScCommands.cpp  SC text queries and settings, the read phase
+//   params/ParamFlow.cpp      Tool > Parameter Settings
+//   monitor/MonitorFlow.cpp   Tool > Monitor
+//   mail/MailFlow.cpp         Mail > Message, Report, Global Gram; Setting Mha_ref_num
 //
 // Every operation runs on the user-interface thread. Modal calls into the UI
 // (message boxes, the progress dialog) keep dispatching received data and
@@ -26,6 +30,7 @@
 #include "document/ScStatus.h"
 #include "document/SendLog.h"
 #include "document/TrafficLog.h"
+#include "params/ScParamCache.h"
 #include "serial/FrameAssembler.h"
 #include "serial/LinkState.h"
 #include "serial/PortSettings.h"
@@ -36,6 +41,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CArchive;
 struct CDocumentFileData;
@@ -124,6 +130,33 @@ public:
     void AcceptSubmission(uint8_t mhaRef);
     // A delivery notification for the Send Log.
     void OnSysResponse(const CSysResponsePkt& response);
+
+    // ---- SC text commands (params/DocScCommands.cpp) ----------------------
+    // One (Q)Function Command per query text, in order, at the end of the
+    // send queue.
+    void QueueQueries(const std::vector<std::string>& texts);
+    // A setting text (FormatSetting form) as a (Q)Function Command with the
+    // "$" prefix, at the end of the send queue.
+    void QueueSetting(std::string_view text);
+    void QueueDefaultsQueries();
+    void QueueParamQueries();
+    // B05 or A05 first, by the cache's dual-port flag as it stands now.
+    void QueueMonitorQueries();
+    void QueueVersionQuery();
+    void QueuePortQuery();
+    // The read phase of the flows: the poll stops, the queries are queued,
+    // the poll restarts with a status request after them, and the progress
+    // dialog waits for every packet now queued to be acknowledged. False
+    // when the user cancelled: the send queue is then empty.
+    bool ReadFromSc(std::string_view caption, const std::vector<std::string>& queries);
+
+    // ---- Tool and Mail commands (params/, monitor/, mail/) ----------------
+    void OnToolParameterSettings();
+    void OnToolMonitor();
+    void OnMailMessage();
+    void OnMailReport();
+    void OnMailGlobalGram();
+    void OnSettingMhaRefNum();
 
     // ---- Port, Edit and View commands (DocCommands.cpp) ----------------
     // Opens the port with the document's settings; outside Terminal mode the
@@ -227,8 +260,9 @@ public:
     CScStatus m_scStatus;
     bool m_displayHex = false;
     bool m_displayAllContent = false;
-    // m_scParams (the SC parameter cache) belongs to the SC text-command
-    // layer and is added with it.
+    // The SC's parameters as it last answered them (reset at every
+    // connection; filled only by the SC's answers).
+    CScParamCache m_scParams;
     CDocProgress m_progressDlg;
     // Packets waiting for the SC; the head is the packet in flight.
     PacketList m_sendQueue;
@@ -257,6 +291,13 @@ private:
     void FilePacket(std::unique_ptr<CPkt> packet);
     void Transmit(CPkt& head);
     void DropHeadAfterRetries();
+    // mail/MailFlow.cpp
+    // Reads S01 ... S08 unless this connection already has them; false when
+    // the user cancelled the reading.
+    bool EnsureDefaultsRead();
+    // A copy into the Send Log with its record, the packet and a status
+    // request into the send queue, and sending starts.
+    void QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, uint8_t requestedLevel);
     // DocCommands.cpp
     void QueueCommCommand(uint8_t typeCode, const uint8_t* value4 = nullptr);
     // VeltraxDoc.cpp

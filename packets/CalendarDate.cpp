@@ -50,6 +50,16 @@ CalendarDate AddSecondsToDate(const CalendarDate& base, uint64_t seconds)
     }
 
     for (;;) {
+        // At the start of a year a whole year that fits is taken in one step:
+        // the same as walking its twelve months.
+        if (d.month == 1 && d.day == 0) {
+            uint64_t year = IsLeapYear(FullYear(d.year)) ? 366 : 365;
+            if (days > year) {
+                days -= year;
+                d.year = d.year >= 99 ? 0 : d.year + 1;
+                continue;
+            }
+        }
         int left = DaysInMonth(d.month, d.year) - d.day;
         if (left < 0)
             left = 0;

@@ -45,18 +45,24 @@ void AppendPrintf(std::string& out, const char* format, ...)
     va_end(args);
 }
 
-std::string FormatHex(const uint8_t* bytes, size_t count)
+void AppendHex(std::string& out, const uint8_t* bytes, size_t count)
 {
     static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.resize(count * 3 + 1);
-    char* p = out.data();
+    size_t old = out.size();
+    out.resize(old + count * 3 + 1);
+    char* p = out.data() + old;
     for (size_t i = 0; i < count; ++i) {
         *p++ = digits[bytes[i] >> 4];
         *p++ = digits[bytes[i] & 0x0F];
         *p++ = ' ';
     }
     *p = '\n';
+}
+
+std::string FormatHex(const uint8_t* bytes, size_t count)
+{
+    std::string out;
+    AppendHex(out, bytes, count);
     return out;
 }
 

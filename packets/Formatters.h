@@ -12,6 +12,8 @@ void AppendPrintf(std::string& out, const char* format, ...) __attribute__((form
 
 // Each byte as "%02X " (two upper-case digits and a space), then one "\n".
 std::string FormatHex(const uint8_t* bytes, size_t count);
+// The same, appending to out.
+void AppendHex(std::string& out, const uint8_t* bytes, size_t count);
 
 // The bytes as characters; a NUL byte shows as "<NULL>". No newline is added.
 // This is how every text field of every packet shows a NUL byte.

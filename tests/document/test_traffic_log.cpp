@@ -120,6 +120,34 @@ TEST(TrafficLog, EachEntryIsInTheFileAsSoonAsItIsLogged)
     EXPECT_EQ(all.substr(first.size() + 6 + 9, 3), "-> ");
 }
 
+TEST(TrafficLog, HeldEntriesGoOutInOrderAtTheLastReleaseOrAFlush)
+{
+    TempDir dir;
+    std::string path = dir / "held.log";
+    CTrafficLog log;
+    ASSERT_TRUE(log.Open(path));
+    auto ack = Ack();
+    log.Hold();
+    log.LogPacket(*ack, true);
+    log.Hold();  // holds nest
+    log.LogText("T");
+    log.Release();
+    EXPECT_EQ(ReadText(path), "");
+    log.Flush();  // before a modal box
+    std::string flushed = ReadText(path);
+    EXPECT_EQ(flushed.substr(flushed.size() - 1), "T");
+    log.LogPacket(*ack, false);
+    EXPECT_EQ(ReadText(path), flushed);
+    log.Release();
+    std::string all = ReadText(path);
+    EXPECT_EQ(all.substr(flushed.size() + 9, 3), "-> ");
+    log.LogText("U");  // not held: written at once
+    EXPECT_EQ(ReadText(path).back(), 'U');
+    log.Release();  // an extra release changes nothing
+    log.LogText("V");
+    EXPECT_EQ(ReadText(path).back(), 'V');
+}
+
 TEST(TrafficLog, ACrashAfterLoggingLosesNothing)
 {
     TempDir dir;

@@ -228,3 +228,39 @@ TEST(Persistence, ReloadedThroughTheFactoryKeepsItsKind)
 }
 
 } // namespace
+
+namespace {
+
+// Walking month by month, as the conversion is defined, for comparison.
+CalendarDate AddDaysByMonths(CalendarDate d, uint64_t days)
+{
+    for (;;) {
+        int left = DaysInMonth(d.month, d.year) - d.day;
+        if (days <= static_cast<uint64_t>(left))
+            break;
+        days -= static_cast<uint64_t>(left);
+        d.day = 0;
+        if (++d.month > 12) {
+            d.month = 1;
+            d.year = d.year >= 99 ? 0 : d.year + 1;
+        }
+    }
+    d.day += static_cast<int>(days);
+    return d;
+}
+
+TEST(CalendarDate, WholeYearStepsGiveTheSameDateAsWalkingTheMonths)
+{
+    const CalendarDate bases[] = {{80, 1, 6, 0, 0, 0}, {93, 1, 1, 0, 0, 0}, {99, 12, 31, 0, 0, 0}, {0, 2, 29, 0, 0, 0}};
+    for (const CalendarDate& base : bases) {
+        for (uint64_t days = 0; days < 40000; days += 37) {
+            CalendarDate fast = AddSecondsToDate(base, days * 86400);
+            CalendarDate slow = AddDaysByMonths(base, days);
+            ASSERT_EQ(fast.year, slow.year) << days;
+            ASSERT_EQ(fast.month, slow.month) << days;
+            ASSERT_EQ(fast.day, slow.day) << days;
+        }
+    }
+}
+
+} // namespace

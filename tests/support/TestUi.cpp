@@ -130,3 +130,61 @@ int CTestUi::CountMessages(std::string_view text) const
         n += m.text == text;
     return n;
 }
+
+template <class Record>
+bool CTestUi::RunDialog(std::deque<DialogStep<Record>>& steps, std::vector<Record>& shown, Record& record)
+{
+    shown.push_back(record);
+    if (steps.empty())
+        return false;
+    DialogStep<Record> step = std::move(steps.front());
+    steps.pop_front();
+    return step ? step(record, *this) : false;
+}
+
+bool CTestUi::EditParameters(CParamSheetData& sheet)
+{
+    return RunDialog(m_paramSteps, m_paramSheets, sheet);
+}
+
+bool CTestUi::EditMonitor(CMonitorData& monitor)
+{
+    return RunDialog(m_monitorSteps, m_monitors, monitor);
+}
+
+bool CTestUi::ComposeMessage(ComposedMessage& message)
+{
+    return RunDialog(m_messageSteps, m_composedMessages, message);
+}
+
+bool CTestUi::ComposeReport(ComposedReport& report)
+{
+    return RunDialog(m_reportSteps, m_composedReports, report);
+}
+
+bool CTestUi::ComposeGlobalGram(ComposedGlobalGram& globalGram)
+{
+    return RunDialog(m_globalGramSteps, m_composedGlobalGrams, globalGram);
+}
+
+bool CTestUi::EditMhaRefNum(uint8_t& value)
+{
+    m_mhaRefNumsShown.push_back(value);
+    if (m_mhaRefNums.empty())
+        return false;
+    const std::optional<uint8_t> v = m_mhaRefNums.front();
+    m_mhaRefNums.pop_front();
+    if (!v)
+        return false;
+    value = *v;
+    return true;
+}
+
+std::optional<std::string> CTestUi::AskMailBodyPath()
+{
+    if (m_bodyPaths.empty())
+        return std::nullopt;
+    auto p = m_bodyPaths.front();
+    m_bodyPaths.pop_front();
+    return p;
+}

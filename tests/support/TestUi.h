@@ -5,6 +5,9 @@
 // timers are processed while a box or the progress dialog is open.
 
 #include "document/DocumentUi.h"
+#include "mail/ComposedMail.h"
+#include "monitor/MonitorData.h"
+#include "params/ParamSheetData.h"
 
 #include <cstdint>
 #include <deque>
@@ -50,6 +53,13 @@ public:
     std::optional<std::string> AskSaveAsPath(std::string_view currentPath) override;
     std::optional<std::string> AskLogFilePath() override;
     bool EditPortSettings(CPortSettings& settings) override;
+    bool EditParameters(CParamSheetData& sheet) override;
+    bool EditMonitor(CMonitorData& monitor) override;
+    bool ComposeMessage(ComposedMessage& message) override;
+    bool ComposeReport(ComposedReport& report) override;
+    bool ComposeGlobalGram(ComposedGlobalGram& globalGram) override;
+    bool EditMhaRefNum(uint8_t& value) override;
+    std::optional<std::string> AskMailBodyPath() override;
 
     // --- timers ------------------------------------------------------------
     bool IsTimerRunning(int id) const { return m_timers.count(id) != 0; }
@@ -75,6 +85,22 @@ public:
     void QueuePortSettings(CPortSettings settings) { m_portSettings.push_back(settings); }
     void SetViewMode(int mode) { m_viewMode = mode; }
 
+    // The flows' dialogs. Each scripted step acts on the record as the user
+    // would and returns true for OK, false for Cancel; it runs with the
+    // message loop available (its message boxes run it). A dialog opened
+    // with nothing scripted is cancelled. Every dialog keeps a copy of the
+    // record as it was seeded.
+    template <class Record>
+    using DialogStep = std::function<bool(Record& record, CTestUi& ui)>;
+    void QueueParamSheet(DialogStep<CParamSheetData> step) { m_paramSteps.push_back(std::move(step)); }
+    void QueueMonitor(DialogStep<CMonitorData> step) { m_monitorSteps.push_back(std::move(step)); }
+    void QueueMessage(DialogStep<ComposedMessage> step) { m_messageSteps.push_back(std::move(step)); }
+    void QueueReport(DialogStep<ComposedReport> step) { m_reportSteps.push_back(std::move(step)); }
+    void QueueGlobalGram(DialogStep<ComposedGlobalGram> step) { m_globalGramSteps.push_back(std::move(step)); }
+    // The next Setting Mha_ref_num dialog: OK with this value, or Cancel.
+    void QueueMhaRefNum(std::optional<uint8_t> value) { m_mhaRefNums.push_back(value); }
+    void QueueMailBodyPath(std::optional<std::string> path) { m_bodyPaths.push_back(std::move(path)); }
+
     // --- what was shown -----------------------------------------------------
     const std::vector<Message>& Messages() const { return m_messages; }
     // How many boxes showed exactly this text.
@@ -85,6 +111,13 @@ public:
     const std::string& TerminalText() const { return m_terminalText; }
     const std::vector<std::string>& Notices() const { return m_notices; }
     int SaveAsRequests() const { return m_saveAsRequests; }
+    // The records as each dialog was opened with them.
+    const std::vector<CParamSheetData>& ParamSheetsShown() const { return m_paramSheets; }
+    const std::vector<CMonitorData>& MonitorsShown() const { return m_monitors; }
+    const std::vector<ComposedMessage>& MessagesShown() const { return m_composedMessages; }
+    const std::vector<ComposedReport>& ReportsShown() const { return m_composedReports; }
+    const std::vector<ComposedGlobalGram>& GlobalGramsShown() const { return m_composedGlobalGrams; }
+    const std::vector<uint8_t>& MhaRefNumsShown() const { return m_mhaRefNumsShown; }
 
 private:
     struct Timer {
@@ -97,6 +130,8 @@ private:
     };
 
     void RunModal(uint64_t deadlineMs, const std::function<bool()>& done);
+    template <class Record>
+    bool RunDialog(std::deque<DialogStep<Record>>& steps, std::vector<Record>& shown, Record& record);
 
     const uint64_t& m_now;
     ModalLoop m_modalLoop;
@@ -115,4 +150,17 @@ private:
     std::string m_terminalText;
     std::vector<std::string> m_notices;
     int m_saveAsRequests = 0;
+    std::deque<DialogStep<CParamSheetData>> m_paramSteps;
+    std::deque<DialogStep<CMonitorData>> m_monitorSteps;
+    std::deque<DialogStep<ComposedMessage>> m_messageSteps;
+    std::deque<DialogStep<ComposedReport>> m_reportSteps;
+    std::deque<DialogStep<ComposedGlobalGram>> m_globalGramSteps;
+    std::deque<std::optional<uint8_t>> m_mhaRefNums;
+    std::deque<std::optional<std::string>> m_bodyPaths;
+    std::vector<CParamSheetData> m_paramSheets;
+    std::vector<CMonitorData> m_monitors;
+    std::vector<ComposedMessage> m_composedMessages;
+    std::vector<ComposedReport> m_composedReports;
+    std::vector<ComposedGlobalGram> m_composedGlobalGrams;
+    std::vector<uint8_t> m_mhaRefNumsShown;
 };

@@ -226,6 +226,11 @@ void CSimulatedSc::HandleFrame(const uint8_t* bytes, uint32_t length)
         SendAck(kScAckUnknownType);
         return;
     }
+    // A DTE that numbers its packets gets numbered packets back.
+    if (p.GetStartByte() == 0x86 && !m_tx.IsNumbered()) {
+        m_tx.SetNumbered(true);
+        Event("the DTE numbers its packets: numbered mode");
+    }
     if (IsDuplicate(p)) {
         Event("repeated packet: acknowledged again, not handled twice");
         SendAck(p.GetStartByte() == 0x86 ? kScAckDuplicate : kScAckNoError);

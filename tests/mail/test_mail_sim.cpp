@@ -1,0 +1,75 @@
+// The mail commands against the simulated SC: the defaults read from it, and
+// each kind of submission taken, accepted and notified.
+
+#include "document/VeltraxDoc.h"
+#include "mail/MailBody.h"
+#include "mail/Recipients.h"
+#include "support/DocHarness.h"
+#include "tools/scsim/SimulatedSc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
+{
+    CSimulatedSc sc;
+    sc.Params().Set("S01", "42");
+    sc.Params().Set("S06", "4");
+    CDocHarness h{kViewSendLog};
+    h.UseSimulatedSc(sc);
+    ASSERT_TRUE(h.Doc().OpenPort());
+    h.RunFor(1000);
+
+    h.Ui().QueueMessage([](ComposedMessage& m, CTestUi& ui) {
+        const RecipientRow rows[] = {{RecipientClass::Primary, 2, ""}, {RecipientClass::Copied, 0, "base@port"}};
+        const EncodedRecipients e = EncodeRecipients(rows);
+        std::memcpy(m.recipients.data(), e.bytes.data(), e.length);
+        m.recipientLength = e.length;
+        m.recipientCount = e.count;
+        m.subject = "Position";
+        return LoadMailBody(ui, "All well\n", "", kMaxMessageBody, m.body, m.bodyLength);
+    });
+    h.Doc().OnMailMessage();
+    h.Ui().QueueReport([](ComposedReport& r, CTestUi&) {
+        r.userData = {1, 2, 3, 4, 5, 6};
+        return true;
+    });
+    h.Doc().OnMailReport();
+    h.Ui().QueueGlobalGram([](ComposedGlobalGram& g, CTestUi& ui) {
+        return LoadMailBody(ui, "gg", "", kMaxGlobalGramBody, g.body, g.bodyLength);
+    });
+    h.Doc().OnMailGlobalGram();
+
+    // The gate read the SC's defaults once.
+    ASSERT_EQ(h.Ui().Progresses().size(), 2u);
+    EXPECT_EQ(h.Ui().Progresses()[1].total, 9);
+    EXPECT_EQ(h.Ui().MessagesShown()[0].gwyId, 42);
+    EXPECT_EQ(h.Ui().MessagesShown()[0].ackLevel, 4);
+    EXPECT_EQ(h.Ui().MessagesShown()[0].bodyType, 0x50);
+    EXPECT_EQ(h.Ui().ReportsShown()[0].servType, 2);
+
+    auto& records = h.Doc().m_sendLogRecords;
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_TRUE(h.RunUntil([&] { return records[0].m_accepted && records[1].m_accepted && records[2].m_accepted; },
+                           30000));
+    // Each is notified as far as it asked: the report's service type 2 asks
+    // for the gateway's acknowledgment only.
+    const auto notified = [&] {
+        return records[0].GetReceiveAckText() == "Recipient Ack" && records[1].GetReceiveAckText() == "Gwy Ack" &&
+               records[2].GetReceiveAckText() == "Recipient Ack";
+    };
+    ASSERT_TRUE(h.RunUntil(notified, 120000));
+    EXPECT_EQ(records[0].m_mhaRef, 0);
+    EXPECT_EQ(records[0].m_ackLevel, 4);
+    EXPECT_EQ(records[1].m_ackLevel, 2);
+    EXPECT_EQ(records[2].m_ackLevel, 4);
+    EXPECT_EQ(h.Doc().m_lists[kSendLog].size(), 3u);
+    EXPECT_EQ(h.Doc().PeekMhaRefNum(), 3);
+    EXPECT_TRUE(h.Doc().IsModified());
+    EXPECT_TRUE(h.Ui().Messages().empty());
+}
+
+} // namespace

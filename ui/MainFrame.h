@@ -111,6 +111,14 @@ public:
     std::optional<std::string> AskSaveAsPath(std::string_view currentPath) override;
     std::optional<std::string> AskLogFilePath() override;
     bool EditPortSettings(CPortSettings& settings) override;
+    // The flows' dialogs are not there yet: each says so and answers Cancel.
+    bool EditParameters(CParamSheetData& sheet) override;
+    bool EditMonitor(CMonitorData& monitor) override;
+    bool ComposeMessage(ComposedMessage& message) override;
+    bool ComposeReport(ComposedReport& report) override;
+    bool ComposeGlobalGram(ComposedGlobalGram& globalGram) override;
+    bool EditMhaRefNum(uint8_t& value) override;
+    std::optional<std::string> AskMailBodyPath() override;
 
     // ---- The window's parts ---------------------------------------------------
     // The list and detail panes exist in the list modes, the terminal view in
@@ -153,7 +161,8 @@ private:
     void OnFileOpen();
     void OnFileSaveAs();
     void OnRecentFile(int index);
-    void OnNotYetAvailable();
+    // "This dialog is not available yet."; answers false (Cancel).
+    bool DialogNotAvailable();
     void FollowDocumentPath();
     void RefreshStatusBar();
     void RefreshCommands();

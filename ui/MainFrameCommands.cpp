@@ -65,24 +65,18 @@ void CMainFrame::OnCommand(int id)
         case kViewHex: m_doc->OnDisplayHex(); break;
         case kLogOpen: m_doc->OnOpenLogFile(); break;
         case kLogClose: m_doc->OnCloseLogFile(); break;
-        case kToolParameter:
-        case kToolMonitor:
-        case kToolMhaRefNum:
-        case kMailMessage:
-        case kMailReport:
-        case kMailGlobalGram: OnNotYetAvailable(); break;
+        case kToolParameter: m_doc->OnToolParameterSettings(); break;
+        case kToolMonitor: m_doc->OnToolMonitor(); break;
+        case kToolMhaRefNum: m_doc->OnSettingMhaRefNum(); break;
+        case kMailMessage: m_doc->OnMailMessage(); break;
+        case kMailReport: m_doc->OnMailReport(); break;
+        case kMailGlobalGram: m_doc->OnMailGlobalGram(); break;
         default: break;
         }
         break;
     }
     FollowDocumentPath();
     RefreshUi();
-}
-
-void CMainFrame::OnNotYetAvailable()
-{
-    QMessageBox::information(this, QString::fromLatin1(kAppTitle),
-                             QStringLiteral("This dialog is not available yet."));
 }
 
 void CMainFrame::OnOpenPort()

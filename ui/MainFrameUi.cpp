@@ -81,8 +81,12 @@ void CMainFrame::OnTimerExpired(int id)
 
 MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
 {
-    QMessageBox box(icon == MsgIcon::Information ? QMessageBox::Information : QMessageBox::Warning,
-                    QString::fromLatin1(kAppTitle), FromLatin1(text),
+    QMessageBox::Icon shown = QMessageBox::Warning;
+    if (icon == MsgIcon::Information)
+        shown = QMessageBox::Information;
+    else if (icon == MsgIcon::None)
+        shown = QMessageBox::NoIcon;
+    QMessageBox box(shown, QString::fromLatin1(kAppTitle), FromLatin1(text),
                     buttons == MsgButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                     this);
     box.setDefaultButton(QMessageBox::Ok);
@@ -269,6 +273,60 @@ bool CMainFrame::EditPortSettings(CPortSettings& settings)
     }
     RefreshUi();
     return accepted;
+}
+
+// ---------------------------------------------------------------------------
+// The flows' dialogs.
+
+bool CMainFrame::DialogNotAvailable()
+{
+    QMessageBox box(QMessageBox::Information, QString::fromLatin1(kAppTitle),
+                    QStringLiteral("This dialog is not available yet."), QMessageBox::Ok, this);
+    box.exec();
+    RefreshUi();
+    return false;
+}
+
+bool CMainFrame::EditParameters(CParamSheetData&)
+{
+    return DialogNotAvailable();
+}
+
+bool CMainFrame::EditMonitor(CMonitorData&)
+{
+    return DialogNotAvailable();
+}
+
+bool CMainFrame::ComposeMessage(ComposedMessage&)
+{
+    return DialogNotAvailable();
+}
+
+bool CMainFrame::ComposeReport(ComposedReport&)
+{
+    return DialogNotAvailable();
+}
+
+bool CMainFrame::ComposeGlobalGram(ComposedGlobalGram&)
+{
+    return DialogNotAvailable();
+}
+
+bool CMainFrame::EditMhaRefNum(uint8_t&)
+{
+    return DialogNotAvailable();
+}
+
+std::optional<std::string> CMainFrame::AskMailBodyPath()
+{
+    QFileDialog dialog(this, QStringLiteral("Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    RefreshUi();
+    if (!accepted)
+        return std::nullopt;
+    return ToLocalPath(dialog.selectedFiles().first());
 }
 
 // ---------------------------------------------------------------------------

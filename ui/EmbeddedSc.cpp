@@ -24,13 +24,20 @@ constexpr int64_t kRoutinePeriodMs = 5 * 60 * 1000;
 } // namespace
 
 CEmbeddedSc::CEmbeddedSc(QObject* parent)
+    : CEmbeddedSc(DemoConfig(), parent)
+{
+}
+
+CEmbeddedSc::CEmbeddedSc(const CSimulatedSc::Config& config, QObject* parent)
     : QObject(parent)
-    , m_sc(DemoConfig())
+    , m_sc(config)
 {
     m_sc.SetOutput([this](const uint8_t* bytes, size_t count) { m_line.FarEndWrite(bytes, count); });
     // What the program writes reaches the SC at once; nothing is kept for a
     // reader of the line.
     m_line.SetDteWriteObserver([this](const uint8_t* bytes, size_t count) {
+        if (m_tap)
+            m_tap(bytes, count);
         m_sc.Receive(bytes, count);
         SyncLines();
         return false;

@@ -27,7 +27,9 @@ public:
     // How often the SC's clock moves on.
     static constexpr int kTickMs = 10;
 
+    // The SC of DemoConfig.
     explicit CEmbeddedSc(QObject* parent = nullptr);
+    explicit CEmbeddedSc(const CSimulatedSc::Config& config, QObject* parent = nullptr);
     ~CEmbeddedSc() override;
 
     // The SC as a new user meets it: a message waiting at once, a report held
@@ -43,6 +45,10 @@ public:
     SerialDeviceFactory MakeFactory(uint8_t portNumber);
     // How the port settings dialog names the line.
     static QString LineName() { return QStringLiteral("(simulated SC)"); }
+
+    // Sees every byte the program writes, before the SC does (for a test).
+    using ByteTap = std::function<void(const uint8_t* bytes, size_t count)>;
+    void SetDteTap(ByteTap tap) { m_tap = std::move(tap); }
 
     CSimulatedSc& Sc() { return m_sc; }
     CMemoryLine& Line() { return m_line; }
@@ -62,6 +68,7 @@ private:
 
     CMemoryLine m_line;
     CSimulatedSc m_sc;
+    ByteTap m_tap;
     QTimer m_clock;
     QElapsedTimer m_elapsed;
     bool m_scenario = true;

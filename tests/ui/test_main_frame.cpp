@@ -1,0 +1,554 @@
+// The main window on the real document, connected to a simulated SC over a
+// line inside the test: view modes and their transitions, the commands'
+// enabling and check marks, the status bar, the terminal, the detail pane,
+// the progress dialog, the port settings and traffic-log commands.
+
+#include "document/LogColumns.h"
+#include "serial/SerialPort.h"
+#include "ui/CommandActions.h"
+#include "ui/CommandTable.h"
+#include "ui/LampPane.h"
+#include "ui/LinePoller.h"
+#include "ui/ListView.h"
+#include "ui/MainStatusBar.h"
+#include "ui/MsgView.h"
+#include "ui/PortSettingsDlg.h"
+#include "ui/SendingDlg.h"
+#include "ui/TerminalView.h"
+
+#include "FrameTestSupport.h"
+#include "UiTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+std::unique_ptr<CPkt> Packet(uint8_t type)
+{
+    const uint8_t bytes[7] = {0x05, type, 7, 0, 0, 0, 0};
+    return std::make_unique<CPkt>(7, bytes);
+}
+
+QString Pane(QLabel* pane)
+{
+    return pane->text();
+}
+
+} // namespace
+
+class MainFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { IsolateSettings(m_dir); }
+    void init() { QSettings().clear(); }
+    void cleanup() { QCOMPARE(m_watchdog.TakeClosed(), QStringList()); }
+
+    void listModesRebuildOnlyWhenTheModeChanges();
+    void enteringTerminalTearsTheLinkDownAndKeepsThePortOpen();
+    void leavingTerminalTellsTheScAndSetsTheConnectionUpAgain();
+    void leavingTerminalWithThePortClosedOnlyRebuilds();
+    void commandsFollowTheDocument();
+    void messageCountPane_data();
+    void messageCountPane();
+    void statusPaneBeforeAndAfterAStatus();
+    void lampFollowsCarrierDetect();
+    void terminalShowsWhatTheScSends_data();
+    void terminalShowsWhatTheScSends();
+    void typingInTheTerminalSendsAtOnce();
+    void typingWithThePortClosedOpensItFirst();
+    void detailFollowsTheSelectionAndTheDisplayOptions();
+    void connectionProgressClosesWithOkAtItsTotal();
+    void cancellingTheConnectionProgressClosesThePort();
+    void portSettingsDialogStoresValuesAndDevice();
+    void portSettingsOkNamesAValueTheListsDoNotOffer();
+    void logMenuOpensAndClosesTheTrafficLog();
+    void flowsReachTheirDialogsWhichAreNotThereYet();
+
+private:
+    QTemporaryDir m_dir;
+    CModalWatchdog m_watchdog;
+};
+
+void MainFrameTest::listModesRebuildOnlyWhenTheModeChanges()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("one", "first"));
+    QVERIFY(rig.Deliver("two", "second"));
+    CMainFrame& frame = *rig.frame;
+    CVeltraxView* list = frame.ListView();
+    QVERIFY(list && frame.DetailView() && frame.Splitter() && !frame.TerminalView());
+    QCOMPARE(list->model()->rowCount(), 2);
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QCOMPARE(rig.doc->m_selection, rig.doc->m_lists[kReceiveLog][1].get());
+
+    // The same mode again: nothing happens to the list or the selection.
+    frame.OnCommand(cmd::kViewReceiveLog);
+    QCOMPARE(frame.ListView(), list);
+    QCOMPARE(list->currentIndex().row(), 1);
+    QCOMPARE(rig.doc->m_selection, rig.doc->m_lists[kReceiveLog][1].get());
+
+    // Another list mode: its columns, its rows, nothing selected.
+    frame.OnCommand(cmd::kViewSendLog);
+    QCOMPARE(frame.GetViewMode(), 1);
+    QCOMPARE(list->model()->columnCount(), 8);
+    QCOMPARE(list->model()->rowCount(), 0);
+    QVERIFY(!rig.doc->m_selection);
+    QCOMPARE(frame.DetailView()->LineCount(), size_t(0));
+    QCOMPARE(frame.MainStatusBar()->ViewModePane()->text(), QString("Send Log"));
+    frame.OnCommand(cmd::kViewIbQueue);
+    QCOMPARE(list->model()->columnCount(), 4);
+    QCOMPARE(frame.MainStatusBar()->ViewModePane()->text(), QString("IB Queue"));
+}
+
+void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    CMainFrame& frame = *rig.frame;
+    // The SC holds one report in its inbound queue.
+    QVERIFY(QTest::qWaitFor([&] { return rig.doc->m_lists[kIbQueue].size() == 1; }, 5000));
+    frame.OnCommand(cmd::kViewIbQueue);
+    QCOMPARE(frame.ListView()->model()->rowCount(), 1);
+    QVERIFY(frame.IsTimerRunning(kPollTimer));
+    QCOMPARE(frame.TimerPeriod(kPollTimer), 10000);
+
+    frame.OnCommand(cmd::kViewTerminal);
+    QVERIFY(frame.TerminalView());
+    QVERIFY(!frame.Splitter() && !frame.ListView() && !frame.DetailView());
+    QVERIFY(rig.doc->GetPort().IsOpen());
+    for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
+        QVERIFY(!frame.IsTimerRunning(id));
+    QVERIFY(rig.doc->m_lists[kIbQueue].empty());
+    QVERIFY(rig.doc->m_sendQueue.empty());
+    QVERIFY(!rig.doc->m_scStatus.IsValid());
+    QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString());
+    QCOMPARE(Pane(frame.MainStatusBar()->ViewModePane()), QString("Terminal"));
+    QVERIFY(frame.Actions()->Action(cmd::kViewTerminal)->isChecked());
+
+    // Terminal again: the same view, nothing sent.
+    CVeltraxTerminalView* terminal = frame.TerminalView();
+    rig.written.clear();
+    frame.OnCommand(cmd::kViewTerminal);
+    QCOMPARE(frame.TerminalView(), terminal);
+    QCOMPARE(rig.written, QByteArray());
+}
+
+void MainFrameTest::leavingTerminalTellsTheScAndSetsTheConnectionUpAgain()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    CMainFrame& frame = *rig.frame;
+    frame.OnCommand(cmd::kViewTerminal);
+    rig.written.clear();
+
+    // Returns once the set-up's progress dialog has closed.
+    frame.OnCommand(cmd::kViewSendLog);
+    QCOMPARE(frame.GetViewMode(), 1);
+    QVERIFY(frame.Splitter() && frame.ListView() && !frame.TerminalView());
+    QCOMPARE(frame.ListView()->model()->columnCount(), 8);
+    QVERIFY(rig.written.startsWith(QByteArray("\x11\x79\x85", 3)));
+    QCOMPARE(frame.ProgressDialog()->windowTitle(), QString("Reading SC Status"));
+    QVERIFY(frame.IsTimerRunning(kPollTimer));
+    QVERIFY(QTest::qWaitFor([&] { return rig.doc->m_scStatus.IsValid(); }, 5000));
+}
+
+void MainFrameTest::leavingTerminalWithThePortClosedOnlyRebuilds()
+{
+    QSettings().setValue("Settings/ViewMode", 3);
+    FrameRig rig;
+    CMainFrame& frame = *rig.frame;
+    // Started in the stored mode, without a list.
+    QVERIFY(frame.TerminalView() && !frame.Splitter());
+    frame.OnCommand(cmd::kViewIbQueue);
+    QVERIFY(frame.ListView());
+    QCOMPARE(frame.ListView()->model()->columnCount(), 4);
+    QCOMPARE(rig.written, QByteArray());
+    QVERIFY(!frame.IsTimerRunning(kPollTimer));
+    QVERIFY(!rig.doc->GetPort().IsOpen());
+}
+
+void MainFrameTest::commandsFollowTheDocument()
+{
+    FrameRig rig;
+    CMainFrame& frame = *rig.frame;
+    auto enabled = [&](int id) { return frame.Actions()->Action(id)->isEnabled(); };
+    auto checked = [&](int id) { return frame.Actions()->Action(id)->isChecked(); };
+
+    // Closed, empty Receive Log.
+    QCOMPARE(frame.Actions()->Action(cmd::kPortToggle)->text(), QString("&Port Open"));
+    QVERIFY(enabled(cmd::kPortSettings) && enabled(cmd::kToolMhaRefNum) && enabled(cmd::kLogOpen));
+    for (int id : {cmd::kToolParameter, cmd::kToolMonitor, cmd::kMailMessage, cmd::kMailReport, cmd::kMailGlobalGram, cmd::kEditDelete,
+                   cmd::kEditDeleteAll, cmd::kViewAllContent, cmd::kViewHex, cmd::kLogClose})
+        QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
+    QVERIFY(checked(cmd::kViewReceiveLog) && !checked(cmd::kViewSendLog));
+    QVERIFY(checked(cmd::kViewToolbar) && checked(cmd::kViewStatusBar));
+
+    // Open, a message in the list, nothing selected.
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("one", "first"));
+    QCOMPARE(frame.Actions()->Action(cmd::kPortToggle)->text(), QString("&Port Close"));
+    QVERIFY(!enabled(cmd::kPortSettings));
+    for (int id : {cmd::kToolParameter, cmd::kToolMonitor, cmd::kMailMessage, cmd::kMailReport, cmd::kMailGlobalGram, cmd::kEditDeleteAll})
+        QVERIFY2(enabled(id), qPrintable(QString::number(id)));
+    QVERIFY(!enabled(cmd::kEditDelete) && !enabled(cmd::kViewHex));
+
+    // A row selected; Display Hex ticked.
+    frame.ListView()->setCurrentIndex(frame.ListView()->model()->index(0, 0));
+    QVERIFY(enabled(cmd::kEditDelete) && enabled(cmd::kViewAllContent) && enabled(cmd::kViewHex));
+    frame.Actions()->Action(cmd::kViewHex)->trigger();
+    QVERIFY(checked(cmd::kViewHex) && !checked(cmd::kViewAllContent));
+
+    // The IB Queue's held report carries a number other than 255: it may be
+    // deleted.
+    frame.OnCommand(cmd::kViewIbQueue);
+    QVERIFY(!enabled(cmd::kEditDelete));
+    QVERIFY(QTest::qWaitFor([&] { return frame.ListView()->model()->rowCount() == 1; }, 5000));
+    frame.ListView()->setCurrentIndex(frame.ListView()->model()->index(0, 0));
+    QVERIFY(enabled(cmd::kEditDelete));
+
+    // Terminal: no list, no link commands; the tick of Display Hex stays.
+    frame.OnCommand(cmd::kViewTerminal);
+    for (int id : {cmd::kToolParameter, cmd::kMailMessage, cmd::kEditDelete, cmd::kEditDeleteAll, cmd::kViewAllContent, cmd::kViewHex})
+        QVERIFY2(!enabled(id), qPrintable(QString::number(id)));
+    QVERIFY(checked(cmd::kViewTerminal) && !checked(cmd::kViewIbQueue) && checked(cmd::kViewHex));
+    QVERIFY(enabled(cmd::kPortToggle));
+
+    // The toolbar and the status bar, shown and hidden.
+    frame.Actions()->Action(cmd::kViewToolbar)->trigger();
+    frame.Actions()->Action(cmd::kViewStatusBar)->trigger();
+    QVERIFY(frame.ToolBar()->isHidden() && frame.MainStatusBar()->isHidden());
+    QVERIFY(!checked(cmd::kViewToolbar) && !checked(cmd::kViewStatusBar));
+    frame.Actions()->Action(cmd::kViewToolbar)->trigger();
+    QVERIFY(!frame.ToolBar()->isHidden() && checked(cmd::kViewToolbar));
+
+    // A command that is not enabled does nothing, even when it arrives.
+    frame.OnCommand(cmd::kMailMessage);
+    QVERIFY(rig.doc->m_sendQueue.empty());
+}
+
+void MainFrameTest::messageCountPane_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << 0 << 0 << "No msg ";
+    QTest::newRow("one") << 0 << 1 << "  1 msg ";
+    QTest::newRow("twelve") << 1 << 12 << " 12 msgs";
+    QTest::newRow("many") << 0 << 1234 << "1234 msgs";
+    QTest::newRow("terminal") << 3 << 5 << "";
+}
+
+void MainFrameTest::messageCountPane()
+{
+    QFETCH(int, mode);
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    FrameRig rig;
+    for (int i = 0; i < count; ++i) {
+        rig.doc->m_lists[kReceiveLog].push_back(Packet(0x0C));
+        rig.doc->m_rcvLogRecords.emplace_back();
+        rig.doc->m_lists[kSendLog].push_back(Packet(0x06));
+        rig.doc->m_sendLogRecords.emplace_back();
+    }
+    rig.frame->OnViewMode(mode);
+    rig.frame->UpdateAllViews(kHintListContents);
+    QCOMPARE(Pane(rig.frame->MainStatusBar()->MessageCountPane()), text);
+    if (mode != kViewTerminal)
+        QCOMPARE(rig.frame->ListView()->model()->rowCount(), count);
+}
+
+void MainFrameTest::statusPaneBeforeAndAfterAStatus()
+{
+    FrameRig rig;
+    QLabel* pane = rig.frame->MainStatusBar()->ScStatusPane();
+    QCOMPARE(pane->text(), QString("Disconnect"));
+    QVERIFY(rig.Connect());
+    QTRY_COMPARE(pane->text(), QString("Sat 2     Gwy 130 131      Status Idle"));
+    rig.sc.Sc().SetSatellitesInView(0);
+    rig.doc->OnPollTimer();
+    QTRY_COMPARE(pane->text(), QString("No Satellite in view"));
+    rig.frame->OnCommand(cmd::kPortToggle);
+    QCOMPARE(pane->text(), QString("Disconnect"));
+}
+
+void MainFrameTest::lampFollowsCarrierDetect()
+{
+    FrameRig rig;
+    CLampPane* lamp = rig.frame->MainStatusBar()->LampPane();
+    QCOMPARE(lamp->GetState(), int(kLampPortClosed));
+    QVERIFY(rig.Connect());
+    QCOMPARE(lamp->GetState(), int(kLampCarrierOn));
+    // The line's change reaches the lamp as soon as the line is looked at,
+    // well before the next periodic refresh.
+    rig.sc.Sc().SetCarrierDetect(false);
+    rig.sc.Tick();
+    QTRY_COMPARE_WITH_TIMEOUT(lamp->GetState(), int(kLampCarrierOff), 150);
+    rig.sc.Sc().SetCarrierDetect(true);
+    rig.sc.Tick();
+    QTRY_COMPARE_WITH_TIMEOUT(lamp->GetState(), int(kLampCarrierOn), 150);
+    rig.frame->OnCommand(cmd::kPortToggle);
+    QCOMPARE(lamp->GetState(), int(kLampPortClosed));
+}
+
+void MainFrameTest::terminalShowsWhatTheScSends_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("backspace") << QByteArray("AB\bC") << "AC" << QByteArray("AC");
+    QTest::newRow("CR LF and a lone LF") << QByteArray("line1\r\nline2\n") << "line1\nline2"
+                                         << QByteArray("line1\r\nline2");
+    QTest::newRow("NUL ends the chunk") << QByteArray("ok\0hidden", 9) << "ok" << QByteArray("ok");
+    // More than one chunk of the port's 80 bytes.
+    QTest::newRow("long") << QByteArray(200, 'x') << QString(200, 'x') << QByteArray(200, 'x');
+}
+
+void MainFrameTest::terminalShowsWhatTheScSends()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, logged);
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.WaitQuiet());
+    const QString logPath = m_dir.filePath("terminal.log");
+    QFile::remove(logPath);
+    std::string error;
+    QVERIFY(rig.doc->m_logFile.Open(logPath.toStdString(), &error));
+    rig.frame->OnCommand(cmd::kViewTerminal);
+
+    rig.sc.Line().FarEndWrite(reinterpret_cast<const uint8_t*>(sent.constData()), static_cast<size_t>(sent.size()));
+    QTRY_COMPARE(rig.frame->TerminalView()->toPlainText(), shown);
+    rig.doc->m_logFile.Close();
+    QFile log(logPath);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), logged);
+}
+
+void MainFrameTest::typingInTheTerminalSendsAtOnce()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.WaitQuiet());
+    rig.frame->OnCommand(cmd::kViewTerminal);
+    rig.written.clear();
+    QTest::keyClicks(rig.frame->TerminalView(), "$QZ");
+    QCOMPARE(rig.written, QByteArray("$QZ"));
+    QTest::keyClick(rig.frame->TerminalView(), Qt::Key_Return);
+    QCOMPARE(rig.written, QByteArray("$QZ\r"));
+    // Only what the SC sends is shown.
+    QCOMPARE(rig.frame->TerminalView()->toPlainText(), QString());
+}
+
+void MainFrameTest::typingWithThePortClosedOpensItFirst()
+{
+    QSettings().setValue("Settings/ViewMode", 3);
+    FrameRig rig;
+    // The port cannot be opened: the user is told, nothing is sent.
+    rig.sc.Line().SetOpenFails(true);
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto told = AnswerBox(QMessageBox::Ok, &text, &icon);
+    QTest::keyClick(rig.frame->TerminalView(), 'a');
+    QVERIFY(*told);
+    QCOMPARE(text, QString("Can't Open COM 1"));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(rig.written, QByteArray());
+
+    // Now it opens: the byte follows at once, and no connection set-up runs
+    // in Terminal mode.
+    rig.sc.Line().SetOpenFails(false);
+    QTest::keyClick(rig.frame->TerminalView(), 'b');
+    QVERIFY(rig.doc->GetPort().IsOpen());
+    QCOMPARE(rig.written, QByteArray("b"));
+    QVERIFY(!rig.frame->IsTimerRunning(kPollTimer));
+}
+
+void MainFrameTest::detailFollowsTheSelectionAndTheDisplayOptions()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("lines", "a\r\n\r\nb"));
+    CMainFrame& frame = *rig.frame;
+    CVeltraxMsgView* detail = frame.DetailView();
+    QCOMPARE(detail->LineCount(), size_t(0));
+
+    frame.ListView()->setCurrentIndex(frame.ListView()->model()->index(0, 0));
+    const std::vector<std::string>& lines = detail->Lines().lines;
+    // The body's CR LF CR LF is one empty line between a and b.
+    const auto a = std::find(lines.begin(), lines.end(), std::string("a"));
+    QVERIFY(a != lines.end() && a + 2 < lines.end());
+    QCOMPARE(*(a + 1), std::string());
+    QCOMPARE(*(a + 2), std::string("b"));
+
+    // Display Hex re-renders the detail and leaves the list alone.
+    const std::vector<std::string> text = lines;
+    frame.OnCommand(cmd::kViewHex);
+    QVERIFY(detail->Lines().lines != text);
+    QCOMPARE(frame.ListView()->currentIndex().row(), 0);
+    QVERIFY(rig.doc->m_selection);
+    frame.OnCommand(cmd::kViewHex);
+    QCOMPARE(detail->Lines().lines, text);
+
+    // A packet arriving refreshes the list: the selection goes, the detail
+    // is blank, and the new row is there.
+    QVERIFY(rig.Deliver("next", "c"));
+    QVERIFY(!rig.doc->m_selection);
+    QCOMPARE(detail->LineCount(), size_t(0));
+    QCOMPARE(frame.ListView()->model()->rowCount(), 2);
+    QVERIFY(!frame.ListView()->selectionModel()->hasSelection());
+
+    // Edit > Delete removes the selected row and its record.
+    frame.ListView()->setCurrentIndex(frame.ListView()->model()->index(0, 0));
+    frame.OnCommand(cmd::kEditDelete);
+    QCOMPARE(frame.ListView()->model()->rowCount(), 1);
+    QCOMPARE(rig.doc->m_rcvLogRecords.size(), size_t(1));
+    QCOMPARE(frame.ListView()->model()->index(0, 2).data().toString(), QString("next"));
+    QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString("  1 msg "));
+}
+
+void MainFrameTest::connectionProgressClosesWithOkAtItsTotal()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    CSendingDlg* progress = rig.frame->ProgressDialog();
+    QCOMPARE(progress->windowTitle(), QString("Reading SC Status"));
+    QVERIFY(!progress->IsRunning() && !progress->isVisible());
+    QVERIFY(progress->GetTotal() >= 3);
+    QCOMPARE(progress->GetStepsTaken(), progress->GetTotal());
+    QCOMPARE(progress->GetProgressBar()->maximum(), 10 * progress->GetTotal());
+    QCOMPARE(progress->GetProgressBar()->value(), progress->GetProgressBar()->maximum());
+}
+
+void MainFrameTest::cancellingTheConnectionProgressClosesThePort()
+{
+    FrameRig rig;
+    rig.sc.Sc().SetSilent(true);
+    auto cancelled = Answer<CSendingDlg>([](CSendingDlg* dlg) {
+        QTimer::singleShot(50, dlg, [dlg] { dlg->GetCancelButton()->click(); });
+    });
+    QString text;
+    auto told = AnswerBox(QMessageBox::Ok, &text);
+    rig.frame->OnOpenPort();
+    QVERIFY(*cancelled);
+    QVERIFY(*told);
+    QCOMPARE(text, QString("Fail to read SC Status\nTry again"));
+    QVERIFY(!rig.doc->GetPort().IsOpen());
+    QVERIFY(!rig.frame->IsTimerRunning(kPollTimer));
+    QCOMPARE(Pane(rig.frame->MainStatusBar()->ScStatusPane()), QString("Disconnect"));
+}
+
+void MainFrameTest::portSettingsDialogStoresValuesAndDevice()
+{
+    FrameRig rig;
+    rig.doc->m_baudRate = 1200;
+    rig.doc->m_parity = 2;
+    auto edited = Answer<CPortSettingsDlg>([](CPortSettingsDlg* dlg) {
+        QCOMPARE(dlg->windowTitle(), QString("PC COM Port Settings"));
+        QCOMPARE(dlg->BaudRateList()->currentText(), QString("1200"));
+        QCOMPARE(dlg->ParityList()->currentText(), QString("Even"));
+        dlg->PortList()->setCurrentIndex(dlg->PortList()->findData(3));
+        QCOMPARE(dlg->DeviceEdit()->text(), QString("/dev/ttyS2"));
+        dlg->DeviceEdit()->setText("/dev/ttyUSB3");
+        dlg->DefaultButton()->click();
+        dlg->accept();
+    });
+    rig.frame->OnCommand(cmd::kPortSettings);
+    QVERIFY(*edited);
+    const CPortSettings settings = rig.doc->GetPortSettings();
+    QCOMPARE(settings.portNumber, uint8_t(3));
+    QCOMPARE(settings.baudRate, uint32_t(4800));
+    QCOMPARE(settings.parity, uint8_t(0));
+    QCOMPARE(settings.dataBits, uint8_t(8));
+    QCOMPARE(settings.stopBits, uint8_t(0));
+    QVERIFY(rig.doc->IsModified());
+    QCOMPARE(QSettings().value("Settings/Port3_device").toString(), QString("/dev/ttyUSB3"));
+    // The user chose another device for COM3: this run uses it too.
+    QVERIFY(!rig.frame->Routing().HasRunDevice(3));
+    QVERIFY(rig.frame->Routing().HasRunDevice(1));
+}
+
+void MainFrameTest::portSettingsOkNamesAValueTheListsDoNotOffer()
+{
+    FrameRig rig;
+    rig.doc->m_baudRate = 19200;
+    QString warning;
+    auto opened = Answer<CPortSettingsDlg>([&warning](CPortSettingsDlg* dlg) {
+        QVERIFY(dlg->BaudRateList()->currentIndex() < 0);
+        // OK warns and the dialog stays; Cancel then ends it.
+        AnswerBox(QMessageBox::Ok, &warning);
+        QTimer::singleShot(0, dlg, [dlg] {
+            dlg->accept();
+            QVERIFY(dlg->isVisible());
+            dlg->reject();
+        });
+    });
+    rig.frame->OnCommand(cmd::kPortSettings);
+    QVERIFY(*opened);
+    QCOMPARE(warning, QString("Can't read BaudRate"));
+    QCOMPARE(rig.doc->m_baudRate, uint32_t(19200));
+    QVERIFY(!rig.doc->IsModified());
+}
+
+void MainFrameTest::logMenuOpensAndClosesTheTrafficLog()
+{
+    FrameRig rig;
+    const QString path = m_dir.filePath("traffic.log");
+    QFile::remove(path);
+    auto chosen = Answer<QFileDialog>([&path](QFileDialog* dialog) {
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->defaultSuffix(), QString("log"));
+        QVERIFY(dialog->nameFilters().contains("Log Files (*.log)"));
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    rig.frame->OnCommand(cmd::kLogOpen);
+    QVERIFY(*chosen);
+    QVERIFY(rig.doc->IsLogFileOpen());
+    QVERIFY(!rig.frame->Actions()->Action(cmd::kLogOpen)->isEnabled());
+    QVERIFY(rig.frame->Actions()->Action(cmd::kLogClose)->isEnabled());
+    QVERIFY(rig.Connect());
+    rig.frame->OnCommand(cmd::kLogClose);
+    QVERIFY(!rig.doc->IsLogFileOpen());
+    QVERIFY(rig.frame->Actions()->Action(cmd::kLogOpen)->isEnabled());
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.size() > 0);
+}
+
+void MainFrameTest::flowsReachTheirDialogsWhichAreNotThereYet()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto told = AnswerBox(QMessageBox::Ok, &text, &icon);
+    // The defaults are read from the SC first, then the dialog would open.
+    rig.frame->OnCommand(cmd::kMailMessage);
+    QVERIFY(*told);
+    QCOMPARE(text, QString("This dialog is not available yet."));
+    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(rig.frame->ProgressDialog()->windowTitle(), QString("Reading Parameter"));
+    QVERIFY(rig.doc->m_lists[kSendLog].empty());
+
+    const uint8_t counter = rig.doc->PeekMhaRefNum();
+    told = AnswerBox(QMessageBox::Ok, &text);
+    rig.frame->OnCommand(cmd::kToolMhaRefNum);
+    QVERIFY(*told);
+    QCOMPARE(text, QString("This dialog is not available yet."));
+    QCOMPARE(rig.doc->PeekMhaRefNum(), counter);
+}
+
+QTEST_MAIN(MainFrameTest)
+#include "test_main_frame.moc"

@@ -1,6 +1,7 @@
 #include "ui/ScreenshotRun.h"
 
 #include "document/VeltraxDoc.h"
+#include "ui/EmbeddedSc.h"
 #include "packets/MessagePackets.h"
 #include "packets/ReportPackets.h"
 #include "ui/ListView.h"
@@ -39,6 +40,15 @@ CScreenshotRun::CScreenshotRun(CVeltraxApp& app, QString directory, QObject* par
     , m_app(app)
     , m_dir(std::move(directory))
 {
+}
+
+CSimulatedSc::Config CScreenshotRun::SimulatorConfig()
+{
+    CSimulatedSc::Config config = CEmbeddedSc::DemoConfig();
+    config.sendDelayMs = 600;
+    config.gwyDelayMs = 500;
+    config.recipientDelayMs = 700;
+    return config;
 }
 
 void CScreenshotRun::PrepareDocument()

@@ -9,6 +9,8 @@
 // receive-log.png, send-log.png (once the notifications are in) and
 // terminal.png. Then the program ends.
 
+#include "tools/scsim/SimulatedSc.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,10 @@ public:
     static constexpr int kStepTimeoutMs = 30000;
 
     CScreenshotRun(CVeltraxApp& app, QString directory, QObject* parent = nullptr);
+
+    // The simulated SC of the run: the demonstration's, with its network
+    // answering in fractions of a second so that the pictures come quickly.
+    static CSimulatedSc::Config SimulatorConfig();
 
     // Before the port opens: the sample submissions.
     void PrepareDocument();

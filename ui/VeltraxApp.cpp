@@ -5,6 +5,7 @@
 #include "ui/EmbeddedSc.h"
 #include "ui/MainFrame.h"
 #include "ui/PortDeviceSettings.h"
+#include "ui/ScreenshotRun.h"
 #include "ui/SingleInstance.h"
 
 #include <QApplication>
@@ -46,7 +47,9 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
     QApplication::setWindowIcon(ProgramIcon());
 
     if (m_options.simulate) {
-        m_sim = std::make_unique<CEmbeddedSc>();
+        m_sim = std::make_unique<CEmbeddedSc>(m_options.screenshotDir.isEmpty()
+                                                  ? CEmbeddedSc::DemoConfig()
+                                                  : CScreenshotRun::SimulatorConfig());
         m_sim->Start();
     }
     m_frame = std::make_unique<CMainFrame>();

@@ -1,0 +1,364 @@
+// The program's start and end: the command line, the single instance, the
+// first document, the simulated SC, what survives a restart, closing.
+
+#include "ui/CommandActions.h"
+#include "ui/LampPane.h"
+#include "ui/ListView.h"
+#include "ui/MainStatusBar.h"
+#include "ui/SingleInstance.h"
+#include "ui/StartOptions.h"
+#include "ui/VeltraxApp.h"
+
+#include "FrameTestSupport.h"
+#include "UiTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QSplitter>
+#include <QAction>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+CStartOptions Simulated(const QString& document = QString())
+{
+    CStartOptions options;
+    options.simulate = true;
+    options.documentPath = document;
+    return options;
+}
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { QSettings().clear(); }
+    void cleanup() { QCOMPARE(m_watchdog.TakeClosed(), QStringList()); }
+
+    void commandLine_data();
+    void commandLine();
+    void helpListsTheOptionsAndTheDocument();
+    void simulateShowsALiveConnection();
+    void secondInstanceEndsSilently();
+    void startOpensTheMostRecentDocumentThatStillReads();
+    void aNamedDocumentThatFailsEndsTheStart();
+    void placementModeHeightAndWidthsSurviveARestart();
+    void aStoredRectangleTooSmallGivesTheDefault();
+    void closingWhileConnectedAsksBeforeDisconnecting();
+    void closingSavesAModifiedDocument();
+    void aRecentFileThatNoLongerOpensLeavesTheList();
+    void screenshotsOfEachMode();
+
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
+    CModalWatchdog m_watchdog;
+};
+
+void ApplicationTest::initTestCase()
+{
+    IsolateSettings(m_dir);
+    QFile::setPermissions(m_runtime.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+}
+
+void ApplicationTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("simulate");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("com2");
+
+    QTest::newRow("nothing") << QStringList{} << true << false << "" << "";
+    QTest::newRow("document") << QStringList{"/d/truck.crv"} << true << false << "/d/truck.crv" << "";
+    QTest::newRow("simulate and device")
+        << QStringList{"--simulate", "--port-device", "2=/dev/ttyUSB0", "a.crv"} << true << true << "a.crv"
+        << "/dev/ttyUSB0";
+    QTest::newRow("device with =") << QStringList{"--port-device=2=/dev/pts/7"} << true << false << ""
+                                   << "/dev/pts/7";
+    QTest::newRow("screenshots simulate") << QStringList{"--screenshots", "/tmp/s"} << true << true << "" << "";
+    QTest::newRow("port 5") << QStringList{"--port-device", "5=/dev/ttyS4"} << false << false << "" << "";
+    QTest::newRow("relative device") << QStringList{"--port-device", "1=ttyUSB0"} << false << false << "" << "";
+    QTest::newRow("no =") << QStringList{"--port-device", "/dev/ttyUSB0"} << false << false << "" << "";
+    QTest::newRow("two documents") << QStringList{"a.crv", "b.crv"} << false << false << "" << "";
+    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << false << false << "" << "";
+}
+
+void ApplicationTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ok);
+    QFETCH(bool, simulate);
+    QFETCH(QString, document);
+    QFETCH(QString, com2);
+    CStartOptions options;
+    QString error;
+    QCOMPARE(ParseStartOptions(QStringList{"corvane"} + arguments, options, error), ok);
+    QCOMPARE(error.isEmpty(), ok);
+    if (!ok)
+        return;
+    QCOMPARE(options.simulate, simulate);
+    QCOMPARE(options.documentPath, document);
+    QCOMPARE(options.portDevices.count(2) ? options.portDevices.at(2) : QString(), com2);
+}
+
+void ApplicationTest::helpListsTheOptionsAndTheDocument()
+{
+    // Without a display at all: the help needs none.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CORVANE_BIN_DIR "/corvane"), {"--help"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    for (const char* expected : {"--simulate", "--port-device <N=PATH>", "--screenshots <DIR>", "--help", "document"})
+        QVERIFY2(help.contains(expected), expected);
+
+    program.start(QStringLiteral(CORVANE_BIN_DIR "/corvane"), {"--port-device", "9=/dev/x"});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(program.readAllStandardError().contains("--port-device 9=/dev/x"));
+}
+
+void ApplicationTest::simulateShowsALiveConnection()
+{
+    CVeltraxApp app(Simulated());
+    QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
+    CMainFrame* frame = app.Frame();
+    // The port opens once the window is up, not before.
+    QVERIFY(frame->isVisible());
+    QVERIFY(!app.Document()->GetPort().IsOpen());
+
+    QLabel* status = frame->MainStatusBar()->ScStatusPane();
+    QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith("Sat 2"), 10000);
+    QVERIFY(status->text().endsWith("Status Idle"));
+    QCOMPARE(frame->MainStatusBar()->LampPane()->GetState(), 1);
+    // The SC's first message arrives in the Receive Log.
+    CVeltraxView* list = frame->ListView();
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() >= 1, 10000);
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QString("Message"));
+    QCOMPARE(list->model()->index(0, 2).data().toString(), QString("Welcome"));
+    QCOMPARE(frame->MainStatusBar()->MessageCountPane()->text(), QString("  1 msg "));
+    // Nothing of this run's devices is stored.
+    QVERIFY(!QSettings().contains("Settings/Port1_device"));
+}
+
+void ApplicationTest::secondInstanceEndsSilently()
+{
+    CSingleInstanceLock first;
+    QVERIFY(first.TryAcquire());
+    CVeltraxApp second(Simulated());
+    QCOMPARE(second.Start(), CVeltraxApp::StartResult::AlreadyRunning);
+    QVERIFY(!second.Frame());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty()
+            || std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                            [](QWidget* w) { return w->isVisible(); }));
+}
+
+void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
+{
+    const QString path = m_dir.filePath("truck.crv");
+    {
+        FrameRig rig;
+        rig.doc->m_mhaRefNum = 42;
+        QVERIFY(rig.doc->OnSaveDocument(path.toStdString()));
+        rig.frame->RefreshUi();
+        // A saved document is the newest recent file.
+        QCOMPARE(QSettings().value("Recent File List/File1").toString(), path);
+    }
+    {
+        CVeltraxApp app(Simulated());
+        QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
+        QCOMPARE(QString::fromStdString(app.Document()->GetPathName()), path);
+        QCOMPARE(app.Document()->PeekMhaRefNum(), uint8_t(42));
+        QCOMPARE(app.Frame()->windowTitle(), QString("Corvane for QZ-T100/200 Series - truck.crv"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.Document()->m_scStatus.IsValid(), 10000);
+        app.Document()->ClosePort();
+    }
+    // Gone from the disk: a new document, without a word.
+    QVERIFY(QFile::remove(path));
+    CVeltraxApp app(Simulated());
+    QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
+    QVERIFY(app.Document()->GetPathName().empty());
+    QCOMPARE(app.Frame()->windowTitle(), QString("Corvane for QZ-T100/200 Series - New Connection"));
+    QTRY_VERIFY_WITH_TIMEOUT(app.Document()->GetPort().IsOpen(), 10000);
+    app.Document()->ClosePort();
+}
+
+void ApplicationTest::aNamedDocumentThatFailsEndsTheStart()
+{
+    const QString path = m_dir.filePath("broken.crv");
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a document");
+    broken.close();
+    QString text;
+    auto told = AnswerBox(QMessageBox::Ok, &text);
+    CVeltraxApp app(Simulated(path));
+    QCOMPARE(app.Start(), CVeltraxApp::StartResult::Failed);
+    QVERIFY(*told);
+    QVERIFY(text.startsWith("Failed to open document."));
+}
+
+void ApplicationTest::placementModeHeightAndWidthsSurviveARestart()
+{
+    {
+        FrameRig rig;
+        CMainFrame& frame = *rig.frame;
+        frame.setGeometry(50, 60, 900, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.Splitter()->setSizes({240, 200});
+        frame.ListView()->header()->resizeSection(2, 333); // Receive Log "Subject"
+        frame.OnViewMode(kViewSendLog);
+        frame.ListView()->header()->resizeSection(7, 99); // Send Log "Error Code"
+    }
+    QSettings settings;
+    QCOMPARE(settings.value("Settings/Frame_left").toInt(), 50);
+    QCOMPARE(settings.value("Settings/Frame_bottom").toInt(), 560);
+    QCOMPARE(settings.value("Settings/ViewMode").toInt(), 1);
+    QCOMPARE(settings.value("Settings/View_RWidth2").toInt(), 333);
+    QCOMPARE(settings.value("Settings/View_SWidth7").toInt(), 99);
+
+    FrameRig rig;
+    CMainFrame& frame = *rig.frame;
+    QCOMPARE(frame.normalGeometry(), QRect(50, 60, 900, 500));
+    QCOMPARE(frame.GetViewMode(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCOMPARE(frame.Splitter()->sizes().first(), 240);
+    QCOMPARE(frame.ListView()->header()->sectionSize(7), 99);
+    frame.OnViewMode(kViewReceiveLog);
+    QCOMPARE(frame.ListView()->header()->sectionSize(2), 333);
+    QCOMPARE(frame.ListView()->header()->sectionSize(1), 250);
+}
+
+void ApplicationTest::aStoredRectangleTooSmallGivesTheDefault()
+{
+    QSettings settings;
+    settings.setValue("Settings/Frame_left", 10);
+    settings.setValue("Settings/Frame_top", 10);
+    settings.setValue("Settings/Frame_right", 90);
+    settings.setValue("Settings/Frame_bottom", 400);
+    settings.setValue("Settings/ViewMode", 7);
+    FrameRig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
+    // At the top left corner, as far as the window's frame lets it.
+    QCOMPARE(rig.frame->normalGeometry().size(), QSize(760, 480));
+    QCOMPARE(rig.frame->frameGeometry().topLeft(), QPoint(0, 0));
+    // A mode outside the four starts in the Receive Log.
+    QCOMPARE(rig.frame->GetViewMode(), 0);
+}
+
+void ApplicationTest::closingWhileConnectedAsksBeforeDisconnecting()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto asked = AnswerBox(QMessageBox::Cancel, &text, &icon);
+    QVERIFY(!rig.frame->close());
+    QVERIFY(*asked);
+    QCOMPARE(text, QString("You are currently connected.\nAre you sure you want to disconnect now?"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(rig.frame->isVisible());
+    QVERIFY(rig.doc->GetPort().IsOpen());
+    QVERIFY(rig.frame->IsTimerRunning(kPollTimer));
+
+    asked = AnswerBox(QMessageBox::Ok);
+    QVERIFY(rig.frame->close());
+    QVERIFY(*asked);
+    QVERIFY(!rig.doc->GetPort().IsOpen());
+}
+
+void ApplicationTest::closingSavesAModifiedDocument()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("keep", "me"));
+    QVERIFY(rig.doc->IsModified());
+    const QString path = m_dir.filePath("closing.crv");
+    QFile::remove(path);
+
+    // Cancelling the file name keeps the program running.
+    auto disconnect = AnswerBox(QMessageBox::Ok);
+    auto declined = Answer<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    QVERIFY(!rig.frame->close());
+    QVERIFY(*disconnect && *declined);
+    QVERIFY(rig.frame->isVisible());
+
+    // The disconnect comes before the save; the port is closed now, so only
+    // the file name is asked.
+    bool closedWhenAsked = false;
+    auto named = Answer<QFileDialog>([&](QFileDialog* dialog) {
+        closedWhenAsked = !rig.doc->GetPort().IsOpen();
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QVERIFY(rig.frame->close());
+    QVERIFY(*named);
+    QVERIFY(closedWhenAsked);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!rig.doc->IsModified());
+    QCOMPARE(QSettings().value("Recent File List/File1").toString(), path);
+}
+
+void ApplicationTest::aRecentFileThatNoLongerOpensLeavesTheList()
+{
+    const QString good = m_dir.filePath("good.crv");
+    const QString bad = m_dir.filePath("bad.crv");
+    {
+        FrameRig rig;
+        QVERIFY(rig.doc->OnSaveDocument(good.toStdString()));
+        rig.frame->RefreshUi();
+        QVERIFY(rig.doc->OnSaveDocument(bad.toStdString()));
+        rig.frame->RefreshUi();
+    }
+    QFile damaged(bad);
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("x");
+    damaged.close();
+
+    FrameRig rig;
+    QCOMPARE(rig.frame->RecentFiles().Files(), (QStringList{bad, good}));
+    auto told = AnswerBox(QMessageBox::Ok);
+    rig.frame->OnCommand(cmd::kFileMru1);
+    QVERIFY(*told);
+    QCOMPARE(rig.frame->RecentFiles().Files(), QStringList{good});
+    QCOMPARE(rig.frame->Actions()->Action(cmd::kFileMru1)->text(), "&1 " + good);
+    rig.frame->OnCommand(cmd::kFileMru1);
+    QCOMPARE(QString::fromStdString(rig.doc->GetPathName()), good);
+}
+
+void ApplicationTest::screenshotsOfEachMode()
+{
+    QTemporaryDir out;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_dir.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(CORVANE_BIN_DIR "/corvane"), {"--screenshots", out.path()});
+    QVERIFY(program.waitForFinished(90000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    for (const char* name : {"receive-log.png", "send-log.png", "ib-queue.png", "terminal.png"}) {
+        const QImage image(QDir(out.path()).filePath(name));
+        QVERIFY2(!image.isNull(), name);
+        QCOMPARE(image.size(), QSize(760, 480));
+    }
+}
+
+QTEST_MAIN(ApplicationTest)
+#include "test_application.moc"

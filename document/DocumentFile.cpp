@@ -1,0 +1,339 @@
+#include "document/DocumentFile.h"
+
+#include "document/DocumentFileStream.h"
+#include "packets/Archive.h"
+#include "packets/Formatters.h"
+#include "packets/PacketTypeTable.h"
+
+#include <vector>
+
+namespace {
+
+constexpr size_t kHeaderSize = 9;
+constexpr size_t kDrainThreshold = 256 * 1024;
+
+struct ListNames {
+    const char* list;     // "Receive Log"
+    const char* records;  // "receive record"
+};
+constexpr ListNames kReceive = {"Receive Log", "receive record"};
+constexpr ListNames kSend = {"Send Log", "send record"};
+
+unsigned long long U(uint64_t v) { return static_cast<unsigned long long>(v); }
+
+// Loading
+
+class CReader {
+public:
+    CReader(CDocumentSource& source, std::string& error) : m_source(source), m_error(error) {}
+
+    // The next n bytes, or nullptr with the error set: name() names the item
+    // (only asked for on failure).
+    template <class Name>
+    const uint8_t* Take(size_t n, const Name& name)
+    {
+        uint64_t at = m_source.Offset();
+        uint64_t left = m_source.Remaining();
+        const uint8_t* p = n <= left ? m_source.Read(n) : nullptr;
+        if (p)
+            return p;
+        std::string what = name();
+        std::string ioError = m_source.ReadError();
+        if (!ioError.empty())
+            m_error = StrPrintf("read error at byte %llu (%s): ", U(at), what.c_str()) + ioError;
+        else
+            m_error = StrPrintf("the file ends early at byte %llu: %s needs %zu byte%s, %llu %s left",
+                                U(at), what.c_str(), n, n == 1 ? "" : "s", U(left),
+                                left == 1 ? "is" : "are");
+        return nullptr;
+    }
+
+    bool Count(const char* what, uint16_t& count)
+    {
+        const uint8_t* p = Take(2, [&] { return std::string(what); });
+        if (!p)
+            return false;
+        count = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        return true;
+    }
+
+    // A count of entries that take at least `each` bytes: refused at once
+    // when the rest of the file cannot hold them, before anything is made.
+    bool CheckRoom(uint16_t count, size_t each, const char* items)
+    {
+        uint64_t need = static_cast<uint64_t>(count) * each;
+        uint64_t left = m_source.Remaining();
+        if (need <= left)
+            return true;
+        bool one = count == 1;
+        m_error = StrPrintf("the count at byte %llu says %u %s%s, which take%s at least %llu bytes, "
+                            "but only %llu %s left",
+                            U(m_source.Offset() - 2), count, items, one ? "" : "s", one ? "s" : "",
+                            U(need), U(left), left == 1 ? "is" : "are");
+        return false;
+    }
+
+    bool Packets(const ListNames& names, PacketList& list)
+    {
+        uint16_t count = 0;
+        std::string countName = std::string("the ") + names.list + " count";
+        if (!Count(countName.c_str(), count))
+            return false;
+        std::string items = std::string(names.list) + " packet";
+        if (!CheckRoom(count, 2, items.c_str()))
+            return false;
+        for (unsigned i = 0; i < count; ++i) {
+            auto what = [&] { return StrPrintf("%s packet %u of %u", names.list, i + 1, count); };
+            const uint8_t* p = Take(2, [&] { return what() + " (its length)"; });
+            if (!p)
+                return false;
+            uint16_t length = static_cast<uint16_t>(p[0] | (p[1] << 8));
+            const uint8_t* bytes = Take(length, what);
+            if (!bytes)
+                return false;
+            list.push_back(CreatePacket(length, bytes, length > 1 ? bytes[1] : 0));
+        }
+        return true;
+    }
+
+    template <class Record>
+    bool Records(const ListNames& names, std::deque<Record>& records)
+    {
+        uint16_t count = 0;
+        std::string countName = std::string("the ") + names.records + " count";
+        if (!Count(countName.c_str(), count))
+            return false;
+        if (!CheckRoom(count, Record::kStoredSize, names.records))
+            return false;
+        for (unsigned i = 0; i < count; ++i) {
+            const uint8_t* p = Take(Record::kStoredSize, [&] {
+                return StrPrintf("%s %u of %u", names.records, i + 1, count);
+            });
+            if (!p)
+                return false;
+            CArchive ar(p, Record::kStoredSize);
+            records.emplace_back();
+            records.back().Serialize(ar);
+        }
+        return true;
+    }
+
+private:
+    CDocumentSource& m_source;
+    std::string& m_error;
+};
+
+// Lists whose counts differ are made parallel again: see CDocumentFileReport.
+void MakeParallel(CDocumentFileData& d, CDocumentFileReport& report)
+{
+    while (d.rcvLogRecords.size() > d.receiveLog.size()) {
+        d.rcvLogRecords.pop_back();
+        ++report.rcvRecordsDropped;
+    }
+    while (d.rcvLogRecords.size() < d.receiveLog.size()) {
+        d.rcvLogRecords.emplace_back(0u);
+        ++report.rcvRecordsAdded;
+    }
+    while (d.sendLogRecords.size() > d.sendLog.size()) {
+        d.sendLogRecords.pop_back();
+        ++report.sendRecordsDropped;
+    }
+    while (d.sendLogRecords.size() < d.sendLog.size()) {
+        const CPkt* packet = d.sendLog[d.sendLogRecords.size()].get();
+        uint8_t ref = 255;
+        if (!packet || !packet->GetMhaRefNum(ref))
+            ref = 255;
+        CSendLog record(ref, 0);
+        record.m_accepted = true;
+        record.m_time = 0;
+        d.sendLogRecords.push_back(record);
+        ++report.sendRecordsAdded;
+    }
+}
+
+// Storing
+
+// The newest kMaxStoredEntries of a list are stored; this many of the oldest
+// are left out.
+size_t LeftOut(size_t size) { return size > kMaxStoredEntries ? size - kMaxStoredEntries : 0; }
+
+bool Drain(CArchive& ar, const std::function<bool(CArchive&)>& drain)
+{
+    if (!ar.Ok())
+        return false;
+    if (drain && ar.Position() >= kDrainThreshold && !drain(ar)) {
+        ar.Fail("the file could not be written");
+        return false;
+    }
+    return true;
+}
+
+bool StorePackets(CArchive& ar, PacketList& list, size_t skip, const char* name,
+                  const std::function<bool(CArchive&)>& drain)
+{
+    ar.WriteWord(static_cast<uint16_t>(list.size() - skip));
+    for (size_t i = skip; i < list.size(); ++i) {
+        CPkt* packet = list[i].get();
+        if (!packet) {
+            ar.WriteWord(0);  // a hole in the list stores as an empty packet
+        } else if (packet->GetLength() > 0xFFFF) {
+            ar.Fail(StrPrintf("%s packet %zu is %u bytes long; a document file holds packets of "
+                              "at most 65,535 bytes",
+                              name, i + 1, static_cast<unsigned>(packet->GetLength())));
+            return false;
+        } else {
+            packet->Serialize(ar);
+        }
+        if (!Drain(ar, drain))
+            return false;
+    }
+    return true;
+}
+
+template <class Record>
+bool StoreRecords(CArchive& ar, std::deque<Record>& records, size_t skip,
+                  const std::function<bool(CArchive&)>& drain)
+{
+    // Records run parallel to their packets, so the ones of the packets left
+    // out stay out too.
+    if (skip > records.size())
+        skip = records.size();
+    size_t count = records.size() - skip;
+    if (count > kMaxStoredEntries)
+        count = kMaxStoredEntries;
+    ar.WriteWord(static_cast<uint16_t>(count));
+    for (size_t i = skip; i < skip + count; ++i) {
+        records[i].Serialize(ar);
+        if (!Drain(ar, drain))
+            return false;
+    }
+    return true;
+}
+
+// An archive over bytes in memory.
+class CArchiveSource : public CDocumentSource {
+public:
+    explicit CArchiveSource(CArchive& ar) : m_ar(ar) {}
+    uint64_t Offset() const override { return m_ar.Position(); }
+    uint64_t Remaining() const override { return m_ar.Remaining(); }
+    const uint8_t* Read(size_t n) override
+    {
+        if (n > m_ar.Remaining() || !m_ar.ReadBytes(n, m_bytes))
+            return nullptr;
+        static const uint8_t kNothing = 0;
+        return n ? m_bytes.data() : &kNothing;
+    }
+
+private:
+    CArchive& m_ar;
+    std::vector<uint8_t> m_bytes;
+};
+
+} // namespace
+
+bool ReadDocument(CDocumentSource& source, CDocumentFileData& out, CDocumentFileReport* report,
+                  std::string& error)
+{
+    CReader reader(source, error);
+    const uint8_t* h = reader.Take(kHeaderSize, [] {
+        return std::string("the port settings and the next mha_ref_num");
+    });
+    if (!h)
+        return false;
+    out.portNumber = h[0];
+    out.baudRate = h[1] | (h[2] << 8) | (h[3] << 16) | (static_cast<uint32_t>(h[4]) << 24);
+    out.parity = h[5];
+    out.stopBits = h[6];
+    out.dataBits = h[7];
+    out.mhaRefNum = h[8];
+    if (!reader.Packets(kReceive, out.receiveLog) ||
+        !reader.Records(kReceive, out.rcvLogRecords) || !reader.Packets(kSend, out.sendLog) ||
+        !reader.Records(kSend, out.sendLogRecords))
+        return false;
+    if (uint64_t extra = source.Remaining()) {
+        error = StrPrintf("%llu unexpected byte%s after the end of the Send Log records at byte %llu",
+                          U(extra), extra == 1 ? "" : "s", U(source.Offset()));
+        return false;
+    }
+    CDocumentFileReport repairs;
+    MakeParallel(out, repairs);
+    if (report)
+        *report = repairs;
+    return true;
+}
+
+bool WriteDocument(CArchive& ar, CDocumentFileData& data, CDocumentFileReport* report,
+                   const std::function<bool(CArchive&)>& drain)
+{
+    ar.WriteByte(data.portNumber);
+    ar.WriteDword(data.baudRate);
+    ar.WriteByte(data.parity);
+    ar.WriteByte(data.stopBits);
+    ar.WriteByte(data.dataBits);
+    ar.WriteByte(data.mhaRefNum);
+    size_t receiveSkip = LeftOut(data.receiveLog.size());
+    size_t sendSkip = LeftOut(data.sendLog.size());
+    if (report) {
+        *report = CDocumentFileReport();
+        report->receiveLogLeftOut = receiveSkip;
+        report->sendLogLeftOut = sendSkip;
+    }
+    return StorePackets(ar, data.receiveLog, receiveSkip, kReceive.list, drain) &&
+           StoreRecords(ar, data.rcvLogRecords, receiveSkip, drain) &&
+           StorePackets(ar, data.sendLog, sendSkip, kSend.list, drain) &&
+           StoreRecords(ar, data.sendLogRecords, sendSkip, drain) && ar.Ok();
+}
+
+void SerializeDocumentFile(CArchive& ar, CDocumentFileData& data, CDocumentFileReport* report)
+{
+    if (ar.IsStoring()) {
+        WriteDocument(ar, data, report, nullptr);
+        return;
+    }
+    if (!ar.Ok())
+        return;
+    CArchiveSource source(ar);
+    CDocumentFileData loaded;
+    std::string error;
+    if (!ReadDocument(source, loaded, report, error)) {
+        ar.Fail(error);
+        return;
+    }
+    data = std::move(loaded);
+}
+
+bool CDocumentFileReport::IsEmpty() const
+{
+    return receiveLogLeftOut == 0 && sendLogLeftOut == 0 && rcvRecordsAdded == 0 &&
+           rcvRecordsDropped == 0 && sendRecordsAdded == 0 && sendRecordsDropped == 0;
+}
+
+std::string CDocumentFileReport::Summary() const
+{
+    std::string text;
+    auto leftOut = [&](size_t n, const char* list) {
+        if (n)
+            AppendPrintf(text,
+                         "The %s holds more entries than a document file can keep: the oldest "
+                         "%zu were not saved.\n",
+                         list, n);
+    };
+    auto repaired = [&](size_t added, size_t dropped, const char* list, const char* extra) {
+        if (added)
+            AppendPrintf(text,
+                         "The file had fewer records than %s packets: %zu packet%s got a new "
+                         "record with no time%s.\n",
+                         list, added, added == 1 ? "" : "s", extra);
+        if (dropped)
+            AppendPrintf(text,
+                         "The file had more records than %s packets: %zu record%s without a "
+                         "packet %s dropped.\n",
+                         list, dropped, dropped == 1 ? "" : "s", dropped == 1 ? "was" : "were");
+    };
+    leftOut(receiveLogLeftOut, kReceive.list);
+    leftOut(sendLogLeftOut, kSend.list);
+    repaired(rcvRecordsAdded, rcvRecordsDropped, kReceive.list, "");
+    repaired(sendRecordsAdded, sendRecordsDropped, kSend.list,
+             ", taken as accepted so that it is not sent again");
+    return text;
+}

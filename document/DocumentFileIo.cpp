@@ -1,0 +1,253 @@
+// Saving and loading the document file on the disk.
+
+#include "document/DocumentFile.h"
+#include "document/DocumentFileStream.h"
+#include "packets/Archive.h"
+#include "packets/Formatters.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, const uint8_t* p, size_t n, int& err)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            err = w < 0 ? errno : EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// The file a save replaces: a symbolic link is followed to its target.
+std::string SaveTarget(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string target = resolved;
+            std::free(resolved);
+            return target;
+        }
+    }
+    return path;
+}
+
+void SplitPath(const std::string& path, std::string& dir, std::string& name)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        dir = ".";
+        name = path;
+    } else {
+        dir = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+// Opens a new, unused file in dir for the save, with the permissions a newly
+// created file gets.
+int CreateTemporary(const std::string& dir, const std::string& name, std::string& tempPath,
+                    int& err)
+{
+    static std::atomic<unsigned> counter{0};
+    // Long names are cut so that the temporary name stays within NAME_MAX.
+    std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + "." + name.substr(0, 200) +
+                         ".saving-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = prefix + StrPrintf("%ld-%u", static_cast<long>(::getpid()), counter++);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            err = errno;
+            return -1;
+        }
+    }
+    err = EEXIST;
+    return -1;
+}
+
+void SyncDirectory(const std::string& dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The file, read in pieces as the loader asks for bytes.
+class CFileSource : public CDocumentSource {
+public:
+    CFileSource(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
+
+    uint64_t Offset() const override { return m_offset; }
+    uint64_t Remaining() const override { return m_offset < m_size ? m_size - m_offset : 0; }
+
+    const uint8_t* Read(size_t n) override
+    {
+        m_readError.clear();
+        if (m_end - m_begin < n && !Fill(n))
+            return nullptr;
+        const uint8_t* p = m_buffer.data() + m_begin;
+        m_begin += n;
+        m_offset += n;
+        return p;
+    }
+
+    std::string ReadError() const override { return m_readError; }
+
+private:
+    static constexpr size_t kChunk = 256 * 1024;
+
+    bool Fill(size_t n)
+    {
+        if (m_begin > 0) {
+            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_begin = 0;
+        }
+        if (m_buffer.size() < n || m_buffer.size() < kChunk)
+            m_buffer.resize(n > kChunk ? n : kChunk);
+        while (m_end < n) {
+            ssize_t r = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0) {
+                m_readError = ErrnoText(errno);
+                return false;
+            }
+            if (r == 0)
+                return false;  // the file is shorter than it was
+            m_end += static_cast<size_t>(r);
+        }
+        return true;
+    }
+
+    int m_fd;
+    uint64_t m_size;
+    uint64_t m_offset = 0;
+    std::vector<uint8_t> m_buffer;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    std::string m_readError;
+};
+
+} // namespace
+
+bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::string& error,
+                      CDocumentFileReport* report)
+{
+    auto fail = [&](const std::string& why) {
+        error = "Cannot save \"" + path + "\": " + why;
+        return false;
+    };
+    if (path.empty())
+        return fail("no file name");
+
+    std::string target = SaveTarget(path);
+    struct stat old;
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists) {
+        if (S_ISDIR(old.st_mode))
+            return fail("it is a folder");
+        if (!S_ISREG(old.st_mode))
+            return fail("it is not a regular file");
+        if (::access(target.c_str(), W_OK) != 0)
+            return fail(errno == EACCES || errno == EROFS ? std::string("the file is read-only")
+                                                          : ErrnoText(errno));
+    } else if (errno != ENOENT) {
+        return fail(ErrnoText(errno));
+    }
+
+    std::string dir, name;
+    SplitPath(target, dir, name);
+    if (name.empty())
+        return fail("no file name");
+    std::string tempPath;
+    int err = 0;
+    int fd = CreateTemporary(dir, name, tempPath, err);
+    if (fd < 0)
+        return fail("cannot create a file in \"" + dir + "\": " + ErrnoText(err));
+    auto abandon = [&](const std::string& why) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tempPath.c_str());
+        return fail(why);
+    };
+    if (exists)
+        ::fchmod(fd, old.st_mode & 07777);  // keep the old file's permissions
+
+    CArchive ar;
+    int writeErr = 0;
+    auto drain = [&](CArchive& a) {
+        std::vector<uint8_t> bytes = a.TakeBuffer();
+        return WriteAll(fd, bytes.data(), bytes.size(), writeErr);
+    };
+    CDocumentFileReport saved;
+    if (!WriteDocument(ar, data, &saved, drain) || !drain(ar))
+        return abandon(writeErr ? ErrnoText(writeErr) : ar.Error());
+    if (::fsync(fd) != 0)
+        return abandon(ErrnoText(errno));
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return abandon(ErrnoText(errno));
+    if (::rename(tempPath.c_str(), target.c_str()) != 0)
+        return abandon(ErrnoText(errno));
+    SyncDirectory(dir);
+    if (report)
+        *report = saved;
+    return true;
+}
+
+bool LoadDocumentFile(const std::string& path, CDocumentFileData& out, std::string& error,
+                      CDocumentFileReport* report)
+{
+    auto fail = [&](const std::string& why) {
+        error = "Cannot open \"" + path + "\": " + why;
+        return false;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(ErrnoText(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int e = errno;
+        ::close(fd);
+        return fail(ErrnoText(e));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    }
+    CFileSource source(fd, static_cast<uint64_t>(st.st_size));
+    CDocumentFileData loaded;
+    CDocumentFileReport repairs;
+    std::string why;
+    bool ok = ReadDocument(source, loaded, &repairs, why);
+    ::close(fd);
+    if (!ok)
+        return fail(why);
+    out = std::move(loaded);
+    if (report)
+        *report = repairs;
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Local-time texts of the log records and the traffic log.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// "%b %d, %Y  %H:%M:%S" of t in local time, with the English month
+// abbreviations whatever the process locale is ("Mar 07, 2024  09:05:03").
+std::string FormatLogTime(std::time_t t);
+
+// "[%M:%S]\r\n" of t in local time: the first line of a traffic-log entry.
+std::string FormatTrafficTime(std::time_t t);
+
+// The current time as the 32-bit seconds the records keep. Times past 2106
+// cannot be kept in 32 bits and are held at the largest value.
+uint32_t CurrentRecordTime();

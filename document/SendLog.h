@@ -1,0 +1,93 @@
+#pragma once
+// CSendLog: the record kept with each Send Log packet, in the same position of
+// its own list. It follows the submission's fate: accepted by the SC, then the
+// delivery notifications (System Response packets) from satellite, gateway or
+// recipient; a later notification overwrites an earlier one.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class CArchive;
+class CSysResponsePkt;
+
+// The fields of a System Response that a Send Log record uses.
+struct CSysResponseFields {
+    uint8_t origin = 0;     // 0 Satellite, 1 Gwy, 2 Recipient, 3 SC
+    uint8_t originId = 0;
+    uint8_t status = 0;
+    uint8_t diagCode = 0;
+    uint8_t mhaRefNum = 0;
+    uint16_t gwyRefNum = 0;
+    uint8_t ackMask = 0;
+    // False for a response too short to hold all of these fields: it names
+    // no record.
+    bool complete = true;
+
+    static CSysResponseFields From(const CSysResponsePkt& response);
+    // Bytes a System Response needs to hold them all: ack_mask at 12, then
+    // the checksum.
+    static constexpr uint32_t kNeededLength = 15;
+};
+
+class CSendLog {
+public:
+    // The loading default: not notified, time now; the stored values replace it.
+    CSendLog();
+    // A new submission: not accepted, not notified, time now.
+    CSendLog(uint8_t mhaRef, uint8_t ackLevel);
+
+    // When ref is this submission's number: marks it accepted and returns true.
+    bool MarkAccepted(uint8_t ref);
+
+    // True when this record is the one the response names (a search over the
+    // records ends here), whether or not anything was recorded. *changed (when
+    // given) tells whether a value of the record changed: a notification
+    // recorded or a gwy_ref_num learned.
+    bool ApplyResponse(const CSysResponsePkt& response, bool* changed = nullptr);
+    bool ApplyResponse(const CSysResponseFields& response, bool* changed = nullptr);
+
+    // The Send Log's "Time", "Request Ack Level", "Receive Ack Level" and
+    // "Error Code" columns.
+    std::string GetTimeText() const;
+    std::string GetRequestAckText() const;
+    std::string GetReceiveAckText() const;
+    std::string GetErrorCodeText() const;
+
+    // 21 bytes: accepted (4), notified (4), ack level, ack mask, diag code,
+    // mha ref, origin, origin id, status (1 each), gwy ref num (2), time (4).
+    void Serialize(CArchive& ar);
+
+    static constexpr size_t kStoredSize = 21;
+
+    bool m_accepted;
+    uint32_t m_time;       // submission time, seconds since 1970-01-01 00:00 UTC
+    bool m_notified;       // a delivery notification has been recorded
+    uint8_t m_ackMask;
+    uint16_t m_gwyRefNum;  // learned from a Gwy response
+    uint8_t m_diagCode;
+    uint8_t m_status;
+    uint8_t m_originId;
+    uint8_t m_origin;
+    uint8_t m_ackLevel;    // requested at submission, 0 ... 4
+    uint8_t m_mhaRef;
+};
+
+// "None", "Gwy Nack", "Gwy Ack", "Recipient Nack", "Recipient Ack" for 0 ... 4;
+// "(Undefined)" for any other level.
+const char* AckLevelName(uint8_t level);
+// "Satellite", "Gwy", "Recipient", "SC" for 0 ... 3; "(Undefined)" otherwise.
+const char* OriginName(uint8_t origin);
+
+// The SC accepted the submission numbered ref: marks the oldest record with
+// that number that is not accepted yet. Returns its index, or -1 when no
+// record was waiting for that number (nothing changed).
+int AcceptSubmission(std::deque<CSendLog>& records, uint8_t ref);
+
+// A delivery notification: the newest record the response names takes it
+// (mha_ref_num repeats every 255 submissions, so the latest submission with a
+// number is the one a notification is for). Returns that record's index, or
+// -1 when no record matches or the origin is unknown. changed tells whether
+// the record's values changed (the document is then modified).
+int ApplySysResponse(std::deque<CSendLog>& records, const CSysResponsePkt& response, bool& changed);
+int ApplySysResponse(std::deque<CSendLog>& records, const CSysResponseFields& response, bool& changed);

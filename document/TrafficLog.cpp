@@ -1,0 +1,84 @@
+#include "document/TrafficLog.h"
+
+#include "document/LogTime.h"
+#include "packets/PacketTypeTable.h"
+#include "packets/Pkt.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+std::string FormatTrafficEntry(const CPkt& packet, bool incoming, std::time_t when)
+{
+    std::string entry = FormatTrafficTime(when);
+    entry += incoming ? "<- " : "-> ";
+    entry += packet.HexDump();
+    entry += GetPacketTypeName(packet.GetType());
+    entry += packet.Describe(true, false);
+    entry += '\n';
+    return entry;
+}
+
+CTrafficLog::~CTrafficLog() { Close(); }
+
+bool CTrafficLog::Open(const std::string& path, std::string* error)
+{
+    Close();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error)
+            *error = "Cannot open the log file \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_writeError.clear();
+    return true;
+}
+
+void CTrafficLog::Close()
+{
+    if (m_fd < 0)
+        return;
+    // Every entry is already with the system; this puts it on the disk.
+    ::fdatasync(m_fd);
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}
+
+void CTrafficLog::LogPacket(const CPkt& packet, bool incoming)
+{
+    if (m_fd < 0)
+        return;
+    Write(FormatTrafficEntry(packet, incoming, std::time(nullptr)));
+}
+
+void CTrafficLog::LogText(std::string_view text)
+{
+    if (m_fd < 0 || text.empty())
+        return;
+    Write(text);
+}
+
+void CTrafficLog::Write(std::string_view bytes)
+{
+    // One write call; the loop only finishes a write the system cut short
+    // (a signal, a nearly full disk).
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (m_writeError.empty())
+                m_writeError = "Cannot write to the log file \"" + m_path + "\": " +
+                               (n < 0 ? std::strerror(errno) : "nothing written");
+            return;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// CTrafficLog: the plain-text log of every packet sent to or received from the
+// SC, and of the text the terminal shows. Each entry goes to the file in one
+// write as soon as it is made, so a crash of the program loses nothing that
+// was logged before it.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+class CPkt;
+
+class CTrafficLog {
+public:
+    CTrafficLog() = default;
+    ~CTrafficLog();
+    CTrafficLog(const CTrafficLog&) = delete;
+    CTrafficLog& operator=(const CTrafficLog&) = delete;
+
+    // Creates the file, or empties it when it exists, and opens it for
+    // writing; a log already open is closed first. On failure logging is off
+    // and *error (when given) tells why.
+    bool Open(const std::string& path, std::string* error = nullptr);
+    // Flushes and closes; nothing when no log is open.
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    // The open log's path; empty when none is open.
+    const std::string& GetPath() const { return m_path; }
+
+    // One entry (FormatTrafficEntry at the current time) in one write;
+    // nothing when no log is open.
+    void LogPacket(const CPkt& packet, bool incoming);
+    // The text unchanged; nothing when no log is open.
+    void LogText(std::string_view text);
+
+    // The first write that failed since Open (disk full, device gone), empty
+    // when every write succeeded. Logging goes on after a failure.
+    const std::string& GetWriteError() const { return m_writeError; }
+
+private:
+    void Write(std::string_view bytes);
+
+    int m_fd = -1;
+    std::string m_path;
+    std::string m_writeError;
+};
+
+// One traffic-log entry: the local time of `when` as "[%M:%S]\r\n", "<- " for
+// a packet from the SC or "-> " for one sent to it, the hex dump, the type
+// name line, the full description and a final "\n".
+std::string FormatTrafficEntry(const CPkt& packet, bool incoming, std::time_t when);

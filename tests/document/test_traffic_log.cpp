@@ -1,0 +1,167 @@
+// The traffic log: entry format, writing as it goes, opening and failures.
+
+#include "document/TrafficLog.h"
+#include "packets/PacketTypeTable.h"
+#include "packets/Pkt.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "corvane-trafficlog-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::unique_ptr<CPkt> Packet(std::vector<uint8_t> b)
+{
+    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
+}
+
+// A Link Level Acknowledgment from the SC: seven bytes.
+std::unique_ptr<CPkt> Ack() { return Packet({0x05, 0x01, 0x07, 0x00, 0x00, 0xC1, 0xB2}); }
+
+// The entry without its time line.
+std::string Body(const char* arrow, const CPkt& p, const char* hex, const char* name)
+{
+    return std::string(arrow) + hex + "\n" + name + "\n" + p.Describe(true, false) + "\n";
+}
+
+TEST(TrafficLogEntry, TimeLineDirectionHexNameDescriptionAndFinalLineFeed)
+{
+    auto ack = Ack();
+    // 09:25:03 UTC: only minutes and seconds, then CR LF.
+    std::string entry = FormatTrafficEntry(*ack, true, 1709803503);
+    EXPECT_EQ(entry, "[25:03]\r\n" + Body("<- ", *ack, "05 01 07 00 00 C1 B2 ", "Link Level Acknowledgment"));
+    // Only the time line ends in CR LF.
+    EXPECT_EQ(entry.find('\r'), 7u);
+    EXPECT_EQ(entry.rfind('\r'), 7u);
+
+    auto unknown = Packet({0x86, 0xEE, 0x07, 0x00, 0x01, 0x00, 0x00});
+    EXPECT_EQ(FormatTrafficEntry(*unknown, false, 59),
+              "[00:59]\r\n" + Body("-> ", *unknown, "86 EE 07 00 01 00 00 ", "Undefined Packet Type"));
+    auto empty = Packet({});
+    EXPECT_EQ(FormatTrafficEntry(*empty, true, 3600).substr(0, 13), "[00:00]\r\n<- \n");
+}
+
+TEST(TrafficLog, WritesNothingWhileClosed)
+{
+    CTrafficLog log;
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.GetPath(), "");
+    log.LogPacket(*Ack(), true);  // no file, no failure
+    log.LogText("text");
+    EXPECT_EQ(log.GetWriteError(), "");
+
+    TempDir dir;
+    ASSERT_TRUE(log.Open(dir / "a.log"));
+    log.Close();
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.GetPath(), "");
+    log.LogPacket(*Ack(), true);
+    EXPECT_EQ(ReadText(dir / "a.log"), "");
+}
+
+TEST(TrafficLog, EachEntryIsInTheFileAsSoonAsItIsLogged)
+{
+    TempDir dir;
+    std::string path = dir / "traffic.log";
+    {
+        std::ofstream old(path);
+        old << "old contents";
+    }
+    CTrafficLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open(path, &error)) << error;
+    EXPECT_TRUE(log.IsOpen());
+    EXPECT_EQ(log.GetPath(), path);
+    EXPECT_EQ(ReadText(path), "");  // an existing file is emptied
+
+    auto ack = Ack();
+    log.LogPacket(*ack, true);
+    std::string first = ReadText(path);
+    std::regex timeLine(R"(^\[[0-5][0-9]:[0-5][0-9]\]\r\n)");
+    ASSERT_TRUE(std::regex_search(first, timeLine)) << first;
+    EXPECT_EQ(first.substr(9), Body("<- ", *ack, "05 01 07 00 00 C1 B2 ", "Link Level Acknowledgment"));
+
+    std::string terminal("AB\r\nC\0", 6);  // the terminal's text goes in unchanged
+    log.LogText(terminal);
+    log.LogPacket(*ack, false);
+    std::string all = ReadText(path);
+    ASSERT_GT(all.size(), first.size() + 7);
+    EXPECT_EQ(all.substr(first.size(), 6), terminal);
+    EXPECT_EQ(all.substr(first.size() + 6 + 9, 3), "-> ");
+}
+
+TEST(TrafficLog, ACrashAfterLoggingLosesNothing)
+{
+    TempDir dir;
+    std::string path = dir / "crash.log";
+    pid_t pid = fork();
+    if (pid == 0) {
+        CTrafficLog log;
+        if (!log.Open(path))
+            _exit(1);
+        log.LogPacket(*Ack(), true);
+        log.LogText("last words");
+        std::abort();  // no Close, no destructor
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string text = ReadText(path);
+    auto ack = Ack();
+    EXPECT_EQ(text.substr(9), Body("<- ", *ack, "05 01 07 00 00 C1 B2 ", "Link Level Acknowledgment") +
+                                  "last words");
+}
+
+TEST(TrafficLog, FailuresToOpenAndToWriteAreReported)
+{
+    TempDir dir;
+    CTrafficLog log;
+    std::string error;
+    EXPECT_FALSE(log.Open(dir / "missing/x.log", &error));
+    EXPECT_NE(error.find("missing/x.log"), std::string::npos) << error;
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.GetPath(), "");
+    fs::create_directory(dir / "folder.log");
+    EXPECT_FALSE(log.Open(dir / "folder.log", &error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(log.Open("/dev/full", &error)) << error;
+    log.LogPacket(*Ack(), true);
+    EXPECT_NE(log.GetWriteError().find("No space left on device"), std::string::npos)
+        << log.GetWriteError();
+    log.Close();
+}
+
+} // namespace

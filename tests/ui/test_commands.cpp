@@ -1,0 +1,243 @@
+#include "ui/CommandActions.h"
+#include "ui/CommandTable.h"
+#include "ui/ToolbarIcons.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace cmd;
+
+Q_DECLARE_METATYPE(UiState)
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBarLayout();
+    void toolbarLayoutAndPictures();
+    void actionsCarryIdPromptAndTooltip();
+    void enablingRules_data();
+    void enablingRules();
+    void checkMarks();
+    void portToggleNamesWhatItWillDo();
+    void recentFiles();
+    void triggeringReportsTheId();
+};
+
+static QStringList MenuShape(QMenu* menu)
+{
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        items << (action->isSeparator() ? QString("|") : action->data().toString());
+    }
+    return items;
+}
+
+void CommandsTest::menuBarLayout()
+{
+    CCommandActions actions;
+    QMenuBar bar;
+    actions.BuildMenuBar(&bar);
+    QStringList titles;
+    for (QAction* menu : bar.actions())
+        titles << menu->text();
+    QCOMPARE(titles.join(','), QString("&File,&Edit,&Port,&Tool,&Mail,&View,&Log,&Help"));
+
+    auto shape = [&](int i) { return MenuShape(bar.actions()[i]->menu()).join(' '); };
+    QCOMPARE(shape(0), QString("57600 57601 57604 | 57616 | 57665"));
+    QCOMPARE(shape(1), QString("32779 32780"));
+    QCOMPARE(shape(2), QString("32771 32772"));
+    QCOMPARE(shape(3), QString("32773 32774 32788"));
+    QCOMPARE(shape(4), QString("32776 32777 32778"));
+    QCOMPARE(shape(5), QString("59392 59393 | 32781 32782 32783 32784 | 32786 32787"));
+    QCOMPARE(shape(6), QString("32791 32792"));
+    QCOMPARE(shape(7), QString("57664"));
+    QCOMPARE(actions.Action(kLogOpen)->text(), QString("&Open Log File"));
+    QCOMPARE(actions.Action(kAppAbout)->text(), QString("&About Corvane..."));
+    QCOMPARE(actions.Action(kViewIbQueue)->text(), QString("Inbound Queue"));
+    // No keyboard accelerators.
+    for (const CommandInfo& info : AllCommands())
+        QVERIFY(actions.Action(info.id)->shortcut().isEmpty());
+}
+
+void CommandsTest::toolbarLayoutAndPictures()
+{
+    CCommandActions actions;
+    QToolBar bar;
+    actions.BuildToolBar(&bar);
+    QStringList shape;
+    for (QAction* action : bar.actions())
+        shape << (action->isSeparator() ? QString("|") : action->data().toString());
+    QCOMPARE(shape.join(' '), QString("57600 57601 | 32779 32780 | 32771 | 32776 32777 32778 | "
+                                      "32781 32782 32783 32784 | 32786 32787 | 57664"));
+    QCOMPARE(bar.iconSize(), QSize(16, 15));
+
+    // Every button has a picture of its own.
+    QSet<QByteArray> seen;
+    for (int id : ToolbarButtons()) {
+        if (id == kSeparator)
+            continue;
+        const QImage image = DrawToolbarImage(id);
+        QCOMPARE(image.size(), QSize(16, 15));
+        const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        QVERIFY2(bytes.count('\0') < bytes.size(), qPrintable(QString::number(id)));
+        QVERIFY2(!seen.contains(bytes), qPrintable(QString::number(id)));
+        seen.insert(bytes);
+    }
+}
+
+void CommandsTest::actionsCarryIdPromptAndTooltip()
+{
+    CCommandActions actions;
+    QAction* del = actions.Action(kEditDeleteAll);
+    QCOMPARE(del->data().toInt(), kEditDeleteAll);
+    QCOMPARE(del->statusTip(), QString("Delete All Mail in this Queue"));
+    QCOMPARE(del->toolTip(), QString("Delete All"));
+    QCOMPARE(actions.Action(kViewReceiveLog)->toolTip(), QString("Recieve Log"));
+    QCOMPARE(actions.Action(kFileMru1)->statusTip(), QString("Open this document"));
+    QCOMPARE(actions.Action(kToolMonitor)->statusTip(), QString());
+    for (const CommandInfo& info : AllCommands())
+        QCOMPARE(FindCommand(info.id), &info);
+    QVERIFY(!FindCommand(12345));
+}
+
+void CommandsTest::enablingRules_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<UiState>("state");
+    QTest::addColumn<bool>("enabled");
+
+    UiState closedRl; // port closed, Receive Log, nothing selected, empty list
+    UiState openRl = closedRl;
+    openRl.portOpen = true;
+    UiState openTerm = openRl;
+    openTerm.viewMode = 3;
+    UiState selectedSl = openRl;
+    selectedSl.viewMode = 1;
+    selectedSl.hasSelection = true;
+    selectedSl.currentListEmpty = false;
+    UiState ibNoRef = selectedSl;
+    ibNoRef.viewMode = 2;
+    UiState ibRef = ibNoRef;
+    ibRef.selectionHasRefNum = true;
+    UiState termSelected = selectedSl;
+    termSelected.viewMode = 3;
+    termSelected.selectionHasRefNum = true;
+    UiState logOpen = closedRl;
+    logOpen.logOpen = true;
+
+    QTest::newRow("settings while closed") << kPortSettings << closedRl << true;
+    QTest::newRow("settings while open") << kPortSettings << openRl << false;
+    QTest::newRow("toggle always") << kPortToggle << openTerm << true;
+    QTest::newRow("message closed") << kMailMessage << closedRl << false;
+    QTest::newRow("message open") << kMailMessage << openRl << true;
+    QTest::newRow("gram in terminal") << kMailGlobalGram << openTerm << false;
+    QTest::newRow("parameters open") << kToolParameter << openRl << true;
+    QTest::newRow("monitor in terminal") << kToolMonitor << openTerm << false;
+    QTest::newRow("mha always") << kToolMhaRefNum << closedRl << true;
+    QTest::newRow("delete nothing selected") << kEditDelete << openRl << false;
+    QTest::newRow("delete in send log") << kEditDelete << selectedSl << true;
+    QTest::newRow("delete ib without ref") << kEditDelete << ibNoRef << false;
+    QTest::newRow("delete ib with ref") << kEditDelete << ibRef << true;
+    QTest::newRow("delete in terminal") << kEditDelete << termSelected << false;
+    QTest::newRow("delete all empty") << kEditDeleteAll << openRl << false;
+    QTest::newRow("delete all filled") << kEditDeleteAll << selectedSl << true;
+    QTest::newRow("delete all terminal") << kEditDeleteAll << termSelected << false;
+    QTest::newRow("all content selected") << kViewAllContent << selectedSl << true;
+    QTest::newRow("hex nothing selected") << kViewHex << openRl << false;
+    QTest::newRow("hex in terminal") << kViewHex << termSelected << false;
+    QTest::newRow("open log") << kLogOpen << closedRl << true;
+    QTest::newRow("open log while open") << kLogOpen << logOpen << false;
+    QTest::newRow("close log") << kLogClose << logOpen << true;
+    QTest::newRow("close log none open") << kLogClose << closedRl << false;
+    QTest::newRow("terminal view always") << kViewTerminal << closedRl << true;
+    QTest::newRow("new always") << kFileNew << openTerm << true;
+}
+
+void CommandsTest::enablingRules()
+{
+    QFETCH(int, id);
+    QFETCH(UiState, state);
+    QFETCH(bool, enabled);
+    QCOMPARE(EvaluateCommand(id, state).enabled, enabled);
+
+    CCommandActions actions;
+    actions.Apply(state);
+    QCOMPARE(actions.Action(id)->isEnabled(), enabled);
+}
+
+void CommandsTest::checkMarks()
+{
+    CCommandActions actions;
+    UiState state;
+    state.viewMode = 2;
+    state.displayHex = true;
+    state.toolbarVisible = false;
+    actions.Apply(state);
+    QVERIFY(!actions.Action(kViewReceiveLog)->isChecked());
+    QVERIFY(actions.Action(kViewIbQueue)->isChecked());
+    QVERIFY(actions.Action(kViewHex)->isChecked());
+    QVERIFY(!actions.Action(kViewAllContent)->isChecked());
+    QVERIFY(!actions.Action(kViewToolbar)->isChecked());
+    QVERIFY(actions.Action(kViewStatusBar)->isChecked());
+    QVERIFY(!actions.Action(kMailMessage)->isCheckable());
+    state.viewMode = 3;
+    actions.Apply(state);
+    QVERIFY(actions.Action(kViewTerminal)->isChecked());
+    QVERIFY(!actions.Action(kViewIbQueue)->isChecked());
+}
+
+void CommandsTest::portToggleNamesWhatItWillDo()
+{
+    CCommandActions actions;
+    UiState state;
+    actions.Apply(state);
+    QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Open"));
+    state.portOpen = true;
+    actions.Apply(state);
+    QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Close"));
+}
+
+void CommandsTest::recentFiles()
+{
+    CCommandActions actions;
+    QAction* first = actions.Action(kFileMru1);
+    QCOMPARE(first->text(), QString("Recent File"));
+    QVERIFY(!first->isEnabled());
+    QVERIFY(!actions.Action(kFileMru1 + 1)->isVisible());
+
+    actions.SetRecentFiles({"/home/a/R&D.crv", "/home/a/b.crv"});
+    QCOMPARE(first->text(), QString("&1 /home/a/R&&D.crv"));
+    QVERIFY(first->isEnabled());
+    QCOMPARE(actions.Action(kFileMru1 + 1)->text(), QString("&2 /home/a/b.crv"));
+    QVERIFY(!actions.Action(kFileMru1 + 2)->isVisible());
+    // Applying the rules leaves the recent files alone.
+    actions.Apply(UiState{});
+    QCOMPARE(first->text(), QString("&1 /home/a/R&&D.crv"));
+
+    const QString longPath = "/home/someone/projects/field-trials/2026/vehicles/truck-17/connection.crv";
+    const QString text = CCommandActions::RecentFileText(2, longPath);
+    QVERIFY(text.startsWith("&3 /home/"));
+    QVERIFY(text.endsWith("/connection.crv"));
+    QVERIFY(text.size() < longPath.size());
+}
+
+void CommandsTest::triggeringReportsTheId()
+{
+    CCommandActions actions;
+    QSignalSpy spy(&actions, &CCommandActions::CommandTriggered);
+    actions.Action(kViewSendLog)->trigger();
+    actions.Action(kLogClose)->trigger();
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy[0][0].toInt(), kViewSendLog);
+    QCOMPARE(spy[1][0].toInt(), kLogClose);
+}
+
+QTEST_MAIN(CommandsTest)
+#include "test_commands.moc"

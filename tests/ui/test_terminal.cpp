@@ -1,0 +1,115 @@
+#include "ui/TerminalText.h"
+#include "ui/TerminalView.h"
+
+#include <QtTest>
+
+#include <string>
+
+class TerminalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void appendSteps_data();
+    void appendSteps();
+    void backspacesNeverEraseMoreThanTheTextHolds();
+    void trimDropsTheOldest4097Characters();
+    void displayShowsEachBreakOnce();
+    void viewShowsReceivedTextWithCaretAtTheEnd();
+    void typedCharactersGoOutAtOnceAndAreNotShown();
+};
+
+void TerminalTest::appendSteps_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("backspace in the chunk") << QByteArray() << QByteArray("AB\bC") << QByteArray("AC")
+                                            << QByteArray("AC");
+    QTest::newRow("leading backspaces erase the view")
+        << QByteArray("1234") << QByteArray("\b\bX") << QByteArray("12X") << QByteArray("X");
+    QTest::newRow("CR LF and a lone LF")
+        << QByteArray() << QByteArray("line1\r\nline2\n") << QByteArray("line1\r\nline2")
+        << QByteArray("line1\r\nline2");
+    QTest::newRow("lone CR becomes CR LF") << QByteArray("a") << QByteArray("\rb")
+                                           << QByteArray("a\r\nb") << QByteArray("\r\nb");
+    QTest::newRow("NUL ends the chunk") << QByteArray("x") << QByteArray("ok\0hidden", 9)
+                                        << QByteArray("xok") << QByteArray("ok");
+    QTest::newRow("backspace erases half a line break")
+        << QByteArray("ab\r\n") << QByteArray("\b") << QByteArray("ab\r") << QByteArray();
+}
+
+void TerminalTest::appendSteps()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, chunk);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArray, logged);
+    CTerminalText text;
+    // Prime the text without line feeds of its own (they would be removed).
+    text.Append(std::string(before.constData(), static_cast<size_t>(before.size())));
+    const std::string out = text.Append(std::string(chunk.constData(), static_cast<size_t>(chunk.size())));
+    QCOMPARE(QByteArray::fromStdString(text.Text()), after);
+    QCOMPARE(QByteArray::fromStdString(out), logged);
+}
+
+void TerminalTest::backspacesNeverEraseMoreThanTheTextHolds()
+{
+    CTerminalText text;
+    text.Append("ab");
+    QCOMPARE(text.Append("\b\b\b\bZ"), std::string("Z"));
+    QCOMPARE(text.Text(), std::string("Z"));
+    text.Append("\b\b");
+    QCOMPARE(text.Text(), std::string());
+}
+
+void TerminalTest::trimDropsTheOldest4097Characters()
+{
+    CTerminalText text;
+    std::string filler;
+    for (int i = 0; i < 16383; ++i)
+        filler.push_back(static_cast<char>('a' + i % 26));
+    text.Append(filler);
+    // 16383 characters: below the threshold, nothing dropped.
+    text.Append("!");
+    QCOMPARE(text.Text().size(), size_t(16384));
+    // Now at 16384: the next chunk first drops 4097.
+    text.Append("?");
+    QCOMPARE(text.Text().size(), size_t(16384 - 4097 + 1));
+    QCOMPARE(text.Text().substr(0, 3), filler.substr(4097, 3));
+    QCOMPARE(text.Text().back(), '?');
+}
+
+void TerminalTest::displayShowsEachBreakOnce()
+{
+    QCOMPARE(CTerminalText::DisplayText("a\r\nb\r\n\r\nc"), std::string("a\nb\n\nc"));
+    QCOMPARE(CTerminalText::DisplayText("ab\r"), std::string("ab"));
+}
+
+void TerminalTest::viewShowsReceivedTextWithCaretAtTheEnd()
+{
+    CVeltraxTerminalView view;
+    const std::string logged = view.AppendReceived("line1\r\nline2\n");
+    QCOMPARE(logged, std::string("line1\r\nline2"));
+    QCOMPARE(view.toPlainText(), QString("line1\nline2"));
+    QCOMPARE(view.textCursor().position(), view.toPlainText().size());
+    view.AppendReceived("\b\b9");
+    QCOMPARE(view.toPlainText(), QString("line1\nlin9"));
+    QVERIFY(view.font().fixedPitch() || QFontInfo(view.font()).fixedPitch());
+}
+
+void TerminalTest::typedCharactersGoOutAtOnceAndAreNotShown()
+{
+    CVeltraxTerminalView view;
+    QByteArray sent;
+    view.SetInputSink([&](uint8_t byte) { sent.append(static_cast<char>(byte)); });
+    view.AppendReceived("> ");
+    QTest::keyClicks(&view, "at");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_Left); // no character: nothing sent
+    QCOMPARE(sent, QByteArray("at\r\b"));
+    QCOMPARE(view.toPlainText(), QString("> "));
+}
+
+QTEST_MAIN(TerminalTest)
+#include "test_terminal.moc"

@@ -1,0 +1,88 @@
+#include "ui/ListColumns.h"
+
+#include "ui/AppSettings.h"
+
+#include <QSettings>
+
+namespace {
+
+constexpr ListColumn kReceiveColumns[] = {
+    {"Type", 80}, {"From", 250}, {"Subject", 295}, {"Time", 120}};
+constexpr ListColumn kSendColumns[] = {
+    {"mha ref num", 85}, {"Type", 70}, {"To", 115}, {"Subject", 100},
+    {"Time", 120}, {"Request Ack Level", 85}, {"Receive Ack Level", 80}, {"Error Code", 85}};
+constexpr ListColumn kIbQueueColumns[] = {
+    {"mha ref num", 80}, {"Type", 110}, {"To", 260}, {"Subject", 295}};
+
+const ListLayout kLayouts[] = {
+    {"View_RWidth", kReceiveColumns},
+    {"View_SWidth", kSendColumns},
+    {"View_IWidth", kIbQueueColumns},
+};
+
+} // namespace
+
+const ListLayout* ListLayoutFor(int viewMode)
+{
+    if (viewMode < 0 || viewMode > 2)
+        return nullptr;
+    return &kLayouts[viewMode];
+}
+
+QStringList ColumnTitles(int viewMode)
+{
+    QStringList titles;
+    if (const ListLayout* layout = ListLayoutFor(viewMode)) {
+        for (const ListColumn& column : layout->columns)
+            titles << QString::fromLatin1(column.title);
+    }
+    return titles;
+}
+
+CColumnWidths::CColumnWidths()
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        for (const ListColumn& column : kLayouts[mode].columns)
+            m_widths[static_cast<size_t>(mode)].push_back(column.defaultWidth);
+    }
+}
+
+std::vector<int> CColumnWidths::Widths(int viewMode) const
+{
+    if (!ListLayoutFor(viewMode))
+        return {};
+    return m_widths[static_cast<size_t>(viewMode)];
+}
+
+void CColumnWidths::SetWidth(int viewMode, int column, int width)
+{
+    if (!ListLayoutFor(viewMode) || width < 0)
+        return;
+    std::vector<int>& widths = m_widths[static_cast<size_t>(viewMode)];
+    if (column >= 0 && static_cast<size_t>(column) < widths.size())
+        widths[static_cast<size_t>(column)] = width;
+}
+
+void CColumnWidths::Load(QSettings& settings)
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        std::vector<int>& widths = m_widths[static_cast<size_t>(mode)];
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const QByteArray key = QByteArray(kLayouts[mode].widthPrefix) + QByteArray::number(static_cast<int>(i));
+            const int width = ReadSettingsInt(settings, key.constData(), widths[i]);
+            if (width >= 0)
+                widths[i] = width;
+        }
+    }
+}
+
+void CColumnWidths::Save(QSettings& settings) const
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        const std::vector<int>& widths = m_widths[static_cast<size_t>(mode)];
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const QByteArray key = QByteArray(kLayouts[mode].widthPrefix) + QByteArray::number(static_cast<int>(i));
+            WriteSettingsInt(settings, key.constData(), widths[i]);
+        }
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CVeltraxView: the list pane of the log modes, one row per packet of the
+// current list, with the columns of the mode at the user's widths.
+//
+// A rebuild (ShowList) clears the selection; packets appended to the shown
+// list are added as rows by SyncList without a rebuild. Column widths the
+// user drags are kept in the shared CColumnWidths, each mode its own.
+
+#include "ui/ListColumns.h"
+#include "ui/PacketListModel.h"
+
+#include <QTreeView>
+
+#include <functional>
+
+class CVeltraxView : public QTreeView {
+    Q_OBJECT
+public:
+    // widths must outlive the view.
+    explicit CVeltraxView(CColumnWidths& widths, QWidget* parent = nullptr);
+
+    // The selected packet's position in the list; -1 when the selection is
+    // cleared by a rebuild.
+    using SelectionSink = std::function<void(long long position)>;
+    void SetSelectionSink(SelectionSink sink) { m_onSelect = std::move(sink); }
+
+    // Rebuilds the list for a view mode: clears the selection, puts up the
+    // mode's columns (none for Terminal mode) and all rows.
+    void ShowList(int viewMode, const PacketList* list, CPacketListModel::RowProvider provider);
+    // Rows for packets appended since the last ShowList or SyncList; any
+    // other change of the list rebuilds it (and clears the selection).
+    void SyncList();
+
+    int GetViewMode() const { return m_mode; }
+    CPacketListModel* Model() const { return m_model; }
+
+private:
+    void OnCurrentRowChanged(const QModelIndex& current);
+    void OnSectionResized(int column, int oldSize, int newSize);
+    void ApplyWidths();
+
+    CColumnWidths& m_widths;
+    CPacketListModel* m_model = nullptr;
+    SelectionSink m_onSelect;
+    int m_mode = -1;
+    bool m_applyingWidths = false;
+};

@@ -22,11 +22,6 @@ std::string CPortDeviceMap::GetDefaultPath(uint8_t portNumber)
     return IsMapped(portNumber) ? StrPrintf("/dev/ttyS%d", portNumber - kFirstPort) : std::string();
 }
 
-std::string CPortDeviceMap::GetSettingsKey(uint8_t portNumber)
-{
-    return StrPrintf("COM%d_Device", portNumber);
-}
-
 std::string CPortDeviceMap::GetDevicePath(uint8_t portNumber) const
 {
     return IsMapped(portNumber) ? m_paths[portNumber - kFirstPort] : std::string();

@@ -5,7 +5,7 @@
 // By default COM1 to COM4 are /dev/ttyS0 to /dev/ttyS3; the user can point
 // any of them at another device (/dev/ttyUSB0, /dev/serial/by-id/..., the
 // pseudo-terminal of a simulated SC). The desktop program keeps the paths in
-// its per-user settings under GetSettingsKey(n); the map itself knows
+// its per-user settings and fills the map from them; the map itself knows
 // nothing of where they are stored.
 
 #include "serial/SerialDevice.h"
@@ -23,8 +23,6 @@ public:
 
     // "/dev/ttyS0" for COM1 .. "/dev/ttyS3" for COM4; empty for other ports.
     static std::string GetDefaultPath(uint8_t portNumber);
-    // The settings key of a port's device path: "COM1_Device".
-    static std::string GetSettingsKey(uint8_t portNumber);
 
     // The device of COM portNumber; empty outside 1 .. 4.
     std::string GetDevicePath(uint8_t portNumber) const;

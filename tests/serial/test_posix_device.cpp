@@ -281,7 +281,6 @@ TEST(PortDeviceMap, PortsMapToDevicePaths)
     EXPECT_EQ(map.GetDevicePath(4), "/dev/ttyS3");
     EXPECT_EQ(map.GetDevicePath(0), "");
     EXPECT_EQ(map.GetDevicePath(5), "");
-    EXPECT_EQ(CPortDeviceMap::GetSettingsKey(2), "COM2_Device");
 
     EXPECT_TRUE(map.SetDevicePath(2, "/dev/serial/by-id/usb-adapter"));
     EXPECT_FALSE(map.SetDevicePath(5, "/dev/ttyUSB0"));

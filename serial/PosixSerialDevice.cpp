@@ -192,7 +192,14 @@ bool CPosixSerialDevice::Open(const CLineSettings& settings)
         const int rts = TIOCM_RTS;
         ::ioctl(m_fd, TIOCMBIS, &rts);
     }
-    ::tcflush(m_fd, TCIOFLUSH);
+    // Stale input goes, and output an earlier session left queued. The
+    // output queue is flushed only when the driver reports something in it:
+    // a pseudo-terminal reports nothing, and flushing it would discard bytes
+    // of the earlier session still on their way to the far end.
+    ::tcflush(m_fd, TCIFLUSH);
+    int queued = 0;
+    if (::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0)
+        ::tcflush(m_fd, TCOFLUSH);
 
     // A cancel left over from an earlier session must not end the first wait.
     uint64_t stale = 0;
@@ -218,10 +225,27 @@ void CPosixSerialDevice::Close()
 {
     if (m_fd < 0)
         return;
-    if (!m_lost.load())
-        ::tcflush(m_fd, TCIOFLUSH);
+    if (!m_lost.load()) {
+        // What was written last (often the acknowledgment of the SC's last
+        // packet) still goes out, within the write timeout it would have had;
+        // discarding the output queue would cut it off. Unread input goes.
+        DrainOutput();
+        ::tcflush(m_fd, TCIFLUSH);
+    }
     CloseDescriptor();
     m_lost.store(false);
+}
+
+void CPosixSerialDevice::DrainOutput()
+{
+    int queued = 0;
+    if (::ioctl(m_fd, TIOCOUTQ, &queued) < 0 || queued <= 0)
+        return;
+    const uint32_t perByteMs = m_settings.baudRate ? 19200 / m_settings.baudRate : 0;
+    const uint64_t budgetMs = std::min<uint64_t>(uint64_t{perByteMs} * static_cast<uint64_t>(queued) + 10, 1000);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
+    while (::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < deadline)
+        ::usleep(1000);
 }
 
 size_t CPosixSerialDevice::Read(uint8_t* buffer, size_t max)

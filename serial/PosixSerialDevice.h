@@ -8,8 +8,9 @@
 // one, fails with "busy"), then TIOCEXCL (further opens are refused by the
 // kernel except to the superuser). The line settings are applied (see
 // TermiosLine.h), read back and compared, and both driver buffers are
-// discarded. Close discards them again, gives up the exclusive use and
-// closes.
+// discarded. Close lets the output still queued go out (within its write
+// timeout: a purge would cut off the acknowledgment written last), discards
+// unread input, gives up the exclusive use and closes.
 //
 // Receiving: WaitForEvent polls the device and a wake-up descriptor that
 // CancelWait signals. poll cannot report modem-line changes, so while it
@@ -101,6 +102,9 @@ public:
 private:
     bool Fail(SerialOpenFailure failure, const std::string& detail = std::string());
     void CloseDescriptor();
+    // Waits, within the write timeout of what is queued, for the output
+    // queue to empty.
+    void DrainOutput();
     void MarkLost() { m_lost.store(true); }
     // Reads the carrier line; false when it cannot be read.
     bool SampleCarrier(bool& cd);

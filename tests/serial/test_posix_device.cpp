@@ -219,6 +219,33 @@ TEST_F(PtyDevice, WithoutModemLinesClearToSendAndCarrierCountAsOn)
     EXPECT_FALSE(port.WaitForCts());
 }
 
+TEST_F(PtyDevice, BytesWrittenJustBeforeCloseStillReachTheFarEnd)
+{
+    // The last acknowledgment of a session must not be purged by Close or
+    // by the next session's Open while it is still on its way.
+    const uint8_t ack[7] = {0x85, 0x01, 0x07, 0x00, 0x00, 0xC1, 0xB2};
+    CLineSettings settings;
+    for (int session = 0; session < 200; ++session) {
+        // A new line each time: the loss shows on a line's first bytes.
+        CPtyAdapter line;
+        ASSERT_TRUE(line.Open());
+        CPosixSerialDevice device(line.GetSlavePath());
+        ASSERT_TRUE(device.Open(settings)) << device.GetOpenError();
+        ASSERT_EQ(device.Write(ack, sizeof ack), 7);
+        device.Close();
+        ASSERT_TRUE(device.Open(settings)) << device.GetOpenError();
+        uint8_t got[16];
+        size_t n = 0;
+        while (n < sizeof ack) {
+            const long r = line.Read(got + n, sizeof got - n, 500);
+            if (r <= 0)
+                break;
+            n += static_cast<size_t>(r);
+        }
+        ASSERT_EQ(n, sizeof ack) << "session " << session;
+    }
+}
+
 TEST_F(PtyDevice, WriteCutShortByItsTimeoutIsTraced)
 {
     std::vector<std::string> trace;

@@ -241,7 +241,7 @@ TEST(ScsimProgram, ServesADteUntilInterruptedAndCleansUp)
                 }
             }
         }
-        EXPECT_EQ(types, (std::vector<uint8_t>{0x01, 0x05}));
+        EXPECT_EQ(types, (std::vector<uint8_t>{0x01, 0x05})) << sim.Output();
         dte.Close();
     }
     EXPECT_TRUE(sim.WaitForOutput("DTE -> SC: Communication Command", 1000));

@@ -146,7 +146,9 @@ bool CPosixSerialDevice::Open(const CLineSettings& settings)
     if (rc < 0 && errno == EWOULDBLOCK)
         return Fail(SerialOpenFailure::Busy);
     // Only a terminal takes TIOCEXCL: anything else is no serial device.
-    if (::ioctl(m_fd, TIOCEXCL) < 0 && errno == ENOTTY)
+    if (::ioctl(m_fd, TIOCEXCL) == 0)
+        m_exclusive = true;
+    else if (errno == ENOTTY)
         return Fail(SerialOpenFailure::NotSerial);
 
     termios current{};
@@ -215,8 +217,11 @@ void CPosixSerialDevice::CloseDescriptor()
         return;
     // The exclusive flag belongs to the terminal, not to this descriptor:
     // left set, it would shut out the next open while anybody else (a
-    // simulator holding the far side) keeps the terminal open.
-    ::ioctl(m_fd, TIOCNXCL);
+    // simulator holding the far side) keeps the terminal open. Only a flag
+    // set here is cleared: another program's stays.
+    if (m_exclusive)
+        ::ioctl(m_fd, TIOCNXCL);
+    m_exclusive = false;
     ::close(m_fd); // the lock goes with it
     m_fd = -1;
 }

@@ -114,6 +114,7 @@ private:
     Options m_options;
     int m_fd = -1;
     int m_wakeFd = -1;
+    bool m_exclusive = false; // TIOCEXCL set by this device
     CLineSettings m_settings;
     bool m_hasModemLines = false;
     bool m_lastCd = false;

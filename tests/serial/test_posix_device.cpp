@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -20,6 +22,19 @@
 #include <vector>
 
 namespace {
+
+// Whether the terminal at path is marked for exclusive use: the kernel
+// refuses ordinary users with EBUSY; the superuser may open it and ask.
+bool IsMarkedExclusive(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EBUSY;
+    int exclusive = 0;
+    const bool marked = ::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    ::close(fd);
+    return marked;
+}
 
 struct PtyDevice : ::testing::Test {
     CPtyAdapter far;
@@ -51,9 +66,12 @@ TEST_F(PtyDevice, OpenIsExclusiveUntilClosed)
     EXPECT_EQ(second.GetOpenFailure(), SerialOpenFailure::Busy);
     EXPECT_EQ(second.GetOpenError(), far.GetSlavePath() + ": busy, held by another program");
     EXPECT_FALSE(second.IsOpen());
+    // The refused open left the holder's claim alone.
+    EXPECT_TRUE(IsMarkedExclusive(far.GetSlavePath()));
 
     // Released by Close, even though the far end keeps the terminal open.
     first.Close();
+    EXPECT_FALSE(IsMarkedExclusive(far.GetSlavePath()));
     EXPECT_TRUE(second.Open(CLineSettings())) << second.GetOpenError();
     EXPECT_TRUE(second.GetOpenError().empty());
 }

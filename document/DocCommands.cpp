@@ -9,7 +9,11 @@ bool CVeltraxDoc::OpenPort()
 {
     ResetReceiver();
     if (!m_port.Open(m_portNumber, m_baudRate, m_dataBits, m_parity, m_stopBits, 0)) {
-        m_ui.ShowMessage(StrPrintf("Can't Open COM %d", m_portNumber), MsgIcon::Information, MsgButtons::Ok);
+        std::string text = StrPrintf("Can't Open COM %d", m_portNumber);
+        // The device and the reason, when the platform knows them.
+        if (!m_port.GetOpenError().empty())
+            text += "\n" + m_port.GetOpenError();
+        m_ui.ShowMessage(text, MsgIcon::Information, MsgButtons::Ok);
         return false;
     }
     if (m_ui.GetViewMode() != kViewTerminal)
@@ -21,6 +25,16 @@ void CVeltraxDoc::ClosePort()
 {
     TearDownLink();
     m_port.Close();
+}
+
+void CVeltraxDoc::OnSerialLost()
+{
+    if (!m_port.IsOpen() || !m_port.IsLineLost())
+        return;
+    const std::string device = m_port.GetDeviceName();
+    ClosePort();
+    m_ui.ShowMessage(StrPrintf("The serial device %s was disconnected.\nThe port has been closed.", device.c_str()),
+                     MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void CVeltraxDoc::TogglePort()

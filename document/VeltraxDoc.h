@@ -164,6 +164,9 @@ public:
     bool OpenPort();
     void ClosePort();
     void TogglePort();
+    // WM_SERIAL_LOST: the device went away while open. The port is closed
+    // and the user told once; a notice from an earlier connection is ignored.
+    void OnSerialLost();
     // True when the port is closed, or the user agreed to disconnect and it
     // has been closed.
     bool ConfirmDisconnect();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 // The line settings applied by Open (the values of CPortSettings) and the
 // flow-control flags: bit 0 DSR/DTR handshaking, bit 1 CTS/RTS handshaking,
@@ -33,6 +34,7 @@ enum LineEvent : unsigned {
     kLineEventNone = 0,
     kLineEventData = 1,          // bytes are waiting to be read
     kLineEventCarrierChange = 2, // the carrier-detect line changed
+    kLineEventLost = 4,          // the device went away (unplugged, hung up)
 };
 
 class CSerialDevice {
@@ -64,6 +66,16 @@ public:
     // waiting are reported at once.
     virtual unsigned WaitForEvent(int timeoutMs) = 0;
     virtual void CancelWait() = 0;
+
+    // True when the port must run a receive thread of its own for this
+    // device; false when a test or a harness drives the receive loop.
+    virtual bool WantsReceiveThread() const { return false; }
+    // Why the last Open failed, for the user ("/dev/ttyS0: busy, ...");
+    // empty when there is nothing to add.
+    virtual std::string GetOpenError() const { return {}; }
+    // The device as the user knows it (a device path); empty when it has
+    // no name of its own.
+    virtual std::string GetName() const { return {}; }
 };
 
 // Maps a port number (1 for COM1, ...) to a new, closed device; nullptr when

@@ -37,6 +37,7 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
     if (m_open.load())
         return true;
 
+    m_openError.clear();
     std::unique_ptr<CSerialDevice> device = m_factory ? m_factory(portNumber) : nullptr;
     if (!device)
         return false;
@@ -46,13 +47,23 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
     settings.parity = parity;
     settings.stopBits = stopBits;
     settings.flowFlags = flowFlags;
-    if (!device->Open(settings))
+    if (!device->Open(settings)) {
+        m_openError = device->GetOpenError();
         return false;
+    }
 
     m_device = std::move(device);
     m_notify = m_pendingNotify;
     m_rxBusy.store(false);
+    m_lineLost.store(false);
     m_open.store(true);
+    if (m_device->WantsReceiveThread() && !m_thread.Start(*this)) {
+        m_open.store(false);
+        m_device->Close();
+        m_device.reset();
+        m_openError = "the receive thread could not be started";
+        return false;
+    }
     m_device->SetDtr(true);
     return true;
 }
@@ -62,7 +73,12 @@ void CSerialPort::Close()
     if (!m_open.load())
         return;
     m_open.store(false);
+    // End the receive thread's wait for the line or for the buffer, then
+    // wait for the thread before the device goes.
     m_device->CancelWait();
+    m_rxBusy.store(false);
+    m_rxBusy.notify_all();
+    m_thread.Join();
     m_device->SetDtr(false);
     m_device->Close();
     m_device.reset();
@@ -110,6 +126,11 @@ size_t CSerialPort::ServiceLine(unsigned events)
         return 0;
     if ((events & kLineEventCarrierChange) && m_notify)
         m_notify(WM_SERIAL_LINE, 0);
+    if (events & kLineEventLost) {
+        if (!m_lineLost.exchange(true) && m_notify)
+            m_notify(WM_SERIAL_LOST, 0);
+        return 0;
+    }
     return (events & kLineEventData) ? ReceiveStep() : 0;
 }
 
@@ -129,6 +150,18 @@ size_t CSerialPort::ReceiveStep()
 unsigned CSerialPort::WaitForLineEvent(int timeoutMs)
 {
     return m_open.load() ? m_device->WaitForEvent(timeoutMs) : kLineEventNone;
+}
+
+void CSerialPort::WaitWhileRxBusy()
+{
+    while (m_open.load() && m_rxBusy.load())
+        m_rxBusy.wait(true);
+}
+
+std::string CSerialPort::GetDeviceName() const
+{
+    std::string name = m_device ? m_device->GetName() : std::string();
+    return name.empty() ? GetPortName(m_portNumber) : name;
 }
 
 void CSerialPort::CancelLineWait()

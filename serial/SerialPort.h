@@ -13,7 +13,11 @@
 // WM_SERIAL_DATA with the byte count. The user-interface thread consumes the
 // chunk and clears the flag (ClearRxBusy), after which the next chunk may be
 // read. m_rxBusy and m_open are the only state the two threads share.
+//
+// A device that asks for it (WantsReceiveThread, the platform's serial
+// devices) gets a CReceiveThread, started by Open and joined by Close.
 
+#include "serial/ReceiveThread.h"
 #include "serial/SerialDevice.h"
 
 #include <atomic>
@@ -28,6 +32,7 @@
 constexpr uint32_t WM_SERIAL_DATA = 0x465; // a chunk is in m_rxBuffer; count = its length
 constexpr uint32_t WM_OPEN_PORT = 0x467;   // start-up asks the document to open its port
 constexpr uint32_t WM_SERIAL_LINE = 0x468; // carrier detect changed; count = 0
+constexpr uint32_t WM_SERIAL_LOST = 0x469; // the device went away; count = 0; sent once
 
 // Receives the port's notifications. Called on the receive loop's thread:
 // the user interface posts them to its own thread.
@@ -57,12 +62,22 @@ public:
 
     // Stores the six values, then opens and configures the device and raises
     // DTR. True at once, with nothing applied, when the port is already open.
+    // On failure GetOpenError says why, when the device knows.
     bool Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, uint8_t parity,
               uint8_t stopBits, uint8_t flowFlags);
     // Drops DTR and closes the device; clears the receive-busy flag. A chunk
     // not yet consumed is lost.
     void Close();
     bool IsOpen() const { return m_open.load(); }
+    // Why the last Open failed ("/dev/ttyS0: busy, ..."); empty when it
+    // succeeded or the device gave no reason.
+    const std::string& GetOpenError() const { return m_openError; }
+    // The open device as the user knows it: its path, or "COM" and the
+    // port number when it has no name of its own.
+    std::string GetDeviceName() const;
+    // The device went away while open and WM_SERIAL_LOST was notified; the
+    // user-interface thread is to close the port. Cleared by Open.
+    bool IsLineLost() const { return m_lineLost.load(); }
 
     // Writes and waits for completion or the write timeout. False, writing
     // nothing, when the port is not open or the write failed.
@@ -76,7 +91,9 @@ public:
 
     // One pass of the receive loop over the events the device reported: a
     // carrier change is notified (WM_SERIAL_LINE); waiting bytes are read by
-    // ReceiveStep. Returns the size of the chunk read, 0 when none was read.
+    // ReceiveStep; a lost device is notified once (WM_SERIAL_LOST) and
+    // nothing is read after it. Returns the size of the chunk read, 0 when
+    // none was read.
     size_t ServiceLine(unsigned events);
     // When the port is open and no chunk is in transit: reads at most 80
     // bytes into m_rxBuffer; when any were read, sets the busy flag and
@@ -86,12 +103,19 @@ public:
     unsigned WaitForLineEvent(int timeoutMs);
     // Ends a WaitForLineEvent in progress.
     void CancelLineWait();
+    // Blocks, without spinning, while a chunk is in transit and the port is
+    // open; Close ends the wait.
+    void WaitWhileRxBusy();
 
     // The chunk in transit; valid while IsRxBusy.
     const uint8_t* GetRxBuffer() const { return m_rxBuffer; }
     bool IsRxBusy() const { return m_rxBusy.load(); }
     // The user-interface thread has consumed the chunk.
-    void ClearRxBusy() { m_rxBusy.store(false); }
+    void ClearRxBusy()
+    {
+        m_rxBusy.store(false);
+        m_rxBusy.notify_all();
+    }
 
     uint8_t GetPortNumber() const { return m_portNumber; }
     uint32_t GetBaudRate() const { return m_baudRate; }
@@ -117,6 +141,9 @@ private:
     uint8_t m_rxBuffer[kRxBufferSize] = {};
     std::atomic<bool> m_open{false};
     std::unique_ptr<CSerialDevice> m_device;
+    CReceiveThread m_thread;
+    std::atomic<bool> m_lineLost{false};
+    std::string m_openError;
 
     SerialDeviceFactory m_factory;
     SerialNotify m_pendingNotify;

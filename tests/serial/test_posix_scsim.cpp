@@ -1,0 +1,89 @@
+// The document and corvane-scsim on the two sides of a pseudo-terminal, with
+// the real receive thread and real time: the connection set-up, one message
+// submission followed to its delivery notification, and a second session on
+// the same device.
+
+#include "packets/MessagePackets.h"
+#include "packets/PacketTypeTable.h"
+#include "support/RealTimeHarness.h"
+#include "support/ScsimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+std::string MessagesShown(const CTestUi& ui)
+{
+    std::string all;
+    for (const CTestUi::Message& m : ui.Messages())
+        all += "[" + m.text + "] ";
+    return all;
+}
+
+// What the Message dialog's OK does: the next reference number, a copy in
+// the Send Log with its record, the packet and a status request queued.
+void SubmitMessage(CVeltraxDoc& doc, const std::string& body)
+{
+    const uint8_t ref = doc.NextMhaRefNum();
+    const uint8_t recipient = 0x01;
+    auto packet = std::make_unique<CIbMsgPkt>(0x85, 130, 0, 4, 1, 14, ref, 1, 0, &recipient, 1, nullptr, 0,
+                                              reinterpret_cast<const uint8_t*>(body.data()),
+                                              static_cast<uint32_t>(body.size()), 0);
+    doc.m_lists[kSendLog].push_back(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()));
+    doc.m_sendLogRecords.emplace_back(ref, 4);
+    doc.m_sendQueue.push_back(std::move(packet));
+    doc.QueueStatusRequest();
+    doc.SendNextPacket(false);
+}
+
+TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
+{
+    CScsimProcess sim;
+    std::string error;
+    ASSERT_TRUE(sim.Start(std::string(CORVANE_BIN_DIR) + "/corvane-scsim",
+                          {"--send-delay", "100", "--gwy-delay", "100", "--recipient-delay", "100"}, error))
+        << error;
+
+    CRealTimeHarness h;
+    CVeltraxDoc& doc = h.Doc();
+    h.UseDevice(1, sim.GetDevicePath());
+    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_EQ(h.Ui().Progresses().size(), 1u);
+    EXPECT_EQ(h.Ui().Progresses()[0].title, "Reading SC Status");
+    EXPECT_TRUE(h.Ui().Progresses()[0].ok);
+    EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
+    // The dialog closes with the acknowledgment of the status request; the
+    // Status itself follows.
+    EXPECT_TRUE(h.RunUntil([&] { return doc.m_scStatus.IsValid(); }, 5000)) << sim.Output();
+    EXPECT_EQ(doc.m_scStatus.GetSatInView(), 2);
+    ASSERT_EQ(doc.m_scStatus.GetGwyCount(), 1);
+    EXPECT_EQ(doc.m_scStatus.GetGwyId(0), 130);
+    EXPECT_EQ(doc.GetLampState(), 1);
+
+    SubmitMessage(doc, "Position fix at 12:00");
+    ASSERT_EQ(doc.m_sendLogRecords.size(), 1u);
+    const CSendLog& record = doc.m_sendLogRecords[0];
+    EXPECT_TRUE(h.RunUntil([&] { return record.m_accepted; }, 10000)) << "the SC never took the message";
+    // Satellite, then gateway, then recipient: the last one stays.
+    EXPECT_TRUE(h.RunUntil([&] { return record.m_notified && record.m_origin == 2; }, 10000))
+        << "no delivery notification from the recipient";
+    EXPECT_EQ(record.m_status, 15);
+    EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
+    // The simulator showed the submission as the decoder does.
+    EXPECT_TRUE(sim.WaitForOutput("DTE -> SC: " + GetPacketTypeName(0x06).substr(0, 10), 2000)) << sim.Output();
+    EXPECT_NE(sim.Output().find("Position fix at 12:00"), std::string::npos);
+
+    // The line stays usable from one session to the next.
+    doc.ClosePort();
+    EXPECT_FALSE(doc.GetPort().IsOpen());
+    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_EQ(h.Ui().Progresses().size(), 2u);
+    EXPECT_TRUE(h.Ui().Progresses()[1].ok);
+    doc.ClosePort();
+
+    EXPECT_EQ(sim.Stop(SIGTERM), 0);
+}
+
+} // namespace

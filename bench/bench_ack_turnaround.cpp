@@ -41,6 +41,13 @@ public:
     std::optional<std::string> AskSaveAsPath(std::string_view) override { return std::nullopt; }
     std::optional<std::string> AskLogFilePath() override { return std::nullopt; }
     bool EditPortSettings(CPortSettings&) override { return false; }
+    bool EditParameters(CParamSheetData&) override { return false; }
+    bool EditMonitor(CMonitorData&) override { return false; }
+    bool ComposeMessage(ComposedMessage&) override { return false; }
+    bool ComposeReport(ComposedReport&) override { return false; }
+    bool ComposeGlobalGram(ComposedGlobalGram&) override { return false; }
+    bool EditMhaRefNum(uint8_t&) override { return false; }
+    std::optional<std::string> AskMailBodyPath() override { return std::nullopt; }
 };
 
 // A User Command from the SC; the data differ from one to the next so that

@@ -2,6 +2,8 @@
 
 #include "packets/Formatters.h"
 
+#include <QSocketNotifier>
+
 namespace {
 
 ScObMessage Message(const char* from, const char* subject, const char* body)
@@ -24,22 +26,20 @@ constexpr int64_t kRoutinePeriodMs = 5 * 60 * 1000;
 } // namespace
 
 CEmbeddedSc::CEmbeddedSc(QObject* parent)
-    : CEmbeddedSc(DemoConfig(), parent)
+    : CEmbeddedSc(DemoConfig(), Line::PseudoTerminal, parent)
 {
 }
 
-CEmbeddedSc::CEmbeddedSc(const CSimulatedSc::Config& config, QObject* parent)
+CEmbeddedSc::CEmbeddedSc(const CSimulatedSc::Config& config, Line line, QObject* parent)
     : QObject(parent)
+    , m_line(line)
     , m_sc(config)
 {
-    m_sc.SetOutput([this](const uint8_t* bytes, size_t count) { m_line.FarEndWrite(bytes, count); });
-    // What the program writes reaches the SC at once; nothing is kept for a
-    // reader of the line.
-    m_line.SetDteWriteObserver([this](const uint8_t* bytes, size_t count) {
-        if (m_tap)
-            m_tap(bytes, count);
-        m_sc.Receive(bytes, count);
-        SyncLines();
+    m_sc.SetOutput([this](const uint8_t* bytes, size_t count) { ToDte(bytes, count); });
+    // On the line in memory what the program writes reaches the SC at once;
+    // nothing is kept for a reader of the line.
+    m_memory.SetDteWriteObserver([this](const uint8_t* bytes, size_t count) {
+        FromDte(bytes, count);
         return false;
     });
     m_clock.setInterval(kTickMs);
@@ -49,8 +49,10 @@ CEmbeddedSc::CEmbeddedSc(const CSimulatedSc::Config& config, QObject* parent)
 
 CEmbeddedSc::~CEmbeddedSc()
 {
-    m_line.SetDteWriteObserver(nullptr);
+    m_ptyReadable.reset();
+    m_memory.SetDteWriteObserver(nullptr);
     m_sc.SetOutput(nullptr);
+    m_pty.Close();
 }
 
 CSimulatedSc::Config CEmbeddedSc::DemoConfig()
@@ -66,17 +68,74 @@ CSimulatedSc::Config CEmbeddedSc::DemoConfig()
 
 SerialDeviceFactory CEmbeddedSc::MakeFactory(uint8_t portNumber)
 {
-    return m_line.MakeFactory(portNumber);
+    return m_memory.MakeFactory(portNumber);
 }
 
-void CEmbeddedSc::Start()
+QString CEmbeddedSc::DevicePath() const
+{
+    return m_line == Line::PseudoTerminal ? QString::fromStdString(m_pty.GetSlavePath()) : QString();
+}
+
+bool CEmbeddedSc::Start(QString* error)
 {
     if (m_clock.isActive())
-        return;
+        return true;
+    if (m_line == Line::PseudoTerminal) {
+        std::string reason;
+        if (m_pty.Open(&reason)) {
+            m_ptyReadable = std::make_unique<QSocketNotifier>(m_pty.GetMasterFd(), QSocketNotifier::Read);
+            connect(m_ptyReadable.get(), &QSocketNotifier::activated, this, &CEmbeddedSc::ReadPty);
+        } else {
+            m_line = Line::Memory;
+            if (error)
+                *error = QStringLiteral("No pseudo-terminal for the simulated SC (%1): it runs on a line "
+                                        "inside the program.")
+                             .arg(QString::fromStdString(reason));
+        }
+    }
     if (m_scenario && m_events.empty())
         BuildScenario();
     m_elapsed.start();
     m_clock.start();
+    return true;
+}
+
+int64_t CEmbeddedSc::Elapsed() const
+{
+    return m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
+}
+
+void CEmbeddedSc::FromDte(const uint8_t* bytes, size_t count)
+{
+    if (m_tap)
+        m_tap(bytes, count);
+    m_sc.AdvanceTo(Elapsed());
+    m_sc.Receive(bytes, count);
+    SyncLines();
+}
+
+void CEmbeddedSc::ToDte(const uint8_t* bytes, size_t count)
+{
+    if (m_line == Line::Memory) {
+        m_memory.FarEndWrite(bytes, count);
+        return;
+    }
+    // Without a reader the terminal fills and the bytes are lost, as they
+    // would be on a line nobody listens to.
+    m_pty.Write(bytes, count, 50);
+}
+
+void CEmbeddedSc::ReadPty()
+{
+    uint8_t buffer[4096];
+    const long n = m_pty.Read(buffer, sizeof buffer, 0);
+    if (n < 0) {
+        // The pseudo-terminal failed: the SC is gone from the line.
+        m_ptyReadable->setEnabled(false);
+        return;
+    }
+    if (n > 0)
+        FromDte(buffer, static_cast<size_t>(n));
 }
 
 void CEmbeddedSc::BuildScenario()
@@ -102,7 +161,7 @@ void CEmbeddedSc::BuildScenario()
 
 void CEmbeddedSc::Tick()
 {
-    const int64_t now = m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
+    const int64_t now = Elapsed();
     while (m_scenario && m_nextEvent < m_events.size() && m_events[m_nextEvent].atMs <= now) {
         m_events[m_nextEvent].action(m_sc);
         ++m_nextEvent;
@@ -120,6 +179,6 @@ void CEmbeddedSc::Tick()
 
 void CEmbeddedSc::SyncLines()
 {
-    m_line.SetCts(m_sc.Cts());
-    m_line.SetCd(m_sc.Cd());
+    m_memory.SetCts(m_sc.Cts());
+    m_memory.SetCd(m_sc.Cd());
 }

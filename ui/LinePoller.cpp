@@ -12,7 +12,9 @@ CLinePoller::CLinePoller(CSerialPort& port, QObject* parent)
 
 void CLinePoller::Update()
 {
-    const bool wanted = m_port.IsOpen();
+    // A device with a receive thread of its own is served by that thread.
+    const CSerialDevice* device = m_port.GetDevice();
+    const bool wanted = m_port.IsOpen() && device && !device->WantsReceiveThread();
     if (wanted && !m_timer.isActive())
         m_timer.start();
     else if (!wanted && m_timer.isActive())

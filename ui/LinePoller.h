@@ -1,6 +1,6 @@
 #pragma once
 // CLinePoller: the receive loop of a port whose device has no receive thread
-// of its own (a line inside the program). While the port is open it looks at
+// (a line inside the program; the platform's serial devices have one). While the port is open it looks at
 // the line every few milliseconds from the user-interface thread and lets
 // the port read one chunk at a time, exactly as a receive thread would: the
 // port's notifications still reach the main window as queued calls.

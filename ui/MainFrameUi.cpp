@@ -356,6 +356,9 @@ void CMainFrame::OnSerialMessage(uint32_t message, size_t count, unsigned genera
     case WM_SERIAL_LINE:
         // The lamp follows the carrier at once.
         break;
+    case WM_SERIAL_LOST:
+        m_doc->OnSerialLost();
+        break;
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "ui/AppSettings.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -19,17 +20,13 @@ QString FullKey(int portNumber)
 
 } // namespace
 
-CPortDeviceSettings::CPortDeviceSettings()
-{
-    for (int port = 1; port <= kPortCount; ++port)
-        m_devices[static_cast<size_t>(port - 1)] = DefaultDevice(port);
-}
+CPortDeviceSettings::CPortDeviceSettings() = default;
 
 QString CPortDeviceSettings::DefaultDevice(int portNumber)
 {
     if (!InRange(portNumber))
         return {};
-    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+    return QFile::decodeName(CPortDeviceMap::GetDefaultPath(static_cast<uint8_t>(portNumber)).c_str());
 }
 
 QString CPortDeviceSettings::SettingsKey(int portNumber)
@@ -51,15 +48,16 @@ bool CPortDeviceSettings::IsValidDevicePath(const QString& path)
 
 QString CPortDeviceSettings::GetDevice(int portNumber) const
 {
-    return InRange(portNumber) ? m_devices[static_cast<size_t>(portNumber - 1)] : QString();
+    if (!InRange(portNumber))
+        return {};
+    return QFile::decodeName(m_map.GetDevicePath(static_cast<uint8_t>(portNumber)).c_str());
 }
 
 bool CPortDeviceSettings::SetDevice(int portNumber, const QString& path)
 {
     if (!InRange(portNumber) || !IsValidDevicePath(path))
         return false;
-    m_devices[static_cast<size_t>(portNumber - 1)] = path.trimmed();
-    return true;
+    return m_map.SetDevicePath(static_cast<uint8_t>(portNumber), QFile::encodeName(path.trimmed()).toStdString());
 }
 
 void CPortDeviceSettings::Load(QSettings& settings)
@@ -67,12 +65,21 @@ void CPortDeviceSettings::Load(QSettings& settings)
     for (int port = 1; port <= kPortCount; ++port) {
         const QString stored = settings.value(FullKey(port)).toString();
         if (!SetDevice(port, stored))
-            m_devices[static_cast<size_t>(port - 1)] = DefaultDevice(port);
+            m_map.SetDevicePath(static_cast<uint8_t>(port), std::string());
     }
 }
 
 void CPortDeviceSettings::Save(QSettings& settings) const
 {
     for (int port = 1; port <= kPortCount; ++port)
-        settings.setValue(FullKey(port), m_devices[static_cast<size_t>(port - 1)]);
+        settings.setValue(FullKey(port), GetDevice(port));
+}
+
+bool CPortDeviceSettings::operator==(const CPortDeviceSettings& other) const
+{
+    for (int port = 1; port <= kPortCount; ++port) {
+        if (GetDevice(port) != other.GetDevice(port))
+            return false;
+    }
+    return true;
 }

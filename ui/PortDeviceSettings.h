@@ -6,10 +6,13 @@
 // between machines and each machine opens its own line. By default COM1 to
 // COM4 are /dev/ttyS0 to /dev/ttyS3; any device path may be given, such as
 // /dev/ttyUSB0 or a /dev/serial/by-id/... link.
+//
+// The paths are held in the serial layer's own map (CPortDeviceMap), which
+// makes the devices; this class reads it from the settings and writes it back.
+
+#include "serial/PortDeviceMap.h"
 
 #include <QString>
-
-#include <array>
 
 class QSettings;
 
@@ -38,8 +41,11 @@ public:
     void Load(QSettings& settings);
     void Save(QSettings& settings) const;
 
-    bool operator==(const CPortDeviceSettings&) const = default;
+    // The map the serial port's devices are made from.
+    const CPortDeviceMap& Map() const { return m_map; }
+
+    bool operator==(const CPortDeviceSettings& other) const;
 
 private:
-    std::array<QString, kPortCount> m_devices;
+    CPortDeviceMap m_map;
 };

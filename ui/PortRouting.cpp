@@ -1,5 +1,7 @@
 #include "ui/PortRouting.h"
 
+#include <QFile>
+
 namespace {
 
 bool InRange(int portNumber)
@@ -64,6 +66,8 @@ std::unique_ptr<CSerialDevice> CPortRouting::MakeDevice(uint8_t portNumber) cons
     const auto it = m_run.find(portNumber);
     if (it != m_run.end() && it->second.factory)
         return it->second.factory(portNumber);
-    // The serial devices of the platform join here.
-    return nullptr;
+    CPortDeviceMap map = m_stored.Map();
+    if (it != m_run.end())
+        map.SetDevicePath(portNumber, QFile::encodeName(it->second.path).toStdString());
+    return map.MakeFactory()(portNumber);
 }

@@ -47,10 +47,13 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
     QApplication::setWindowIcon(ProgramIcon());
 
     if (m_options.simulate) {
-        m_sim = std::make_unique<CEmbeddedSc>(m_options.screenshotDir.isEmpty()
-                                                  ? CEmbeddedSc::DemoConfig()
-                                                  : CScreenshotRun::SimulatorConfig());
-        m_sim->Start();
+        m_sim = std::make_unique<CEmbeddedSc>(m_options.screenshotDir.isEmpty() ? CEmbeddedSc::DemoConfig()
+                                                                                : CScreenshotRun::SimulatorConfig(),
+                                              CEmbeddedSc::Line::PseudoTerminal);
+        QString notice;
+        m_sim->Start(&notice);
+        if (!notice.isEmpty())
+            qWarning("%s", qPrintable(notice));
     }
     m_frame = std::make_unique<CMainFrame>();
     RouteDevices();
@@ -76,9 +79,13 @@ void CVeltraxApp::RouteDevices()
     // Every port not given a device of its own leads to the simulated SC,
     // whichever of them the document uses.
     for (int port = 1; port <= CPortDeviceSettings::kPortCount; ++port) {
-        if (!m_options.portDevices.count(port))
+        if (m_options.portDevices.count(port))
+            continue;
+        if (m_sim->GetLine() == CEmbeddedSc::Line::PseudoTerminal)
+            routing.SetRunDevice(port, m_sim->DevicePath());
+        else
             routing.SetRunFactory(port, m_sim->MakeFactory(static_cast<uint8_t>(port)),
-                                  CEmbeddedSc::LineName());
+                                  CEmbeddedSc::MemoryLineName());
     }
 }
 

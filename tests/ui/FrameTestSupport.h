@@ -117,7 +117,8 @@ private:
 };
 
 // The main window and its document; every COM port leads to a simulated SC
-// (without the scenario of deliveries, which the tests make themselves).
+// on a line in memory (without the scenario of deliveries, which the tests
+// make themselves).
 struct FrameRig {
     CEmbeddedSc sc;
     std::unique_ptr<CMainFrame> frame;
@@ -126,7 +127,7 @@ struct FrameRig {
     QByteArray written;
 
     explicit FrameRig(const CSimulatedSc::Config& config = CEmbeddedSc::DemoConfig())
-        : sc(config)
+        : sc(config, CEmbeddedSc::Line::Memory)
     {
         sc.SetScenarioEnabled(false);
         sc.SetDteTap([this](const uint8_t* bytes, size_t count) {
@@ -135,7 +136,7 @@ struct FrameRig {
         sc.Start();
         frame = std::make_unique<CMainFrame>();
         for (uint8_t port = 1; port <= 4; ++port)
-            frame->Routing().SetRunFactory(port, sc.MakeFactory(port), CEmbeddedSc::LineName());
+            frame->Routing().SetRunFactory(port, sc.MakeFactory(port), CEmbeddedSc::MemoryLineName());
         doc = std::make_unique<CVeltraxDoc>(*frame);
         frame->AttachDocument(*doc);
         frame->show();

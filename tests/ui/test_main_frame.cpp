@@ -328,7 +328,7 @@ void MainFrameTest::terminalShowsWhatTheScSends()
     QVERIFY(rig.doc->m_logFile.Open(logPath.toStdString(), &error));
     rig.frame->OnCommand(cmd::kViewTerminal);
 
-    rig.sc.Line().FarEndWrite(reinterpret_cast<const uint8_t*>(sent.constData()), static_cast<size_t>(sent.size()));
+    rig.sc.Memory().FarEndWrite(reinterpret_cast<const uint8_t*>(sent.constData()), static_cast<size_t>(sent.size()));
     QTRY_COMPARE(rig.frame->TerminalView()->toPlainText(), shown);
     rig.doc->m_logFile.Close();
     QFile log(logPath);
@@ -356,7 +356,7 @@ void MainFrameTest::typingWithThePortClosedOpensItFirst()
     QSettings().setValue("Settings/ViewMode", 3);
     FrameRig rig;
     // The port cannot be opened: the user is told, nothing is sent.
-    rig.sc.Line().SetOpenFails(true);
+    rig.sc.Memory().SetOpenFails(true);
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     auto told = AnswerBox(QMessageBox::Ok, &text, &icon);
@@ -368,7 +368,7 @@ void MainFrameTest::typingWithThePortClosedOpensItFirst()
 
     // Now it opens: the byte follows at once, and no connection set-up runs
     // in Terminal mode.
-    rig.sc.Line().SetOpenFails(false);
+    rig.sc.Memory().SetOpenFails(false);
     QTest::keyClick(rig.frame->TerminalView(), 'b');
     QVERIFY(rig.doc->GetPort().IsOpen());
     QCOMPARE(rig.written, QByteArray("b"));

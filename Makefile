@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan run test test-fast bench clean
+.PHONY: all deps build build-asan run test test-fast bench screenshots clean
 
 all: build
 
@@ -20,8 +20,13 @@ build-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j$(JOBS)
 
+# The desktop program, connected to a simulated SC running inside it.
 run: build
-	./build/bin/corvane-decode samples/capture.hex
+	./build/bin/corvane --simulate
+
+# A picture of each view mode, drawn off screen against the simulated SC.
+screenshots: build
+	./build/bin/corvane --screenshots docs/screenshots
 
 # Every test, in the optimised build and then under the sanitizers.
 test: build build-asan

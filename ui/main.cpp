@@ -15,6 +15,15 @@
 
 namespace {
 
+// Off screen, the platform complains of what it cannot do for a window;
+// nobody is there to care.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    qt_message_output(type, context, message);
+}
+
 void Print(FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
@@ -47,8 +56,10 @@ int main(int argc, char* argv[])
     }
 
     // The screenshot run draws off screen, whatever the desktop.
-    if (!options.screenshotDir.isEmpty())
+    if (!options.screenshotDir.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietOffscreen);
+    }
     QApplication application(argc, argv);
     UseCNumericLocale();
     ApplyAppIdentity();

@@ -54,6 +54,16 @@ void CVeltraxView::SyncList()
     }
 }
 
+void CVeltraxView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles)
+{
+    if (topLeft.isValid() && bottomRight.isValid() && topLeft.row() != bottomRight.row()) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void CVeltraxView::ApplyWidths()
 {
     m_applyingWidths = true;

@@ -34,6 +34,13 @@ public:
     int GetViewMode() const { return m_mode; }
     CPacketListModel* Model() const { return m_model; }
 
+protected:
+    // Texts changed in many rows at once (every row is repainted after an
+    // append): the rows shown are repainted without measuring every row of
+    // the range, which tens of thousands of rows make slow.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
     void OnCurrentRowChanged(const QModelIndex& current);
     void OnSectionResized(int column, int oldSize, int newSize);

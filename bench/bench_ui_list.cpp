@@ -1,0 +1,88 @@
+// The Receive Log's list pane with 65,535 delivered messages: a refresh of
+// the list (hint 0) and one new packet arriving while they are shown. Each
+// iteration ends with the list pane painted, as the user would see it.
+//
+// Refresh: the document names the list changed; the rows are brought up to
+// date. Rebuild: the list is shown anew (its columns and every row), as after
+// a change of view mode. Arrival: a packet joins the list and every view is
+// refreshed, the status bar's count included.
+
+#include "UiBenchSupport.h"
+
+#include "ui/ListView.h"
+#include "ui/MainFrame.h"
+
+#include <QAbstractItemView>
+#include <QTest>
+
+namespace {
+
+constexpr int kShown = 65535;
+
+struct ListRig {
+    CMainFrame frame;
+    CVeltraxDoc doc{frame};
+
+    ListRig()
+    {
+        FillReceiveLog(doc, kShown);
+        frame.AttachDocument(doc);
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame))
+            qWarning("the window was not shown");
+    }
+    ~ListRig() { frame.DetachDocument(); }
+
+    void Paint() { frame.ListView()->viewport()->repaint(); }
+};
+
+void BM_RefreshReceiveLog(benchmark::State& state)
+{
+    ListRig rig;
+    for (auto _ : state) {
+        rig.frame.UpdateAllViews(kHintListContents);
+        rig.Paint();
+    }
+    state.counters["rows"] = rig.frame.ListView()->model()->rowCount();
+}
+BENCHMARK(BM_RefreshReceiveLog)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildReceiveLog(benchmark::State& state)
+{
+    ListRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.frame.OnViewMode(kViewSendLog);
+        state.ResumeTiming();
+        rig.frame.OnViewMode(kViewReceiveLog);
+        rig.Paint();
+    }
+    state.counters["rows"] = rig.frame.ListView()->model()->rowCount();
+}
+BENCHMARK(BM_RebuildReceiveLog)->Unit(benchmark::kMillisecond);
+
+void BM_PacketArrives(benchmark::State& state)
+{
+    ListRig rig;
+    int n = kShown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CPkt> packet = DeliveredMessage(n++);
+        state.ResumeTiming();
+        // What the receive path does when it files a delivered message.
+        rig.doc.m_lists[kReceiveLog].push_back(std::move(packet));
+        rig.doc.m_rcvLogRecords.emplace_back();
+        rig.doc.SetModifiedFlag();
+        rig.frame.UpdateAllViews(kHintListContents);
+        rig.Paint();
+    }
+    state.counters["rows"] = rig.frame.ListView()->model()->rowCount();
+}
+BENCHMARK(BM_PacketArrives)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunUiBenchmarks(argc, argv);
+}

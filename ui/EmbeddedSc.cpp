@@ -49,10 +49,9 @@ CEmbeddedSc::CEmbeddedSc(const CSimulatedSc::Config& config, Line line, QObject*
 
 CEmbeddedSc::~CEmbeddedSc()
 {
-    m_ptyReadable.reset();
+    Stop();
     m_memory.SetDteWriteObserver(nullptr);
     m_sc.SetOutput(nullptr);
-    m_pty.Close();
 }
 
 CSimulatedSc::Config CEmbeddedSc::DemoConfig()
@@ -100,6 +99,13 @@ bool CEmbeddedSc::Start(QString* error)
     return true;
 }
 
+void CEmbeddedSc::Stop()
+{
+    m_clock.stop();
+    m_ptyReadable.reset();
+    m_pty.Close();
+}
+
 int64_t CEmbeddedSc::Elapsed() const
 {
     return m_elapsed.isValid() ? m_elapsed.elapsed() : 0;
@@ -122,7 +128,8 @@ void CEmbeddedSc::ToDte(const uint8_t* bytes, size_t count)
     }
     // Without a reader the terminal fills and the bytes are lost, as they
     // would be on a line nobody listens to.
-    m_pty.Write(bytes, count, 50);
+    if (m_pty.IsOpen())
+        m_pty.Write(bytes, count, 50);
 }
 
 void CEmbeddedSc::ReadPty()

@@ -54,6 +54,9 @@ public:
     // line in memory and error says why; false only when nothing could run.
     bool Start(QString* error = nullptr);
     bool IsRunning() const { return m_clock.isActive(); }
+    // The SC goes away: its clock stops and a pseudo-terminal is hung up, as
+    // an unplugged device would be.
+    void Stop();
     void SetScenarioEnabled(bool on) { m_scenario = on; }
 
     Line GetLine() const { return m_line; }

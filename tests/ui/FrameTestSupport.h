@@ -117,8 +117,8 @@ private:
 };
 
 // The main window and its document; every COM port leads to a simulated SC
-// on a line in memory (without the scenario of deliveries, which the tests
-// make themselves).
+// (without the scenario of deliveries, which the tests make themselves), on
+// a line in memory unless the test asks for a pseudo-terminal.
 struct FrameRig {
     CEmbeddedSc sc;
     std::unique_ptr<CMainFrame> frame;
@@ -126,8 +126,9 @@ struct FrameRig {
     // Everything the program wrote to the line.
     QByteArray written;
 
-    explicit FrameRig(const CSimulatedSc::Config& config = CEmbeddedSc::DemoConfig())
-        : sc(config, CEmbeddedSc::Line::Memory)
+    explicit FrameRig(const CSimulatedSc::Config& config = CEmbeddedSc::DemoConfig(),
+                      CEmbeddedSc::Line line = CEmbeddedSc::Line::Memory)
+        : sc(config, line)
     {
         sc.SetScenarioEnabled(false);
         sc.SetDteTap([this](const uint8_t* bytes, size_t count) {
@@ -135,8 +136,12 @@ struct FrameRig {
         });
         sc.Start();
         frame = std::make_unique<CMainFrame>();
-        for (uint8_t port = 1; port <= 4; ++port)
-            frame->Routing().SetRunFactory(port, sc.MakeFactory(port), CEmbeddedSc::MemoryLineName());
+        for (uint8_t port = 1; port <= 4; ++port) {
+            if (sc.GetLine() == CEmbeddedSc::Line::PseudoTerminal)
+                frame->Routing().SetRunDevice(port, sc.DevicePath());
+            else
+                frame->Routing().SetRunFactory(port, sc.MakeFactory(port), CEmbeddedSc::MemoryLineName());
+        }
         doc = std::make_unique<CVeltraxDoc>(*frame);
         frame->AttachDocument(*doc);
         frame->show();

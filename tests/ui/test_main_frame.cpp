@@ -72,6 +72,8 @@ private slots:
     void portSettingsDialogStoresValuesAndDevice();
     void portSettingsOkNamesAValueTheListsDoNotOffer();
     void logMenuOpensAndClosesTheTrafficLog();
+    void announcementsAppearInTheMessagePane();
+    void overAPseudoTerminalTheReceiveThreadFeedsTheWindow();
     void flowsReachTheirDialogsWhichAreNotThereYet();
 
 private:
@@ -525,6 +527,36 @@ void MainFrameTest::logMenuOpensAndClosesTheTrafficLog()
     QFile log(path);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(log.size() > 0);
+}
+
+void MainFrameTest::announcementsAppearInTheMessagePane()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    rig.sc.Sc().DeliverObPacket(0x04, {4, 130, 3});
+    rig.doc->OnPollTimer();
+    QTRY_COMPARE(rig.frame->statusBar()->currentMessage(),
+                 QString("Sysytem Announce - Send one message - to O/R indicator 3"));
+}
+
+void MainFrameTest::overAPseudoTerminalTheReceiveThreadFeedsTheWindow()
+{
+    FrameRig rig(CEmbeddedSc::DemoConfig(), CEmbeddedSc::Line::PseudoTerminal);
+    QCOMPARE(rig.sc.GetLine(), CEmbeddedSc::Line::PseudoTerminal);
+    QVERIFY(rig.Connect());
+    QVERIFY(!rig.frame->LinePoller()->IsPolling());
+    QVERIFY(rig.Deliver("over", "the line"));
+    QCOMPARE(rig.frame->ListView()->model()->rowCount(), 1);
+
+    // The SC's device goes away: the port is closed and the user told.
+    QString text;
+    auto told = AnswerBox(QMessageBox::Ok, &text);
+    const QString device = rig.sc.DevicePath();
+    rig.sc.Stop();
+    QTRY_VERIFY(*told);
+    QCOMPARE(text, QString("The serial device %1 was disconnected.\nThe port has been closed.").arg(device));
+    QVERIFY(!rig.doc->GetPort().IsOpen());
+    QCOMPARE(rig.frame->MainStatusBar()->LampPane()->GetState(), int(kLampPortClosed));
 }
 
 void MainFrameTest::flowsReachTheirDialogsWhichAreNotThereYet()

@@ -15,6 +15,8 @@
 #include "params/dialogs/ParamUserAppPPage.h"
 
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 class ParamSheetTest : public QObject {
@@ -31,6 +33,7 @@ private slots:
     void cancelLeavesTheRecordUnchanged();
     void choicesOutsideThePageAreKeptUntilChanged();
     void showsWithADefaultRecord();
+    void mnemonicsAreUniqueOnEachPage();
 };
 
 void ParamSheetTest::tabsFollowTheRecord_data()
@@ -323,6 +326,37 @@ void ParamSheetTest::showsWithADefaultRecord()
     sheet.accept();
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
     QVERIFY(warnings.texts.isEmpty());
+}
+
+// Alt+letter reaches one control per page; a label's letter reaches its field.
+void ParamSheetTest::mnemonicsAreUniqueOnEachPage()
+{
+    CParamPSheet sheet(ValidRecord());
+    auto mnemonic = [](const QString& text) {
+        const qsizetype at = text.indexOf('&');
+        return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    };
+    for (int i = 0; i < sheet.PageCount(); ++i) {
+        QWidget* page = sheet.GetPage(i);
+        QStringList seen;
+        auto take = [&](const QString& text) {
+            const QChar letter = mnemonic(text);
+            if (letter.isNull())
+                return;
+            QVERIFY2(!seen.contains(letter), qPrintable(text));
+            seen << letter;
+        };
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            take(label->text());
+            if (!mnemonic(label->text()).isNull())
+                QVERIFY2(label->buddy(), qPrintable(label->text()));
+        }
+        for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+            take(button->text());
+        for (QGroupBox* box : page->findChildren<QGroupBox*>())
+            take(box->title());
+        QVERIFY2(!seen.isEmpty(), qPrintable(sheet.TabWidget()->tabText(i)));
+    }
 }
 
 QTEST_MAIN(ParamSheetTest)

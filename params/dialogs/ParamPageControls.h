@@ -36,8 +36,6 @@ public:
     {
     }
 
-    const Fields& GetFields() const { return m_fields; }
-
     void Store() override { m_fields = m_read; }
 
 protected:

@@ -70,19 +70,6 @@ QString RealText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-bool ReadRealField(QLineEdit* field, double min, double max, double& value)
-{
-    bool ok = false;
-    const double v = field->text().trimmed().toDouble(&ok);
-    // Written so that a NaN fails as well.
-    if (!ok || !(v >= min && v <= max) || !std::isfinite(v)) {
-        return RefuseControl(field, QStringLiteral("Please enter a number between %1 and %2.")
-                                        .arg(RealText(min), RealText(max)));
-    }
-    value = v;
-    return true;
-}
-
 QButtonGroup* MakeRadioGroup(QWidget* parent, const QStringList& texts, int firstId)
 {
     auto* group = new QButtonGroup(parent);

@@ -9,6 +9,7 @@
 // shows what it showed when loaded, so an untouched box never turns into a
 // change that would be written to the SC.
 
+#include "ui/DialogChecks.h"
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -46,10 +47,6 @@ void LoadEditText(QLineEdit* edit, const QString& text);
 // The shortest text that reads back as exactly the same number.
 QString RealText(double value);
 
-// Reads a real number min ... max (blanks around it allowed). On failure
-// warns "Please enter a number between %1 and %2.", focuses the field and
-// returns false.
-bool ReadRealField(QLineEdit* field, double min, double max, double& value);
 
 // Radio buttons with the texts, the i-th having the group id i and the
 // dialog id firstId + i. The caller lays the buttons out.

@@ -101,25 +101,4 @@ bool ReadUintField(QLineEdit* field, int min, int max, uint32_t& value)
     return true;
 }
 
-QString RealRangeText(double min, double max)
-{
-    return QStringLiteral("Please enter a number between %1 and %2.")
-        .arg(FormatReal(min), FormatReal(max));
-}
-
-bool ReadRealField(QLineEdit* field, double min, double max, double& value)
-{
-    bool ok = false;
-    const double read = field->text().trimmed().toDouble(&ok);
-    // Written so that a NaN fails as well.
-    if (!ok || !(read >= min && read <= max)) {
-        ShowDialogWarning(field, RealRangeText(min, max));
-        field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
-        return false;
-    }
-    value = read;
-    return true;
-}
-
 QString FormatReal(double value) { return QString::number(value, 'g', 15); }

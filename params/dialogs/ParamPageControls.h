@@ -8,6 +8,7 @@
 // seeded value, so that a value the SC reported outside the page's choices
 // (a priority of 7, a flag of 2) is never rewritten behind the user's back.
 
+#include "ui/DialogChecks.h"
 #include "ui/PropertySheet.h"
 
 #include <QString>
@@ -69,11 +70,6 @@ int ReadCheck(const QAbstractButton* box, int seeded);
 bool ReadByteField(QLineEdit* field, int min, int max, uint8_t& value);
 bool ReadUintField(QLineEdit* field, int min, int max, uint32_t& value);
 
-// "Please enter a number between %1 and %2."
-QString RealRangeText(double min, double max);
-// Reads a real min ... max (blanks around it allowed); on failure warns with
-// RealRangeText and focuses the field.
-bool ReadRealField(QLineEdit* field, double min, double max, double& value);
 // A real as the edit shows it: up to 15 significant digits, no exponent for
 // the values a position takes.
 QString FormatReal(double value);

@@ -115,7 +115,7 @@ CMessageDlg::CMessageDlg(const ComposedMessage& message, CDocumentUi& ui, QWidge
     m_list->setSortingEnabled(false);
     m_list->header()->setSectionsClickable(false);
     m_list->header()->setSectionsMovable(false);
-    m_list->header()->setStretchLastSection(true);
+    m_list->header()->setStretchLastSection(false);
     m_list->setColumnWidth(kColumnIdentify, 80);
     m_list->setColumnWidth(kColumnIndicator, 80);
     m_list->setColumnWidth(kColumnAddress, 250);
@@ -338,6 +338,9 @@ void CMessageDlg::OnDelete()
         m_rows.erase(m_rows.begin() + index);
         delete m_list->takeTopLevelItem(index);
     }
+    // No other row becomes the selected one: Delete waits for a new choice.
+    m_list->clearSelection();
+    m_list->setCurrentItem(nullptr);
     ApplyRules();
 }
 

@@ -2,8 +2,9 @@
 // CLimitedTextEdit: the multi-line text of a message or GlobalGram. Enter
 // makes a new line and Tab moves to the next field. The text never grows
 // beyond its limit in bytes as it will be sent, where each line break is the
-// two bytes CR LF: typing, pasting or setting more keeps only what fits, so
-// what the user sees is what goes out.
+// two bytes CR LF, so what the user sees is what goes out: a key that would
+// pass the limit is refused, a paste or drop keeps what fits, and text set
+// by the program or composed by an input method is cut to fit.
 
 #include <QPlainTextEdit>
 
@@ -20,7 +21,13 @@ public:
     // line break.
     static int SentLength(const QString& text);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
+    // Bytes left for an insertion that replaces the selection.
+    int Room() const;
     void OnTextChanged();
 
     int m_limit = -1;

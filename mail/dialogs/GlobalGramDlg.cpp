@@ -43,9 +43,7 @@ CGlobalGramDlg::CGlobalGramDlg(const ComposedGlobalGram& globalGram, CDocumentUi
     SetControlId(m_file, kIdFile);
     auto* fileLabel = new QLabel(QStringLiteral("&File :"), this);
     fileLabel->setBuddy(m_file);
-    m_browse = new QPushButton(QStringLiteral("..."), this);
-    SetControlId(m_browse, kIdBrowse);
-    m_browse->setAutoDefault(false);
+    m_browse = MakeBrowseButton(this);
 
     auto* refBox = new QGroupBox(QStringLiteral("mha ref num"), this);
     (new QVBoxLayout(refBox))->addWidget(MakeRefNumField(refBox, globalGram.shownRef));
@@ -74,6 +72,8 @@ CGlobalGramDlg::CGlobalGramDlg(const ComposedGlobalGram& globalGram, CDocumentUi
     layout->addLayout(fileRow);
     layout->addLayout(lowerRow);
     layout->addWidget(okCancel);
+
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 30);
 
     SetTabChain({m_to, m_text, m_file, m_browse, m_gwyId, ok});
 

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBodyTypeValues[] = {0x50, 0x20, 0x0E};
@@ -62,6 +64,16 @@ QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef)
     const QFontMetrics fm(edit->font());
     edit->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("00000")) + 16);
     return edit;
+}
+
+QPushButton* MakeBrowseButton(QWidget* parent)
+{
+    auto* button = new QPushButton(QStringLiteral("..."), parent);
+    SetControlId(button, kIdBrowse);
+    button->setAutoDefault(false);
+    const QFontMetrics fm(button->font());
+    button->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("...")) + 20, fm.height() * 2));
+    return button;
 }
 
 QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** okOut)

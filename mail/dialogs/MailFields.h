@@ -69,6 +69,9 @@ QLineEdit* MakeByteEdit(QWidget* parent, int id);
 // will carry.
 QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef);
 
+// The "..." button beside a file field, only as wide as its text needs.
+QPushButton* MakeBrowseButton(QWidget* parent);
+
 // "OK" (the default button) and "Cancel", wired to the dialog's accept and
 // reject; returns the row to put under the dialog's controls.
 QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr);

@@ -145,13 +145,14 @@ CMessageDlg::CMessageDlg(const ComposedMessage& message, CDocumentUi& ui, QWidge
     m_text = new CLimitedTextEdit(this);
     SetControlId(m_text, kIdMessageText);
     m_text->SetLimit(static_cast<int>(kMaxMessageBody));
+    m_text->setMinimumHeight(fontMetrics().height() * 6);
     auto* textLabel = new QLabel(QStringLiteral("&Message :"), this);
     textLabel->setBuddy(m_text);
     m_file = new QLineEdit(this);
     SetControlId(m_file, kIdFile);
     auto* fileLabel = new QLabel(QStringLiteral("&File :"), this);
     fileLabel->setBuddy(m_file);
-    m_browse = MakeButton("...", kIdBrowse, this);
+    m_browse = MakeBrowseButton(this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
@@ -188,6 +189,9 @@ CMessageDlg::CMessageDlg(const ComposedMessage& message, CDocumentUi& ui, QWidge
     layout->addLayout(grid, 1);
     layout->addLayout(bottomRow);
     layout->addWidget(okCancel);
+
+    // Room for the list's columns and a body of some lines.
+    resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 48);
 
     SetTabChain({m_default, m_subjectEdit, m_indicatorKind, m_indicatorEdit, m_addressKind, m_addressEdit,
                  m_primary, m_copied, m_blind, m_add, m_delete, m_list, m_text, m_file, m_browse, m_bodyType,

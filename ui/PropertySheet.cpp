@@ -126,6 +126,3 @@ void CPropertySheet::accept()
     QDialog::accept();
 }
 
-QString ControlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
-
-void SetControlId(QWidget* control, int id) { control->setObjectName(ControlName(id)); }

@@ -21,6 +21,7 @@
 // Controls carry their dialog ids as object names, ControlName(id), so that
 // tests and tools find them with FindControl.
 
+#include "ui/ControlIds.h"
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -96,13 +97,3 @@ private:
     bool m_switching = false;
 };
 
-// "IDC_<id>": the object name of the control with the dialog id.
-QString ControlName(int id);
-void SetControlId(QWidget* control, int id);
-
-// The control of root (or of its children) with the dialog id, or null.
-template <class T>
-T* FindControl(const QWidget* root, int id)
-{
-    return root ? root->findChild<T*>(ControlName(id)) : nullptr;
-}

@@ -19,9 +19,6 @@ constexpr int kServTypeValues[] = {0, 2, 4, 10};
 
 } // namespace
 
-QString ControlName(int id) { return QString::number(id); }
-
-void SetControlId(QWidget* control, int id) { control->setObjectName(ControlName(id)); }
 
 void FillBodyTypeList(QComboBox* list, int selectValue)
 {

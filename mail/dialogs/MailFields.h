@@ -4,6 +4,7 @@
 // number fields, the read-only reference field, the OK/Cancel row, and the
 // conversions between the records' single-byte text and the controls.
 
+#include "ui/ControlIds.h"
 #include <QString>
 #include <QWidget>
 
@@ -16,8 +17,8 @@ class QDialog;
 class QLineEdit;
 class QPushButton;
 
-// The controls' resource ids; each control's object name is its id in
-// decimal (see ControlName), so a caller finds it with FindControl.
+// The controls' resource ids; each control's object name is its id in the
+// form "IDC_<id>" (see ControlName), so a caller finds it with FindControl.
 enum MailControlId : int {
     kIdOk = 1,
     kIdCancel = 2,
@@ -47,14 +48,6 @@ enum MailControlId : int {
     kIdBodyType = 1176,
 };
 
-QString ControlName(int id);
-void SetControlId(QWidget* control, int id);
-
-template <class T>
-T* FindControl(const QWidget* dialog, int id)
-{
-    return dialog ? dialog->findChild<T*>(ControlName(id)) : nullptr;
-}
 
 // "IA5TEXT ia5" 0x50, "IA5TEXT ita2" 0x20, "Bilaterally Defined(binary
 // data)" 0x0E; the value selected, or nothing when it is not in the list.

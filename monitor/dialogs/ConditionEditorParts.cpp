@@ -31,7 +31,7 @@ CTxDataChecks::CTxDataChecks(QWidget* parent)
     int shown = 0;
     for (int i = 0; i < CTxDataSet::kItemCount; ++i) {
         auto* box = new QCheckBox(QString::fromLatin1(kItemTexts[i]), this);
-        SetMonitorControlId(box, kFirstItemId + i);
+        SetControlId(box, kFirstItemId + i);
         m_boxes[static_cast<size_t>(i)] = box;
         if (i + 1 == kReserveItem) {
             box->hide();
@@ -69,7 +69,7 @@ QCheckBox* CTxDataChecks::ItemBox(int item) const
 QComboBox* MakeZoneList(QWidget* parent, uint8_t zone)
 {
     auto* list = new QComboBox(parent);
-    SetMonitorControlId(list, 1101);
+    SetControlId(list, 1101);
     ComboAddStringRange(
         list, 0, kLastZoneIndex,
         [](int index) { return QString::fromStdString(TimeZoneName(static_cast<uint8_t>(index))); }, 0,
@@ -80,7 +80,7 @@ QComboBox* MakeZoneList(QWidget* parent, uint8_t zone)
 QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent)
 {
     auto* list = new QComboBox(parent);
-    SetMonitorControlId(list, 1162);
+    SetControlId(list, 1162);
     ComboAddStringRange(
         list, 0, kConditionCodeCount - 1,
         [](int code) { return QString::fromLatin1(ConditionName(code)); }, 0, condition);
@@ -92,7 +92,7 @@ QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent
 QSpinBox* MakeOrIndicatorSpin(QWidget* parent, uint8_t to)
 {
     auto* spin = new QSpinBox(parent);
-    SetMonitorControlId(spin, 1088);
+    SetControlId(spin, 1088);
     spin->setRange(1, 8);
     spin->setValue(to);
     return spin;

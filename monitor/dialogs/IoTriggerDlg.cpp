@@ -25,7 +25,7 @@ CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
 
     m_to = MakeOrIndicatorSpin(this, cond.m_to);
     m_trigger = new QComboBox(this);
-    SetMonitorControlId(m_trigger, 1174);
+    SetControlId(m_trigger, 1174);
     ComboAddStringRange(
         m_trigger, 0, kTriggerCodeCount - 1,
         [](int code) { return QString::fromLatin1(TriggerName(code)); }, 0, cond.m_trigger);

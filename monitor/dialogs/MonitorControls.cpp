@@ -12,15 +12,6 @@
 
 #include <cmath>
 
-QString MonitorControlName(int id)
-{
-    return QStringLiteral("IDC_%1").arg(id);
-}
-
-void SetMonitorControlId(QWidget* control, int id)
-{
-    control->setObjectName(MonitorControlName(id));
-}
 
 bool RefuseControl(QWidget* control, const QString& text)
 {
@@ -36,7 +27,7 @@ namespace {
 QLineEdit* MakePatternEdit(QWidget* parent, int id, int maxChars, const QString& pattern)
 {
     auto* edit = new QLineEdit(parent);
-    SetMonitorControlId(edit, id);
+    SetControlId(edit, id);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
     LimitTyping(edit, maxChars);
     // Wide enough for the longest entry and a little room.
@@ -75,7 +66,7 @@ QButtonGroup* MakeRadioGroup(QWidget* parent, const QStringList& texts, int firs
     auto* group = new QButtonGroup(parent);
     for (int i = 0; i < texts.size(); ++i) {
         auto* button = new QRadioButton(texts[i], parent);
-        SetMonitorControlId(button, firstId + i);
+        SetControlId(button, firstId + i);
         group->addButton(button, i);
     }
     return group;

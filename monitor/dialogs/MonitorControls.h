@@ -9,6 +9,7 @@
 // shows what it showed when loaded, so an untouched box never turns into a
 // change that would be written to the SC.
 
+#include "ui/ControlIds.h"
 #include "ui/DialogChecks.h"
 #include <QString>
 #include <QStringList>
@@ -21,14 +22,6 @@ class QButtonGroup;
 class QLineEdit;
 
 
-QString MonitorControlName(int id);
-void SetMonitorControlId(QWidget* control, int id);
-
-template <class T>
-T* FindMonitorControl(const QWidget* root, int id)
-{
-    return root ? root->findChild<T*>(MonitorControlName(id)) : nullptr;
-}
 
 // Shows text as the dialog's warning, puts the focus on control and
 // returns false.

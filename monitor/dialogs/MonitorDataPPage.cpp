@@ -43,7 +43,7 @@ CMonitorDataPPage::CMonitorDataPPage(QWidget* parent)
     auto* portGrid = new QGridLayout(ports);
     for (int i = 0; i < CAnalogPortSet::kPortCount; ++i) {
         auto* box = new QCheckBox(QStringLiteral("Port%1").arg(i + 1), ports);
-        SetMonitorControlId(box, kFirstPortId + i);
+        SetControlId(box, kFirstPortId + i);
         m_ports[static_cast<size_t>(i)] = box;
         portGrid->addWidget(box, i / 4, i % 4);
     }

@@ -25,7 +25,7 @@ CMonitorDlg::CMonitorDlg(const CMonitorData& monitor, QWidget* parent)
     setWindowTitle(QStringLiteral("Monitor"));
 
     m_list = new QTreeWidget(this);
-    SetMonitorControlId(m_list, 1187);
+    SetControlId(m_list, 1187);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
     m_list->setUniformRowHeights(true);
@@ -57,9 +57,9 @@ CMonitorDlg::CMonitorDlg(const CMonitorData& monitor, QWidget* parent)
                              + frame);
 
     m_edit = new QPushButton(QStringLiteral("Edit..."), this);
-    SetMonitorControlId(m_edit, 1127);
+    SetControlId(m_edit, 1127);
     m_condition = new QPushButton(QStringLiteral("Condition..."), this);
-    SetMonitorControlId(m_condition, 1128);
+    SetControlId(m_condition, 1128);
     auto* side = new QVBoxLayout;
     side->addWidget(m_edit);
     side->addWidget(m_condition);
@@ -68,8 +68,8 @@ CMonitorDlg::CMonitorDlg(const CMonitorData& monitor, QWidget* parent)
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    SetMonitorControlId(ok, 1);
-    SetMonitorControlId(cancel, 2);
+    SetControlId(ok, 1);
+    SetControlId(cancel, 2);
     ok->setDefault(true);
 
     auto* top = new QHBoxLayout;

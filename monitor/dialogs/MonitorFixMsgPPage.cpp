@@ -37,7 +37,7 @@ CMonitorFixMsgPPage::CMonitorFixMsgPPage(QWidget* parent)
 {
     auto* box = new QGroupBox(QStringLiteral("Fixed Message"), this);
     m_edit = new QPlainTextEdit(box);
-    SetMonitorControlId(m_edit, 1151);
+    SetControlId(m_edit, 1151);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);
     m_edit->setAccessibleName(box->title());

@@ -22,14 +22,14 @@ CMonitorMiscPPage::CMonitorMiscPPage(QWidget* parent)
 {
     auto* quick = new QGroupBox(QStringLiteral("Quick Power Down"), this);
     m_quick = new QCheckBox(QStringLiteral("Power down as soon as the sending data is success"), quick);
-    SetMonitorControlId(m_quick, 1152);
+    SetControlId(m_quick, 1152);
     (new QVBoxLayout(quick))->addWidget(m_quick);
 
     auto* days = new QGroupBox(QStringLiteral("Appointed Day"), this);
     auto* dayRow = new QHBoxLayout(days);
     for (int i = 0; i < CDaySet::kDayCount; ++i) {
         auto* box = new QCheckBox(QString::fromLatin1(kDayTexts[i]), days);
-        SetMonitorControlId(box, 1153 + i);
+        SetControlId(box, 1153 + i);
         m_dayBoxes[static_cast<size_t>(i)] = box;
         dayRow->addWidget(box);
     }

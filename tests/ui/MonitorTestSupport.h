@@ -64,7 +64,7 @@ private:
 template <class T>
 T* Control(const QWidget* root, int id)
 {
-    return FindMonitorControl<T>(root, id);
+    return FindControl<T>(root, id);
 }
 
 inline bool SameMonitorData(const CMonitorData& a, const CMonitorData& b)

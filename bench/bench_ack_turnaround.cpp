@@ -7,6 +7,7 @@
 //
 // Reports the median and the 99th percentile of the samples as counters.
 
+#include "bench/SilentUi.h"
 #include "document/VeltraxDoc.h"
 #include "serial/PortDeviceMap.h"
 #include "tests/support/PostedQueue.h"
@@ -24,31 +25,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The windows, as far as receiving needs them: nothing is shown.
-class CBenchUi final : public CDocumentUi {
-public:
-    bool StartTimer(int, unsigned) override { return true; }
-    void StopTimer(int) override {}
-    MsgAnswer ShowMessage(std::string_view, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    bool RunProgress(std::string_view, int) override { return true; }
-    void StepProgress() override {}
-    bool IsProgressOpen() const override { return false; }
-    void UpdateAllViews(int) override {}
-    int GetViewMode() const override { return kViewReceiveLog; }
-    void ShowTerminalText(std::string_view) override {}
-    void ShowNotice(std::string_view) override {}
-    std::optional<std::string> AskSaveAsPath(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> AskLogFilePath() override { return std::nullopt; }
-    bool EditPortSettings(CPortSettings&) override { return false; }
-    bool EditParameters(CParamSheetData&) override { return false; }
-    bool EditMonitor(CMonitorData&) override { return false; }
-    bool ComposeMessage(ComposedMessage&) override { return false; }
-    bool ComposeReport(ComposedReport&) override { return false; }
-    bool ComposeGlobalGram(ComposedGlobalGram&) override { return false; }
-    bool EditMhaRefNum(uint8_t&) override { return false; }
-    std::optional<std::string> AskMailBodyPath() override { return std::nullopt; }
-};
 
 // A User Command from the SC; the data differ from one to the next so that
 // none is taken for a repetition.
@@ -84,7 +60,7 @@ void BM_AckTurnaround(benchmark::State& state)
     CPostedQueue posted;
     std::atomic<int> phase{0}; // 0 starting, 1 open, 2 failed, 3 stop
     std::thread ui([&] {
-        CBenchUi windows;
+        CSilentUi windows;
         CVeltraxDoc doc(windows);
         CPortDeviceMap devices;
         devices.SetDevicePath(1, far.GetSlavePath());

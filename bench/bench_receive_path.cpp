@@ -5,6 +5,7 @@
 // SC answers), with the traffic log open.
 
 #include "document/DocumentUi.h"
+#include "bench/SilentUi.h"
 #include "document/VeltraxDoc.h"
 #include "serial/MemoryLine.h"
 
@@ -17,31 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The windows do nothing: no timers fire, every box is answered OK.
-class CNullUi : public CDocumentUi {
-public:
-    bool StartTimer(int, unsigned) override { return true; }
-    void StopTimer(int) override {}
-    MsgAnswer ShowMessage(std::string_view, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    bool RunProgress(std::string_view, int) override { return true; }
-    void StepProgress() override {}
-    bool IsProgressOpen() const override { return false; }
-    void UpdateAllViews(int) override {}
-    int GetViewMode() const override { return kViewReceiveLog; }
-    void ShowTerminalText(std::string_view) override {}
-    void ShowNotice(std::string_view) override {}
-    std::optional<std::string> AskSaveAsPath(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> AskLogFilePath() override { return std::nullopt; }
-    bool EditPortSettings(CPortSettings&) override { return false; }
-    bool EditParameters(CParamSheetData&) override { return false; }
-    bool EditMonitor(CMonitorData&) override { return false; }
-    bool ComposeMessage(ComposedMessage&) override { return false; }
-    bool ComposeReport(ComposedReport&) override { return false; }
-    bool ComposeGlobalGram(ComposedGlobalGram&) override { return false; }
-    bool EditMhaRefNum(uint8_t&) override { return false; }
-    std::optional<std::string> AskMailBodyPath() override { return std::nullopt; }
-};
 
 // What an SC sends in a busy session, one frame a line.
 const char* const kScTraffic[] = {
@@ -86,7 +62,7 @@ std::vector<uint8_t> Stream(size_t atLeast)
 
 void ReceivePath(benchmark::State& state, const char* logPath)
 {
-    CNullUi ui;
+    CSilentUi ui;
     CMemoryLine line;
     // What the document writes back (acknowledgments, requests) is dropped.
     line.SetDteWriteObserver([](const uint8_t*, size_t) { return false; });

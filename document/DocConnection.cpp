@@ -21,11 +21,17 @@ bool CVeltraxDoc::StartConnection()
     m_link.Reset();
 
     while (!m_port.WaitForCts()) {
+        // The port may have gone while the question was open (a device
+        // unplugged): there is nothing left to wait for.
+        if (!m_port.IsOpen())
+            return false;
         if (m_ui.ShowMessage("SC isn't active\nConfirm power", MsgIcon::Exclamation, MsgButtons::OkCancel) ==
             MsgAnswer::Cancel) {
             ClosePort();
             return false;
         }
+        if (!m_port.IsOpen())
+            return false;
     }
     m_ui.StartTimer(kPollTimer, kPollPeriodMs);
 

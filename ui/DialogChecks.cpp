@@ -1,8 +1,11 @@
 #include "ui/DialogChecks.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -43,6 +46,27 @@ QString IntegerRangeText(int min, int max)
 QString TextLimitText(int maxChars)
 {
     return QStringLiteral("Please enter no more than %1 characters.").arg(maxChars);
+}
+
+QString RealRangeText(double min, double max)
+{
+    return QStringLiteral("Please enter a number between %1 and %2.")
+        .arg(QString::number(min, 'g', QLocale::FloatingPointShortest),
+             QString::number(max, 'g', QLocale::FloatingPointShortest));
+}
+
+bool ReadRealField(QLineEdit* field, double min, double max, double& value)
+{
+    bool ok = false;
+    const double v = field ? field->text().trimmed().toDouble(&ok) : 0.0;
+    // Written so that a NaN fails as well.
+    if (!ok || !std::isfinite(v) || !(v >= min && v <= max)) {
+        ShowDialogWarning(field, RealRangeText(min, max));
+        Focus(field);
+        return false;
+    }
+    value = v;
+    return true;
 }
 
 bool ReadIntText(QWidget* field, const QString& text, int min, int max, int& value)

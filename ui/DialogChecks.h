@@ -19,6 +19,9 @@ void ShowDialogWarning(QWidget* parent, const QString& text);
 QString IntegerRangeText(int min, int max);
 // "Please enter no more than %1 characters."
 QString TextLimitText(int maxChars);
+// "Please enter a number between %1 and %2.", the bounds in their shortest
+// form.
+QString RealRangeText(double min, double max);
 
 // Reads text as an integer min..max (blanks around it allowed). On failure
 // warns with IntegerRangeText, focuses field (selecting its text when it is
@@ -26,6 +29,9 @@ QString TextLimitText(int maxChars);
 bool ReadIntText(QWidget* field, const QString& text, int min, int max, int& value);
 // The same for a line edit's text.
 bool ReadIntField(QLineEdit* field, int min, int max, int& value);
+// Reads a finite real number min..max (blanks around it allowed); on failure
+// warns with RealRangeText and focuses the field. "nan" and "inf" fail.
+bool ReadRealField(QLineEdit* field, double min, double max, double& value);
 // Reads a text of at most maxChars characters; on failure warns with
 // TextLimitText and focuses the field.
 bool ReadTextField(QLineEdit* field, int maxChars, QString& value);

@@ -1,0 +1,81 @@
+#pragma once
+// Pieces shared by the mail composition dialogs: the resource ids their
+// controls carry as object names, the body type and service type lists, the
+// number fields, the read-only reference field, the OK/Cancel row, and the
+// conversions between the records' single-byte text and the controls.
+
+#include "ui/ControlIds.h"
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+class QComboBox;
+class QDialog;
+class QLineEdit;
+class QPushButton;
+
+// The controls' resource ids; each control's object name is its id in the
+// form "IDC_<id>" (see ControlName), so a caller finds it with FindControl.
+enum MailControlId : int {
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdPolledImmediately = 1012,
+    kIdPolledQueued = 1013,
+    kIdSubject = 1085,
+    kIdIndicatorKind = 1086,
+    kIdAddressKind = 1087,
+    kIdIndicator = 1088,        // the edit and its up-down arrows are one control
+    kIdAddress = 1090,
+    kIdPrimary = 1091,
+    kIdCopied = 1092,
+    kIdBlind = 1093,
+    kIdAdd = 1094,
+    kIdDelete = 1095,
+    kIdRecipients = 1096,
+    kIdGlobalGramText = 1097,
+    kIdDetail = 1098,
+    kIdFile = 1099,
+    kIdBrowse = 1100,
+    kIdMessageText = 1104,
+    kIdGwyId = 1105,
+    kIdDefault = 1106,
+    kIdRefNum = 1107,
+    kIdUserData1 = 1108,        // 1108 ... 1113: user data bytes 1 to 6
+    kIdServType = 1175,
+    kIdBodyType = 1176,
+};
+
+
+// "IA5TEXT ia5" 0x50, "IA5TEXT ita2" 0x20, "Bilaterally Defined(binary
+// data)" 0x0E; the value selected, or nothing when it is not in the list.
+void FillBodyTypeList(QComboBox* list, int selectValue);
+// The four composable service types, in their sorted order.
+void FillServiceTypeList(QComboBox* list, int selectValue);
+
+// An edit for an unsigned byte: up to three digits can be typed; the range
+// is checked when the dialog reads it back.
+QLineEdit* MakeByteEdit(QWidget* parent, int id);
+// The read-only "mha ref num" field showing the reference the submission
+// will carry.
+QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef);
+
+// The "..." button beside a file field, only as wide as its text needs.
+QPushButton* MakeBrowseButton(QWidget* parent);
+
+// "OK" (the default button) and "Cancel", wired to the dialog's accept and
+// reject; returns the row to put under the dialog's controls.
+QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr);
+
+// Tab goes through the widgets in this order.
+void SetTabChain(std::initializer_list<QWidget*> widgets);
+
+// The records hold single-byte text; a character the byte set cannot hold
+// becomes '?'.
+std::string ToSingleByte(const QString& text);
+QString FromSingleByte(const std::string& text);
+// File names as the file system spells them.
+std::string ToLocalPath(const QString& path);
+QString FromLocalPath(const std::string& path);

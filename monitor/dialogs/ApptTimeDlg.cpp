@@ -1,0 +1,82 @@
+#include "monitor/dialogs/ApptTimeDlg.h"
+
+#include "monitor/MonitorRules.h"
+#include "monitor/dialogs/ConditionEditorParts.h"
+#include "monitor/dialogs/ConditionSentence.h"
+#include "monitor/dialogs/MonitorControls.h"
+#include "ui/ComboHelpers.h"
+#include "ui/DialogChecks.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const TimeKeys& keys,
+                           QWidget* parent)
+    : QDialog(parent)
+    , m_cond(cond)
+    , m_keys(keys)
+{
+    setWindowTitle(QStringLiteral("Detect at Appointed Time Settings"));
+
+    // Created in the order of the sentence, which is also the tab order.
+    m_hour = MakeIntEdit(this, 1160, 2);
+    m_minute = MakeIntEdit(this, 1161, 2);
+    m_zone = MakeZoneList(this, cond.m_zone);
+    m_condition = MakeConditionList(this, cond.m_condition, gpsPresent);
+    m_to = MakeOrIndicatorSpin(this, cond.m_to);
+    m_data = new CTxDataChecks(this);
+
+    LoadEditText(m_hour, QString::number(cond.m_hour));
+    LoadEditText(m_minute, QString::number(cond.m_minute));
+    m_data->Load(cond.m_data);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(SentenceRow(this, {{QStringLiteral("The SC will wake up at "), m_hour},
+                                         {QStringLiteral(":"), m_minute},
+                                         {QStringLiteral("(Time Zone "), m_zone},
+                                         {QStringLiteral(")"), nullptr}}));
+    layout->addLayout(SentenceRow(this, {{QStringLiteral("and observe event "), m_condition}}));
+    layout->addSpacing(6);
+    layout->addWidget(new QLabel(
+        QStringLiteral("When specified event occurs, the SC will perform function and transmit data to"),
+        this));
+    layout->addLayout(SentenceRow(this, {{QStringLiteral("O/R Indicator"), m_to},
+                                         {QStringLiteral("as follow."), nullptr}}));
+    layout->addWidget(m_data);
+    AddOkCancel(this, layout);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CApptTimeDlg::accept()
+{
+    int hour = 0;
+    int minute = 0;
+    if (!ReadIntField(m_hour, 0, 23, hour) || !ReadIntField(m_minute, 0, 59, minute))
+        return;
+    m_to->interpretText();
+    uint8_t zone = 0;
+    if (!ComboGetValue(m_zone, zone)) {
+        RefuseControl(m_zone, QStringLiteral("Can't read Time Zone"));
+        return;
+    }
+
+    CApptTimeCond edited = m_cond;
+    edited.m_hour = static_cast<uint8_t>(hour);
+    edited.m_minute = static_cast<uint8_t>(minute);
+    edited.m_to = static_cast<uint8_t>(m_to->value());
+    edited.m_zone = zone;
+    edited.m_data = m_data->Read();
+    if (!IsApptTimeSpaced(edited, m_keys)) {
+        RefuseControl(m_hour, QString::fromStdString(TimerSpacingErrorText()));
+        return;
+    }
+    if (!ReadConditionList(m_condition, edited.m_condition)) {
+        RefuseControl(m_condition, QStringLiteral("Can't read Detect Condition"));
+        return;
+    }
+    m_cond = edited;
+    QDialog::accept();
+}

@@ -1,0 +1,109 @@
+#include "monitor/dialogs/ConditionEditorParts.h"
+
+#include "monitor/dialogs/MonitorControls.h"
+#include "params/SettingNames.h"
+#include "params/TimeZone.h"
+#include "ui/ComboHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QSpinBox>
+
+namespace {
+
+constexpr int kFirstItemId = 1165;
+constexpr int kReserveItem = 6;
+
+const char* const kItemTexts[CTxDataSet::kItemCount] = {
+    "Position",    "Digital Port", "Fixed Message",    "Poll to NCC",
+    "Poll to DTE", "Reserve",      "Application Mode", "Analog Port",
+};
+
+bool IsOn(int32_t item) { return item == 1; }
+
+} // namespace
+
+CTxDataChecks::CTxDataChecks(QWidget* parent)
+    : QGroupBox(QStringLiteral("Perform function and transmit data"), parent)
+{
+    auto* grid = new QGridLayout(this);
+    int shown = 0;
+    for (int i = 0; i < CTxDataSet::kItemCount; ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(kItemTexts[i]), this);
+        SetControlId(box, kFirstItemId + i);
+        m_boxes[static_cast<size_t>(i)] = box;
+        if (i + 1 == kReserveItem) {
+            box->hide();
+            continue;
+        }
+        // Two columns, filled down the first, then the second.
+        grid->addWidget(box, shown % 4, shown / 4);
+        ++shown;
+    }
+}
+
+void CTxDataChecks::Load(const CTxDataSet& data)
+{
+    m_loaded = data;
+    for (int item = 1; item <= CTxDataSet::kItemCount; ++item)
+        ItemBox(item)->setChecked(IsOn(data.Item(item)));
+}
+
+CTxDataSet CTxDataChecks::Read() const
+{
+    CTxDataSet out = m_loaded;
+    for (int item = 1; item <= CTxDataSet::kItemCount; ++item) {
+        const int32_t stored = m_loaded.Item(item);
+        out.SetItem(item, FlagFromBox(stored, IsOn(stored), ItemBox(item)->isChecked()));
+    }
+    return out;
+}
+
+QCheckBox* CTxDataChecks::ItemBox(int item) const
+{
+    return item >= 1 && item <= CTxDataSet::kItemCount ? m_boxes[static_cast<size_t>(item - 1)]
+                                                       : nullptr;
+}
+
+QComboBox* MakeZoneList(QWidget* parent, uint8_t zone)
+{
+    auto* list = new QComboBox(parent);
+    SetControlId(list, 1101);
+    ComboAddStringRange(
+        list, 0, kLastZoneIndex,
+        [](int index) { return QString::fromStdString(TimeZoneName(static_cast<uint8_t>(index))); }, 0,
+        zone);
+    return list;
+}
+
+QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent)
+{
+    auto* list = new QComboBox(parent);
+    SetControlId(list, 1162);
+    ComboAddStringRange(
+        list, 0, kConditionCodeCount - 1,
+        [](int code) { return QString::fromLatin1(ConditionName(code)); }, 0, condition);
+    list->setEnabled(gpsPresent);
+    list->setToolTip(QString::fromLatin1(kDetectionLegendText));
+    return list;
+}
+
+QSpinBox* MakeOrIndicatorSpin(QWidget* parent, uint8_t to)
+{
+    auto* spin = new QSpinBox(parent);
+    SetControlId(spin, 1088);
+    spin->setRange(1, 8);
+    spin->setValue(to);
+    return spin;
+}
+
+bool ReadConditionList(const QComboBox* list, uint8_t& condition)
+{
+    uint8_t value = 0;
+    if (ComboGetValue(list, value)) {
+        condition = value;
+        return true;
+    }
+    return !list->isEnabled();
+}

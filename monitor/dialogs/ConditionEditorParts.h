@@ -1,0 +1,52 @@
+#pragma once
+// The controls the three condition editors share: the group of data check
+// boxes, the time-zone list, the detection-condition list and the O/R
+// indicator.
+
+#include "params/TxDataSet.h"
+
+#include <QGroupBox>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class QWidget;
+
+// "Perform function and transmit data": one check box per data item 1 ... 8
+// ("Position" 1165 ... "Analog Port" 1172). "Reserve" (item 6) is never
+// shown but keeps the item's value.
+class CTxDataChecks : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit CTxDataChecks(QWidget* parent = nullptr);
+
+    void Load(const CTxDataSet& data);
+    // The items as the boxes show them; an item whose box is unchanged keeps
+    // its loaded value.
+    CTxDataSet Read() const;
+
+    // Item 1 ... 8, else null.
+    QCheckBox* ItemBox(int item) const;
+
+private:
+    CTxDataSet m_loaded;
+    std::array<QCheckBox*, CTxDataSet::kItemCount> m_boxes{};
+};
+
+// The 48 zone names (list 1101), each carrying its index, zone selected.
+QComboBox* MakeZoneList(QWidget* parent, uint8_t zone);
+// The 31 condition names (list 1162), each carrying its code, condition
+// selected; enabled only when the SC has GPS, with the legend of the
+// detections as its tool tip.
+QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent);
+// The O/R indicator 1 ... 8 (1088): an edit with its spin arrows.
+QSpinBox* MakeOrIndicatorSpin(QWidget* parent, uint8_t to);
+
+// The condition chosen in the list. A list disabled for want of GPS that
+// has nothing selected (a code the list does not know) cannot be changed by
+// the user, so the code stands as it is; only an enabled list without a
+// selection fails.
+bool ReadConditionList(const QComboBox* list, uint8_t& condition);

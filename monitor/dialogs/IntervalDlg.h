@@ -1,0 +1,39 @@
+#pragma once
+// CIntervalDlg: "Detect required Interval Settings", the editor of the
+// interval condition.
+//
+// It works on a copy of the condition. OK reads hour 0 ... 23, minute
+// 0 ... 59, interval 0 ... 44640 minutes, zone ("Can't read Time Zone") and
+// condition ("Can't read Detect Condition") in this order and stops at the
+// first that fails, with the focus on it.
+
+#include "params/MonitorConditions.h"
+
+#include <QDialog>
+
+class CTxDataChecks;
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+
+class CIntervalDlg : public QDialog {
+    Q_OBJECT
+public:
+    CIntervalDlg(const CIntervalCond& cond, bool gpsPresent, QWidget* parent = nullptr);
+
+    // The edited copy; holds the dialog's values after OK.
+    const CIntervalCond& Cond() const { return m_cond; }
+
+public slots:
+    void accept() override;
+
+private:
+    CIntervalCond m_cond;
+    QLineEdit* m_interval = nullptr;
+    QLineEdit* m_hour = nullptr;
+    QLineEdit* m_minute = nullptr;
+    QComboBox* m_zone = nullptr;
+    QComboBox* m_condition = nullptr;
+    QSpinBox* m_to = nullptr;
+    CTxDataChecks* m_data = nullptr;
+};

@@ -1,0 +1,57 @@
+#include "monitor/dialogs/IoTriggerDlg.h"
+
+#include "monitor/dialogs/ConditionEditorParts.h"
+#include "monitor/dialogs/ConditionSentence.h"
+#include "monitor/dialogs/MonitorControls.h"
+#include "params/SettingNames.h"
+#include "ui/ComboHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kApplicationModeItem = 7;
+
+} // namespace
+
+CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
+    : QDialog(parent)
+    , m_cond(cond)
+{
+    setWindowTitle(QStringLiteral("Detect I/O changes Settings"));
+
+    m_to = MakeOrIndicatorSpin(this, cond.m_to);
+    m_trigger = new QComboBox(this);
+    SetControlId(m_trigger, 1174);
+    ComboAddStringRange(
+        m_trigger, 0, kTriggerCodeCount - 1,
+        [](int code) { return QString::fromLatin1(TriggerName(code)); }, 0, cond.m_trigger);
+    m_data = new CTxDataChecks(this);
+    m_data->Load(cond.m_data);
+    m_data->ItemBox(kApplicationModeItem)->setEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(SentenceRow(
+        this, {{QStringLiteral("The SC will perform function and transmit data to O/R indicator "), m_to}}));
+    layout->addLayout(SentenceRow(this, {{QStringLiteral("when port changes "), m_trigger}}));
+    layout->addWidget(m_data);
+    AddOkCancel(this, layout);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CIoTriggerDlg::accept()
+{
+    m_to->interpretText();
+    uint8_t trigger = 0;
+    if (!ComboGetValue(m_trigger, trigger)) {
+        RefuseControl(m_trigger, QStringLiteral("Can't read Trigger"));
+        return;
+    }
+    m_cond.m_to = static_cast<uint8_t>(m_to->value());
+    m_cond.m_trigger = trigger;
+    m_cond.m_data = m_data->Read();
+    QDialog::accept();
+}

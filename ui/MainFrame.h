@@ -111,7 +111,8 @@ public:
     std::optional<std::string> AskSaveAsPath(std::string_view currentPath) override;
     std::optional<std::string> AskLogFilePath() override;
     bool EditPortSettings(CPortSettings& settings) override;
-    // The flows' dialogs are not there yet: each says so and answers Cancel.
+    // The flows' dialogs: the parameter sheet, the Monitor dialog, the mail
+    // composition dialogs and "Setting Mha_ref_num".
     bool EditParameters(CParamSheetData& sheet) override;
     bool EditMonitor(CMonitorData& monitor) override;
     bool ComposeMessage(ComposedMessage& message) override;
@@ -161,8 +162,6 @@ private:
     void OnFileOpen();
     void OnFileSaveAs();
     void OnRecentFile(int index);
-    // "This dialog is not available yet."; answers false (Cancel).
-    bool DialogNotAvailable();
     void FollowDocumentPath();
     void RefreshStatusBar();
     void RefreshCommands();

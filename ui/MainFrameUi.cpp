@@ -6,6 +6,9 @@
 #include "document/LogColumns.h"
 #include "document/VeltraxDoc.h"
 #include "serial/SerialPort.h"
+#include "mail/dialogs/MailDialogs.h"
+#include "monitor/dialogs/MonitorDlg.h"
+#include "params/dialogs/ParamSheet.h"
 #include "ui/AppSettings.h"
 #include "ui/DocTemplate.h"
 #include "ui/LinePoller.h"
@@ -276,45 +279,48 @@ bool CMainFrame::EditPortSettings(CPortSettings& settings)
 }
 
 // ---------------------------------------------------------------------------
-// The flows' dialogs.
+// The flows' dialogs, modal over the main window.
 
-bool CMainFrame::DialogNotAvailable()
+bool CMainFrame::EditParameters(CParamSheetData& sheet)
 {
-    QMessageBox box(QMessageBox::Information, QString::fromLatin1(kAppTitle),
-                    QStringLiteral("This dialog is not available yet."), QMessageBox::Ok, this);
-    box.exec();
+    const bool ok = RunParamSheet(this, sheet);
     RefreshUi();
-    return false;
+    return ok;
 }
 
-bool CMainFrame::EditParameters(CParamSheetData&)
+bool CMainFrame::EditMonitor(CMonitorData& monitor)
 {
-    return DialogNotAvailable();
+    const bool ok = RunMonitorDialog(this, monitor);
+    RefreshUi();
+    return ok;
 }
 
-bool CMainFrame::EditMonitor(CMonitorData&)
+bool CMainFrame::ComposeMessage(ComposedMessage& message)
 {
-    return DialogNotAvailable();
+    const bool ok = RunMessageDialog(this, message, *this);
+    RefreshUi();
+    return ok;
 }
 
-bool CMainFrame::ComposeMessage(ComposedMessage&)
+bool CMainFrame::ComposeReport(ComposedReport& report)
 {
-    return DialogNotAvailable();
+    const bool ok = RunReportDialog(this, report);
+    RefreshUi();
+    return ok;
 }
 
-bool CMainFrame::ComposeReport(ComposedReport&)
+bool CMainFrame::ComposeGlobalGram(ComposedGlobalGram& globalGram)
 {
-    return DialogNotAvailable();
+    const bool ok = RunGlobalGramDialog(this, globalGram, *this);
+    RefreshUi();
+    return ok;
 }
 
-bool CMainFrame::ComposeGlobalGram(ComposedGlobalGram&)
+bool CMainFrame::EditMhaRefNum(uint8_t& value)
 {
-    return DialogNotAvailable();
-}
-
-bool CMainFrame::EditMhaRefNum(uint8_t&)
-{
-    return DialogNotAvailable();
+    const bool ok = RunMhaRefNumDialog(this, value);
+    RefreshUi();
+    return ok;
 }
 
 std::optional<std::string> CMainFrame::AskMailBodyPath()

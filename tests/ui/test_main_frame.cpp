@@ -1,9 +1,15 @@
 // The main window on the real document, connected to a simulated SC over a
 // line inside the test: view modes and their transitions, the commands'
 // enabling and check marks, the status bar, the terminal, the detail pane,
-// the progress dialog, the port settings and traffic-log commands.
+// the progress dialog, the port settings and traffic-log commands, and the
+// flows' dialogs.
 
 #include "document/LogColumns.h"
+#include "mail/dialogs/MessageDlg.h"
+#include "mail/dialogs/MhaRefNumDlg.h"
+#include "mail/dialogs/ReportDlg.h"
+#include "monitor/dialogs/MonitorDlg.h"
+#include "params/dialogs/ParamSheet.h"
 #include "serial/SerialPort.h"
 #include "ui/CommandActions.h"
 #include "ui/CommandTable.h"
@@ -74,7 +80,7 @@ private slots:
     void logMenuOpensAndClosesTheTrafficLog();
     void announcementsAppearInTheMessagePane();
     void overAPseudoTerminalTheReceiveThreadFeedsTheWindow();
-    void flowsReachTheirDialogsWhichAreNotThereYet();
+    void flowsRunTheirDialogsOverTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -559,27 +565,45 @@ void MainFrameTest::overAPseudoTerminalTheReceiveThreadFeedsTheWindow()
     QCOMPARE(rig.frame->MainStatusBar()->LampPane()->GetState(), int(kLampPortClosed));
 }
 
-void MainFrameTest::flowsReachTheirDialogsWhichAreNotThereYet()
+void MainFrameTest::flowsRunTheirDialogsOverTheWindow()
 {
     FrameRig rig;
     QVERIFY(rig.Connect());
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    auto told = AnswerBox(QMessageBox::Ok, &text, &icon);
-    // The defaults are read from the SC first, then the dialog would open.
-    rig.frame->OnCommand(cmd::kMailMessage);
-    QVERIFY(*told);
-    QCOMPARE(text, QString("This dialog is not available yet."));
-    QCOMPARE(icon, QMessageBox::Information);
-    QCOMPARE(rig.frame->ProgressDialog()->windowTitle(), QString("Reading Parameter"));
+    CMainFrame& frame = *rig.frame;
+
+    // Cancel leaves nothing behind. The SC's defaults were read first.
+    auto cancelled = Answer<CMessageDlg>([](CMessageDlg* dlg) { dlg->reject(); });
+    frame.OnCommand(cmd::kMailMessage);
+    QVERIFY(*cancelled);
+    QCOMPARE(frame.ProgressDialog()->windowTitle(), QString("Reading Parameter"));
     QVERIFY(rig.doc->m_lists[kSendLog].empty());
 
-    const uint8_t counter = rig.doc->PeekMhaRefNum();
-    told = AnswerBox(QMessageBox::Ok, &text);
-    rig.frame->OnCommand(cmd::kToolMhaRefNum);
-    QVERIFY(*told);
-    QCOMPARE(text, QString("This dialog is not available yet."));
-    QCOMPARE(rig.doc->PeekMhaRefNum(), counter);
+    // A report as the SC's defaults seed it: submitted and accepted by the SC.
+    auto sent = Answer<CReportDlg>([](CReportDlg* dlg) { QMetaObject::invokeMethod(dlg, "accept"); });
+    frame.OnCommand(cmd::kMailReport);
+    QVERIFY(*sent);
+    QCOMPARE(rig.doc->m_lists[kSendLog].size(), size_t(1));
+    QTRY_VERIFY(rig.doc->m_sendLogRecords.front().m_accepted);
+    frame.OnCommand(cmd::kViewSendLog);
+    QCOMPARE(frame.ListView()->model()->rowCount(), 1);
+    QCOMPARE(frame.ListView()->model()->index(0, 1).data().toString(), QString("Report"));
+
+    // The counter's dialog shows the next number.
+    auto counter = Answer<CMhaRefNumDlg>([](CMhaRefNumDlg* dlg) {
+        QCOMPARE(dlg->Value(), uint8_t(1));
+        dlg->reject();
+    });
+    frame.OnCommand(cmd::kToolMhaRefNum);
+    QVERIFY(*counter);
+
+    // The parameter sheet and the Monitor dialog open over the window.
+    auto sheet = Answer<CParamPSheet>([](CParamPSheet* dlg) { dlg->reject(); });
+    frame.OnCommand(cmd::kToolParameter);
+    QVERIFY(*sheet);
+    auto monitor = Answer<CMonitorDlg>([](CMonitorDlg* dlg) { dlg->reject(); });
+    frame.OnCommand(cmd::kToolMonitor);
+    QVERIFY(*monitor);
+    QCOMPARE(rig.doc->m_lists[kSendLog].size(), size_t(1));
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -342,6 +342,10 @@ std::unique_ptr<CSerialDevice> CMainFrame::MakePortDevice(uint8_t portNumber)
 {
     // Each opening starts a new generation of notifications.
     m_portGeneration.fetch_add(1);
+    // A line without a receive thread is looked at from the event loop as
+    // soon as the port is open, even while the connection set-up waits.
+    QMetaObject::invokeMethod(
+        this, [this] { if (m_poller) m_poller->Update(); }, Qt::QueuedConnection);
     return m_routing.MakeDevice(portNumber);
 }
 

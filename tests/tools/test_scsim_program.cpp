@@ -245,7 +245,8 @@ TEST(ScsimProgram, ServesADteUntilInterruptedAndCleansUp)
         dte.Close();
     }
     EXPECT_TRUE(sim.WaitForOutput("DTE -> SC: Communication Command", 1000));
-    EXPECT_NE(sim.Output().find("\nStatus\nstate : 0\n"), std::string::npos) << sim.Output();
+    // The program prints what it sent as it goes: wait for it to arrive.
+    EXPECT_TRUE(sim.WaitForOutput("\nStatus\nstate : 0\n", 2000)) << sim.Output();
 
     EXPECT_EQ(sim.Stop(SIGINT), 0);
     struct stat st {};

@@ -1,6 +1,12 @@
 #include "ui/ScreenshotRun.h"
 
 #include "document/VeltraxDoc.h"
+#include "mail/MailFlow.h"
+#include "mail/dialogs/MessageDlg.h"
+#include "monitor/MonitorFlow.h"
+#include "monitor/dialogs/MonitorDlg.h"
+#include "params/ParamFlow.h"
+#include "params/dialogs/ParamSheet.h"
 #include "ui/EmbeddedSc.h"
 #include "packets/MessagePackets.h"
 #include "packets/ReportPackets.h"
@@ -8,6 +14,7 @@
 #include "ui/MainFrame.h"
 #include "ui/VeltraxApp.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QPixmap>
@@ -115,6 +122,26 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
         {[] { return true; }, [this] { Grab(QStringLiteral("send-log.png")); }, QString()},
         {[] { return true; }, [&frame] { frame.OnViewMode(kViewTerminal); }, QString()},
         {[] { return true; }, [this] { Grab(QStringLiteral("terminal.png")); }, QString()},
+        // The dialogs, seeded from what the SC answered, as the commands open them.
+        {[] { return true; }, [&frame] { frame.OnViewMode(kViewReceiveLog); }, QString()},
+        {[] { return true; },
+         [this, &frame, &doc] {
+             CParamPSheet sheet(SeedParamSheet(doc.m_scParams), &frame);
+             GrabDialog(sheet, QStringLiteral("parameter-sheet.png"));
+         },
+         QString()},
+        {[] { return true; },
+         [this, &frame, &doc] {
+             CMonitorDlg dlg(SeedMonitorData(doc.m_scParams), &frame);
+             GrabDialog(dlg, QStringLiteral("monitor.png"));
+         },
+         QString()},
+        {[] { return true; },
+         [this, &frame, &doc] {
+             CMessageDlg dlg(SeedMessage(doc.m_scParams, doc.PeekMhaRefNum()), frame, &frame);
+             GrabDialog(dlg, QStringLiteral("message.png"));
+         },
+         QString()},
     };
     m_current = 0;
     m_stepStarted = QDateTime::currentMSecsSinceEpoch();
@@ -149,10 +176,24 @@ void CScreenshotRun::Next()
     QTimer::singleShot(kSettleMs, this, &CScreenshotRun::Next);
 }
 
+bool CScreenshotRun::GrabDialog(QWidget& dialog, const QString& name)
+{
+    dialog.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const bool ok = Save(dialog.grab(), name);
+    dialog.close();
+    return ok;
+}
+
 bool CScreenshotRun::Grab(const QString& name)
 {
+    return Save(m_app.Frame()->grab(), name);
+}
+
+bool CScreenshotRun::Save(const QPixmap& picture, const QString& name)
+{
     const QString path = QDir(m_dir).filePath(name);
-    const QPixmap picture = m_app.Frame()->grab();
     if (picture.isNull() || !picture.save(path, "PNG")) {
         m_error = QStringLiteral("Could not write %1.").arg(path);
         return false;

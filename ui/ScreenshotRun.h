@@ -7,17 +7,21 @@
 // Once the SC has answered, each view mode is shown in turn and the window is
 // written as a PNG: ib-queue.png (while the SC still holds the submissions),
 // receive-log.png, send-log.png (once the notifications are in) and
-// terminal.png. Then the program ends.
+// terminal.png; then the parameter sheet, the Monitor dialog and the Message
+// dialog, seeded from what the SC answered (parameter-sheet.png, monitor.png,
+// message.png). Then the program ends.
 
 #include "tools/scsim/SimulatedSc.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class CVeltraxApp;
+class QWidget;
 
 class CScreenshotRun : public QObject {
     Q_OBJECT
@@ -47,6 +51,8 @@ private:
     };
     void Next();
     bool Grab(const QString& name);
+    bool GrabDialog(QWidget& dialog, const QString& name);
+    bool Save(const QPixmap& picture, const QString& name);
 
     CVeltraxApp& m_app;
     QString m_dir;

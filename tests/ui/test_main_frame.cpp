@@ -5,7 +5,9 @@
 // flows' dialogs.
 
 #include "document/LogColumns.h"
+#include "mail/dialogs/MailFields.h"
 #include "mail/dialogs/MessageDlg.h"
+#include "mail/dialogs/UpDownEdit.h"
 #include "mail/dialogs/MhaRefNumDlg.h"
 #include "mail/dialogs/ReportDlg.h"
 #include "monitor/dialogs/MonitorDlg.h"
@@ -31,7 +33,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -81,6 +85,7 @@ private slots:
     void announcementsAppearInTheMessagePane();
     void overAPseudoTerminalTheReceiveThreadFeedsTheWindow();
     void flowsRunTheirDialogsOverTheWindow();
+    void aComposedMessageIsAcceptedAndNotifiedInTheSendLog();
 
 private:
     QTemporaryDir m_dir;
@@ -604,6 +609,53 @@ void MainFrameTest::flowsRunTheirDialogsOverTheWindow()
     frame.OnCommand(cmd::kToolMonitor);
     QVERIFY(*monitor);
     QCOMPARE(rig.doc->m_lists[kSendLog].size(), size_t(1));
+}
+
+void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
+{
+    CSimulatedSc::Config config = CEmbeddedSc::DemoConfig();
+    config.sendDelayMs = 100;
+    config.gwyDelayMs = 100;
+    config.recipientDelayMs = 100;
+    FrameRig rig(config);
+    QVERIFY(rig.Connect());
+    CMainFrame& frame = *rig.frame;
+
+    // Mail > Message: indicator 2 as the primary recipient, a subject and a
+    // text, asking for the recipient's acknowledgment (the SC's default).
+    auto composed = Answer<CMessageDlg>([](CMessageDlg* dlg) {
+        auto* subject = FindControl<QLineEdit>(dlg, kIdSubject);
+        auto* indicator = FindControl<CUpDownEdit>(dlg, kIdIndicator);
+        auto* add = FindControl<QPushButton>(dlg, kIdAdd);
+        auto* body = dlg->findChild<QPlainTextEdit*>(ControlName(kIdMessageText));
+        QVERIFY(subject && indicator && add);
+        FindControl<QRadioButton>(dlg, kIdIndicatorKind)->click();
+        indicator->Edit()->setText("2");
+        FindControl<QRadioButton>(dlg, kIdPrimary)->click();
+        add->click();
+        QTest::keyClicks(subject, "Arrived");
+        if (body)
+            QTest::keyClicks(body, "Truck 17 at the depot");
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    frame.OnCommand(cmd::kMailMessage);
+    QVERIFY(*composed);
+    QCOMPARE(rig.doc->m_lists[kSendLog].size(), size_t(1));
+    QCOMPARE(rig.doc->m_lists[kSendLog].front()->GetSubjectSummary(), std::string("Arrived"));
+
+    // The SC takes it, sends it, and the notifications come back.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->m_sendLogRecords.front().m_accepted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->m_sendLogRecords.front().m_notified, 10000);
+    frame.OnCommand(cmd::kViewSendLog);
+    const std::vector<std::string> row =
+        SendLogRow(*rig.doc->m_lists[kSendLog].front(), rig.doc->m_sendLogRecords.front());
+    QCOMPARE(frame.ListView()->model()->rowCount(), 1);
+    int column = -1;
+    for (int c = 0; c < frame.ListView()->model()->columnCount(); ++c)
+        if (frame.ListView()->model()->headerData(c, Qt::Horizontal).toString() == "Receive Ack Level")
+            column = c;
+    QVERIFY(column >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(frame.ListView()->model()->index(0, column).data().toString().endsWith(" Ack"), 10000);
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -3,6 +3,7 @@
 
 #include "packets/ExtStatusPackets.h"
 #include "packets/Formatters.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Frame(uint8_t type, std::vector<uint8_t> payload)
-{
-    std::vector<uint8_t> b = {0x05, type, 0, 0, 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.resize(b.size() + 2);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
 
 template <class Kind>
 Kind Make(const std::vector<uint8_t>& b)

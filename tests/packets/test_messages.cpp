@@ -1,6 +1,7 @@
 // Message packets: layouts, summaries, renderings, validation, short packets.
 
 #include "packets/MessagePackets.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 Bytes Str(const std::string& s)
 {
     return Bytes(s.begin(), s.end());
@@ -26,19 +25,6 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
-}
-
-// A received packet: envelope from the SC, the payload, a correct checksum.
-Bytes Packet(uint8_t type, const Bytes& payload)
-{
-    const size_t length = payload.size() + 7;
-    Bytes b = {0x05, type, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    uint8_t c0, c1;
-    ComputeChecksum(b.data(), b.size(), c0, c1);
-    b.push_back(c0);
-    b.push_back(c1);
-    return b;
 }
 
 // The message kind for a type code, as the factory builds it.
@@ -60,7 +46,7 @@ std::unique_ptr<CPkt> MakeKind(uint8_t type, const Bytes& b)
 
 std::unique_ptr<CPkt> Received(uint8_t type, const Bytes& payload)
 {
-    return MakeKind(type, Packet(type, payload));
+    return MakeKind(type, Frame(type, payload));
 }
 
 // IB Message header bytes 5 to 12.
@@ -411,7 +397,7 @@ class ShortPacketCases : public ::testing::TestWithParam<ShortCase> {};
 TEST_P(ShortPacketCases, BelowTheFixedHeaderNothingIsShownButTheNotice)
 {
     const ShortCase& c = GetParam();
-    const Bytes full = Packet(c.type, Bytes(c.needed - 7, 0x01));
+    const Bytes full = Frame(c.type, Bytes(c.needed - 7, 0x01));
     for (uint32_t length = 0; length < c.needed; ++length) {
         Bytes cut(full.begin(), full.begin() + length);
         auto p = MakeKind(c.type, cut);

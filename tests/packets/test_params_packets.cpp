@@ -4,6 +4,7 @@
 
 #include "packets/Formatters.h"
 #include "packets/ParamPackets.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,6 @@
 
 namespace {
 
-std::vector<uint8_t> Frame(uint8_t type, std::vector<uint8_t> payload, uint8_t start = 0x05)
-{
-    std::vector<uint8_t> b = {start, type, 0, 0, 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.resize(b.size() + 2);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
-
 template <class Kind>
 Kind Make(const std::vector<uint8_t>& b)
 {
@@ -35,10 +25,9 @@ Kind Make(const std::vector<uint8_t>& b)
 // A Parameter Response payload: status, number, count, values, the spare byte.
 std::vector<uint8_t> Response(uint8_t status, uint8_t num, std::vector<uint8_t> values)
 {
-    std::vector<uint8_t> p = {status, num, static_cast<uint8_t>(values.size())};
-    p.insert(p.end(), values.begin(), values.end());
-    p.push_back(0);
-    return p;
+    values.insert(values.begin(), {status, num, static_cast<uint8_t>(values.size())});
+    values.push_back(0);
+    return values;
 }
 
 bool IsShortText(const std::string& s, uint32_t needed)

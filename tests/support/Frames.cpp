@@ -29,6 +29,11 @@ Bytes WithBadChecksum(Bytes frame)
     return frame;
 }
 
+Bytes Frame(uint8_t type, const Bytes& payload, uint8_t start)
+{
+    return MakeFrame(start, type, 0, payload);
+}
+
 Bytes AckFrame(uint8_t code, uint8_t start)
 {
     return MakeFrame(start, 0x01, code);

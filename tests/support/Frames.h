@@ -12,6 +12,9 @@ using Bytes = std::vector<uint8_t>;
 Bytes MakeFrame(uint8_t start, uint8_t type, uint8_t seq, const Bytes& payload = {});
 // The same with the two checksum bytes inverted.
 Bytes WithBadChecksum(Bytes frame);
+// A packet of the type around payload, sequence byte 0, checksum set: from
+// the SC unless another start byte is given.
+Bytes Frame(uint8_t type, const Bytes& payload, uint8_t start = 0x05);
 
 // A Link Level Acknowledgment from the SC.
 Bytes AckFrame(uint8_t code, uint8_t start = 0x05);

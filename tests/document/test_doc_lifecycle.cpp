@@ -2,8 +2,8 @@
 
 #include "document/VeltraxDoc.h"
 
-#include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,10 @@ struct DocLifecycle : ::testing::Test {
     {
         CVeltraxDoc& d = Doc();
         const Bytes f = UserCommandFrame(0, 1);
-        d.m_lists[kReceiveLog].push_back(CreatePacket(static_cast<uint32_t>(f.size()), f.data(), f[1]));
+        d.m_lists[kReceiveLog].push_back(Packet(f));
         d.m_rcvLogRecords.emplace_back(1000);
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
-        d.m_lists[kSendLog].push_back(CreatePacket(static_cast<uint32_t>(r.size()), r.data(), r[1]));
+        d.m_lists[kSendLog].push_back(Packet(r));
         d.m_sendLogRecords.emplace_back(3, 2);
         d.m_mhaRefNum = 4;
         d.m_portNumber = 2;
@@ -126,7 +126,7 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 
     CDocHarness other;
     CVeltraxDoc& d = other.Doc();
-    d.m_holdList.push_back(CreatePacket(7, AckFrame(0).data(), 1));
+    d.m_holdList.push_back(Packet(AckFrame(0)));
     ASSERT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.GetPathName(), path);
     EXPECT_FALSE(d.IsModified());

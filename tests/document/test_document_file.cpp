@@ -3,7 +3,7 @@
 
 #include "document/DocumentFile.h"
 #include "packets/Archive.h"
-#include "packets/PacketTypeTable.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 class TempDir {
 public:
@@ -62,11 +60,6 @@ void WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::unique_ptr<CPkt> Packet(Bytes b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
 }
 
 Bytes Serialize(CDocumentFileData& data, CDocumentFileReport* report = nullptr)

@@ -1,8 +1,8 @@
 // The traffic log: entry format, writing as it goes, opening and failures.
 
 #include "document/TrafficLog.h"
-#include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,6 @@ std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::unique_ptr<CPkt> Packet(std::vector<uint8_t> b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
 }
 
 // A Link Level Acknowledgment from the SC: seven bytes.

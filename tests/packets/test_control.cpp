@@ -5,6 +5,7 @@
 #include "packets/ControlPackets.h"
 #include "packets/Formatters.h"
 #include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,12 +19,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-template <class Kind>
-Kind Make(const std::vector<uint8_t>& b)
-{
-    return Kind(static_cast<uint32_t>(b.size()), b.data());
-}
 
 bool IsShortText(const std::string& s, uint32_t needed)
 {
@@ -320,12 +315,6 @@ struct KindCase {
     uint8_t type;
     uint32_t needed;  // length that renders every field; 0 = depends on the contents
 };
-
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t n, const uint8_t* b) { return std::make_unique<Kind>(n, b); };
-}
 
 TEST(ControlRobustness, AnyBytesRenderWithinThePacket)
 {

@@ -4,6 +4,7 @@
 #include "packets/ExtStatusPackets.h"
 #include "packets/Formatters.h"
 #include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-template <class Kind>
-Kind Make(const std::vector<uint8_t>& b)
-{
-    return Kind(static_cast<uint32_t>(b.size()), b.data());
-}
 
 std::vector<uint8_t> Text(const std::string& s)
 {
@@ -173,12 +168,6 @@ TEST(GpsPosition, PayloadIsShownAsText)
 }
 
 // ---------------------------------------------------------------------------
-
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t n, const uint8_t* b) { return std::make_unique<Kind>(n, b); };
-}
 
 TEST(ExtStatusRobustness, AnyBytesRenderWithinThePacket)
 {

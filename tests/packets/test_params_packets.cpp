@@ -5,6 +5,7 @@
 #include "packets/Formatters.h"
 #include "packets/ParamPackets.h"
 #include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-template <class Kind>
-Kind Make(const std::vector<uint8_t>& b)
-{
-    return Kind(static_cast<uint32_t>(b.size()), b.data());
-}
 
 // A Parameter Response payload: status, number, count, values, the spare byte.
 std::vector<uint8_t> Response(uint8_t status, uint8_t num, std::vector<uint8_t> values)
@@ -241,12 +236,6 @@ TEST(FunctionCmd, OverlongTextIsCutToFitTheLengthField)
 }
 
 // ---------------------------------------------------------------------------
-
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t n, const uint8_t* b) { return std::make_unique<Kind>(n, b); };
-}
 
 TEST(ParamRobustness, AnyBytesRenderWithinThePacket)
 {

@@ -3,6 +3,7 @@
 #include "packets/Formatters.h"
 #include "packets/PositionPackets.h"
 #include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-template <class Kind>
-std::unique_ptr<Kind> Make(uint8_t type, const std::vector<uint8_t>& payload)
-{
-    auto b = Frame(type, payload);
-    return std::make_unique<Kind>(static_cast<uint32_t>(b.size()), b.data());
-}
 
 void AppendTriple(std::vector<uint8_t>& v, uint32_t c)
 {

@@ -8,6 +8,7 @@
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
 #include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace {
-
-template <class Kind>
-std::unique_ptr<Kind> Make(uint8_t type, const std::vector<uint8_t>& payload)
-{
-    auto b = Frame(type, payload);
-    return std::make_unique<Kind>(static_cast<uint32_t>(b.size()), b.data());
-}
 
 std::string MhaText(const CPkt& p)
 {
@@ -348,12 +342,6 @@ struct KindCase {
     bool variable;       // ... or at least this length
     bool summaries;      // has a Type column text
 };
-
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t length, const uint8_t* bytes) { return std::make_unique<Kind>(length, bytes); };
-}
 
 std::vector<KindCase> AllKinds()
 {

@@ -1,7 +1,7 @@
 // corvane-decode --document: the printed form of a saved connection.
 
 #include "document/DocumentFile.h"
-#include "packets/PacketTypeTable.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,6 @@ Printed PrintDocument(const TempDir& dir, const std::string& file, const std::st
                       file + "' >'" + out + "' 2>'" + err + "'";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
-}
-
-std::unique_ptr<CPkt> Packet(std::vector<uint8_t> b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
 }
 
 // Packets of a type without a kind of its own, so that only the log records

@@ -6,6 +6,7 @@
 #include "packets/Formatters.h"
 #include "support/Frames.h"
 #include "support/PacketFromBytes.h"
+#include "support/ShortText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,12 +20,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-bool IsShortText(const std::string& s, uint32_t needed)
-{
-    return s.find("too short") != std::string::npos &&
-           s.find(StrPrintf(", %u needed", needed)) != std::string::npos;
-}
 
 // ---------------------------------------------------------------------------
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-std::vector<uint8_t> Text(const std::string& s)
-{
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 // ---------------------------------------------------------------------------
 
 TEST(ExtSysResponse, StatusCodeAndReservedBytes)
@@ -110,7 +105,7 @@ TEST(IbSubject, LengthFollowsTheEntryCount)
 {
     std::string entries = std::string("Weather report\0", 15) + std::string("Hello\0\0\0\0\0\0\0\0\0\0", 15);
     std::vector<uint8_t> payload = {2};
-    auto t = Text(entries);
+    auto t = TextBytes(entries);
     payload.insert(payload.end(), t.begin(), t.end());
     auto p = Make<CIbSubjectPkt>(Frame(0x50, payload));
     ASSERT_EQ(p.GetLength(), 38u);
@@ -155,7 +150,7 @@ TEST(TxLog, CountLineThenTheLogText)
 
 TEST(GpsPosition, PayloadIsShownAsText)
 {
-    auto p = Make<CGpsPositionPkt>(Frame(0x70, Text(std::string("N35.1,E139.7\0X", 14))));
+    auto p = Make<CGpsPositionPkt>(Frame(0x70, TextBytes(std::string("N35.1,E139.7\0X", 14))));
     EXPECT_TRUE(p.IsLengthValid());
     EXPECT_EQ(p.DescribeFields(), "N35.1,E139.7<NULL>X");
     auto empty = Make<CGpsPositionPkt>(Frame(0x70, {}));

@@ -6,6 +6,7 @@
 #include "packets/ParamPackets.h"
 #include "support/Frames.h"
 #include "support/PacketFromBytes.h"
+#include "support/ShortText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,6 @@ std::vector<uint8_t> Response(uint8_t status, uint8_t num, std::vector<uint8_t> 
     values.insert(values.begin(), {status, num, static_cast<uint8_t>(values.size())});
     values.push_back(0);
     return values;
-}
-
-bool IsShortText(const std::string& s, uint32_t needed)
-{
-    return s.find("too short") != std::string::npos &&
-           s.find(StrPrintf(", %u needed", needed)) != std::string::npos;
 }
 
 // ---------------------------------------------------------------------------

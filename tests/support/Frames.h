@@ -12,6 +12,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes MakeFrame(uint8_t start, uint8_t type, uint8_t seq, const Bytes& payload = {});
 // The same with the two checksum bytes inverted.
 Bytes WithBadChecksum(Bytes frame);
+// The characters of text as payload bytes.
+Bytes TextBytes(std::string_view text);
 // A packet of the type around payload, sequence byte 0, checksum set: from
 // the SC unless another start byte is given.
 Bytes Frame(uint8_t type, const Bytes& payload, uint8_t start = 0x05);

@@ -9,12 +9,11 @@
 #include "packets/MessagePackets.h"
 #include "support/AnsweringSc.h"
 #include "support/DocHarness.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -208,18 +207,15 @@ TEST_F(MailCommand, DefaultMessageAndReportsWithTheirLevels)
 TEST_F(MailCommand, GlobalGramNeedsNoDefaults)
 {
     Connect();
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("corvane_gg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
-    std::ofstream(file, std::ios::binary) << std::string(300, 'g');
-    Ui().QueueGlobalGram(GlobalGram("", file.string()));
+    const TempDir dir;
+    const std::string file = dir.File("gg.txt", std::string(300, 'g'));
+    Ui().QueueGlobalGram(GlobalGram("", file));
     Doc().OnMailGlobalGram();
     h.Pump();
-    std::filesystem::remove(file);
 
     EXPECT_EQ(Ui().Progresses().size(), 1u);
     EXPECT_TRUE(sc.queries.empty());
-    EXPECT_EQ(Ui().CountMessages("Send first 229 bytes of " + file.string()), 1);
+    EXPECT_EQ(Ui().CountMessages("Send first 229 bytes of " + file), 1);
     // Seeded from the cache as it stands: its defaults.
     EXPECT_EQ(Ui().GlobalGramsShown()[0].gwyId, 130);
     EXPECT_EQ(Ui().GlobalGramsShown()[0].to, 1);

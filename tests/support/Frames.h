@@ -1,12 +1,11 @@
 #pragma once
 // Builders of raw frames as they travel on the line, for tests.
 
+#include "support/Bytes.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
-
-using Bytes = std::vector<uint8_t>;
 
 // start, type, the length field, byte 4 = seq, the payload, the checksum.
 Bytes MakeFrame(uint8_t start, uint8_t type, uint8_t seq, const Bytes& payload = {});

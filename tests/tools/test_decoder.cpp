@@ -1,40 +1,24 @@
 // corvane-decode as a user runs it: input forms, output forms, errors and
 // exit statuses.
 
-#include "support/FileContents.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class Decoder : public ::testing::Test {
 protected:
     std::string File(const std::string& name, const std::string& text) { return m_dir.File(name, text); }
 
-    Result Run(const std::string& args, const std::string& stdinText = "")
+    CommandResult Run(const std::string& args, const std::string& stdinText = "")
     {
         std::string in = File("stdin.txt", stdinText);
-        std::string out = m_dir / "out.txt", err = m_dir / "err.txt";
-        std::string cmd = std::string(CORVANE_BIN_DIR) + "/corvane-decode " + args + " <'" + in +
-                          "' >'" + out + "' 2>'" + err + "'";
-        Result r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadText(out);
-        r.err = ReadText(err);
-        return r;
+        return RunCommand(std::string(CORVANE_BIN_DIR) + "/corvane-decode " + args + " <'" + in + "'", m_dir);
     }
 
     TempDir m_dir;

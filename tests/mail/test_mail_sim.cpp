@@ -4,8 +4,7 @@
 #include "document/VeltraxDoc.h"
 #include "mail/MailBody.h"
 #include "mail/Recipients.h"
-#include "support/DocHarness.h"
-#include "tools/scsim/SimulatedSc.h"
+#include "support/SimScRig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +12,14 @@
 
 namespace {
 
-TEST(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
+struct MailSim : SimScTest {
+    MailSim() : SimScTest(kViewSendLog) {}
+};
+
+TEST_F(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
 {
-    CSimulatedSc sc;
     sc.Params().Set("S01", "42");
     sc.Params().Set("S06", "4");
-    CDocHarness h{kViewSendLog};
-    h.UseSimulatedSc(sc);
     ASSERT_TRUE(h.Doc().OpenPort());
     h.RunFor(1000);
 

@@ -7,8 +7,7 @@
 #include "mail/MailFlow.h"
 #include "mail/Recipients.h"
 #include "packets/MessagePackets.h"
-#include "support/AnsweringSc.h"
-#include "support/DocHarness.h"
+#include "support/AnsweringScTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +20,8 @@ using Strings = std::vector<std::string>;
 
 const Strings kDefaults = {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"};
 
-struct MailCommand : ::testing::Test {
-    CDocHarness h{kViewSendLog};
-    CAnsweringSc sc{h.Far()};
-
-    CVeltraxDoc& Doc() { return h.Doc(); }
-    CTestUi& Ui() { return h.Ui(); }
+struct MailCommand : AnsweringScTest {
+    MailCommand() : AnsweringScTest(kViewSendLog) {}
 
     void SetUp() override
     {
@@ -39,11 +34,10 @@ struct MailCommand : ::testing::Test {
         sc.SetValue("S07", "0,5");
         sc.SetValue("S08", "4");
     }
+    // The set-up's frames and messages are forgotten too.
     void Connect()
     {
-        ASSERT_TRUE(Doc().OpenPort());
-        h.Pump();
-        sc.ClearRecords();
+        AnsweringScTest::Connect();
         h.Far().Clear();
         Ui().ClearMessages();
     }

@@ -3,16 +3,14 @@
 // the message reference counter.
 
 #include "document/VeltraxDoc.h"
-#include "mail/MailBody.h"
 #include "mail/MailFlow.h"
 #include "mail/Recipients.h"
 #include "packets/MessagePackets.h"
 #include "support/AnsweringScTest.h"
+#include "support/MailSteps.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -50,26 +48,6 @@ struct MailCommand : AnsweringScTest {
                 out.push_back(f);
         return out;
     }
-    // The user fills the Message dialog and presses OK, as the dialog's OK
-    // does: the rows encoded, the body loaded.
-    static CTestUi::DialogStep<ComposedMessage> Write(std::vector<RecipientRow> rows, std::string subject,
-                                                      std::string text, std::string path = "")
-    {
-        return [=](ComposedMessage& m, CTestUi& ui) {
-            const EncodedRecipients e = EncodeRecipients(rows);
-            std::memcpy(m.recipients.data(), e.bytes.data(), e.length);
-            m.recipientLength = e.length;
-            m.recipientCount = e.count;
-            m.subject = subject;
-            return LoadMailBody(ui, text, path, kMaxMessageBody, m.body, m.bodyLength);
-        };
-    }
-    static CTestUi::DialogStep<ComposedGlobalGram> GlobalGram(std::string text, std::string path = "")
-    {
-        return [=](ComposedGlobalGram& g, CTestUi& ui) {
-            return LoadMailBody(ui, text, path, kMaxGlobalGramBody, g.body, g.bodyLength);
-        };
-    }
     static Bytes Payload(const Bytes& frame) { return Bytes(frame.begin() + 5, frame.end() - 2); }
     std::vector<int> GlobalGramRefs()
     {
@@ -83,7 +61,7 @@ struct MailCommand : AnsweringScTest {
 TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
 {
     Connect();
-    Ui().QueueMessage(Write({{RecipientClass::Primary, 3, ""}, {RecipientClass::Blind, 0, "ops"}}, "Hello",
+    Ui().QueueMessage(WriteMessage({{RecipientClass::Primary, 3, ""}, {RecipientClass::Blind, 0, "ops"}}, "Hello",
                             "line 1\nline 2"));
     Doc().OnMailMessage();
     h.Pump();
@@ -142,7 +120,7 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
     // The defaults are known now: the next message goes straight to its
     // dialog.
     sc.ClearRecords();
-    Ui().QueueMessage(Write({{RecipientClass::Primary, 1, ""}}, "", "x"));
+    Ui().QueueMessage(WriteMessage({{RecipientClass::Primary, 1, ""}}, "", "x"));
     Doc().OnMailMessage();
     h.Pump();
     EXPECT_TRUE(sc.queries.empty());
@@ -203,7 +181,7 @@ TEST_F(MailCommand, GlobalGramNeedsNoDefaults)
     Connect();
     const TempDir dir;
     const std::string file = dir.File("gg.txt", std::string(300, 'g'));
-    Ui().QueueGlobalGram(GlobalGram("", file));
+    Ui().QueueGlobalGram(WriteGlobalGram("", file));
     Doc().OnMailGlobalGram();
     h.Pump();
 
@@ -272,11 +250,11 @@ TEST_F(MailCommand, CancelledGateEmptiesTheQueueAndOpensNoDialog)
 TEST_F(MailCommand, ABodyThatFailsToLoadSendsNothing)
 {
     Connect();
-    Ui().QueueGlobalGram(GlobalGram("text", "/no/such/file"));
+    Ui().QueueGlobalGram(WriteGlobalGram("text", "/no/such/file"));
     Doc().OnMailGlobalGram();
     h.Pump();
     EXPECT_EQ(Ui().CountMessages("Error: Edit and File are selected"), 1);
-    Ui().QueueGlobalGram(GlobalGram("", "/no/such/file"));
+    Ui().QueueGlobalGram(WriteGlobalGram("", "/no/such/file"));
     Doc().OnMailGlobalGram();
     h.Pump();
     EXPECT_EQ(Ui().CountMessages("Can't Open /no/such/file"), 1);
@@ -290,14 +268,14 @@ TEST_F(MailCommand, TheCounterSkips255AndOnlyOKTakesANumber)
     Connect();
     Doc().SetMhaRefNum(253);
     for (int i = 0; i < 2; ++i) {
-        Ui().QueueGlobalGram(GlobalGram("g"));
+        Ui().QueueGlobalGram(WriteGlobalGram("g"));
         Doc().OnMailGlobalGram();
     }
     // A cancelled dialog takes no number; the next one shows the same.
     Ui().QueueGlobalGram(nullptr);
     Doc().OnMailGlobalGram();
     for (int i = 0; i < 2; ++i) {
-        Ui().QueueGlobalGram(GlobalGram("g"));
+        Ui().QueueGlobalGram(WriteGlobalGram("g"));
         Doc().OnMailGlobalGram();
     }
     h.Pump();
@@ -330,7 +308,7 @@ TEST_F(MailCommand, SettingTheCounter)
     Ui().QueueMhaRefNum(254);
     Doc().OnSettingMhaRefNum();
     EXPECT_TRUE(Doc().IsModified());
-    Ui().QueueGlobalGram(GlobalGram("g"));
+    Ui().QueueGlobalGram(WriteGlobalGram("g"));
     Doc().OnMailGlobalGram();
     h.Pump();
     EXPECT_EQ(GlobalGramRefs(), std::vector<int>{254});
@@ -339,7 +317,7 @@ TEST_F(MailCommand, SettingTheCounter)
 
 TEST_F(MailCommand, MailNeedsAConnection)
 {
-    Ui().QueueGlobalGram(GlobalGram("g"));
+    Ui().QueueGlobalGram(WriteGlobalGram("g"));
     Doc().OnMailGlobalGram();
     Doc().OnMailMessage();
     Doc().OnMailReport();

@@ -6,7 +6,7 @@
 #include "packets/Formatters.h"
 #include "support/Frames.h"
 #include "support/PacketFromBytes.h"
-#include "support/ShortText.h"
+#include "support/RenderChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -333,17 +333,10 @@ TEST(ControlRobustness, AnyBytesRenderWithinThePacket)
                 if (length > 1)
                     b[1] = k.type;
                 auto p = k.make(length, b.data());
-                std::string text = p->DescribeFields();
-                for (bool all : {false, true})
-                    for (bool hex : {false, true})
-                        ASSERT_EQ(p->Describe(all, hex), text) << k.name << " " << length;
-                uint8_t ref = 0;
-                EXPECT_FALSE(p->GetMhaRefNum(ref));
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CheckPlainRendering(*p, k.name + (" " + std::to_string(length)), text));
                 EXPECT_TRUE(p->GetAddressSummary().empty());
                 EXPECT_TRUE(p->GetSubjectSummary().empty());
-                EXPECT_TRUE(p->GetKindName().empty());
-                (void)p->AreFieldsValid();
-                (void)p->AwaitsReply();
 
                 uint32_t needed = k.needed;
                 if (!needed)

@@ -5,6 +5,7 @@
 #include "packets/Formatters.h"
 #include "support/Frames.h"
 #include "support/PacketFromBytes.h"
+#include "support/RenderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -195,15 +196,8 @@ TEST(ExtStatusRobustness, AnyBytesRenderWithinThePacket)
                 if (length > 1)
                     b[1] = k.type;
                 auto p = k.make(length, b.data());
-                std::string text = p->DescribeFields();
-                for (bool all : {false, true})
-                    for (bool hex : {false, true})
-                        ASSERT_EQ(p->Describe(all, hex), text) << k.name << " " << length;
-                uint8_t ref = 0;
-                EXPECT_FALSE(p->GetMhaRefNum(ref));
-                EXPECT_TRUE(p->GetKindName().empty());
-                (void)p->AreFieldsValid();
-                (void)p->AwaitsReply();
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CheckPlainRendering(*p, k.name + (" " + std::to_string(length)), text));
                 bool isShort = text.find("too short") != std::string::npos;
                 EXPECT_EQ(isShort, length < k.needed) << k.name << " " << length;
                 if (p->IsLengthValid()) {

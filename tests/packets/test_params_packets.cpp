@@ -6,7 +6,7 @@
 #include "packets/ParamPackets.h"
 #include "support/Frames.h"
 #include "support/PacketFromBytes.h"
-#include "support/ShortText.h"
+#include "support/RenderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -261,15 +261,8 @@ TEST(ParamRobustness, AnyBytesRenderWithinThePacket)
                     b[k.countPos - 1] = static_cast<uint8_t>(rng() % 2 ? 50 : rng() % 64);
                 }
                 auto p = k.make(length, b.data());
-                std::string text = p->DescribeFields();
-                for (bool all : {false, true})
-                    for (bool hex : {false, true})
-                        ASSERT_EQ(p->Describe(all, hex), text) << k.name << " " << length;
-                uint8_t ref = 0;
-                EXPECT_FALSE(p->GetMhaRefNum(ref));
-                EXPECT_TRUE(p->GetKindName().empty());
-                (void)p->AreFieldsValid();
-                (void)p->AwaitsReply();
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CheckPlainRendering(*p, k.name + (" " + std::to_string(length)), text));
                 if (p->IsLengthValid()) {
                     EXPECT_EQ(text.find("too short"), std::string::npos) << k.name << " " << length;
                 }

@@ -229,14 +229,22 @@ void CVeltraxDoc::SendNextPacket(bool retransmit)
     // ahead once the box is closed; nothing else is sent meanwhile.
     if (m_ctsWarningOpen)
         return;
-    if (m_sendQueue.empty() || !m_port.IsOpen())
+    // Something waits, the port is open, no other transmission is under way
+    // (unless this is its repetition) and the head has transmissions left; a
+    // head without any is dropped.
+    const auto mayGo = [this, retransmit] {
+        if (m_sendQueue.empty() || !m_port.IsOpen())
+            return false;
+        if (!retransmit && m_link.IsTransmitting())
+            return false;
+        if (!m_link.MayTransmit()) {
+            DropHeadAfterRetries();
+            return false;
+        }
+        return true;
+    };
+    if (!mayGo())
         return;
-    if (!retransmit && m_link.IsTransmitting())
-        return;
-    if (!m_link.MayTransmit()) {
-        DropHeadAfterRetries();
-        return;
-    }
     if (!m_port.WaitForCts()) {
         m_ctsWarningOpen = true;
         m_logFile.Flush();
@@ -244,14 +252,8 @@ void CVeltraxDoc::SendNextPacket(bool retransmit)
         m_ctsWarningOpen = false;
         // Acknowledgments and timers were handled while the box was open:
         // look at the queue as it is now.
-        if (m_sendQueue.empty() || !m_port.IsOpen())
+        if (!mayGo())
             return;
-        if (!retransmit && m_link.IsTransmitting())
-            return;
-        if (!m_link.MayTransmit()) {
-            DropHeadAfterRetries();
-            return;
-        }
     }
     Transmit(*m_sendQueue.front());
 }

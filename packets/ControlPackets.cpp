@@ -2,41 +2,9 @@
 
 #include "packets/CalendarDate.h"
 #include "packets/Formatters.h"
+#include "packets/PayloadFields.h"
 
 namespace {
-
-// Field readers bounded by the payload: a field the packet is too short to
-// hold (one that would lie in or past the checksum) reads as 0.
-bool InPayload(const CPkt& p, uint32_t pos, uint32_t width)
-{
-    return static_cast<uint64_t>(pos) + width <= p.PayloadEnd();
-}
-
-uint8_t Field8(const CPkt& p, uint32_t pos)
-{
-    return InPayload(p, pos, 1) ? p.GetByte(pos) : 0;
-}
-
-uint16_t Field16(const CPkt& p, uint32_t pos)
-{
-    return InPayload(p, pos, 2) ? p.GetWord(pos) : 0;
-}
-
-uint32_t Field24(const CPkt& p, uint32_t pos)
-{
-    return InPayload(p, pos, 3) ? p.GetTriple(pos) : 0;
-}
-
-uint32_t Field32(const CPkt& p, uint32_t pos)
-{
-    return InPayload(p, pos, 4) ? p.GetDword(pos) : 0;
-}
-
-// The field at pos is absent or no greater than max.
-bool AtMost(const CPkt& p, uint32_t pos, unsigned max)
-{
-    return !InPayload(p, pos, 1) || p.GetByte(pos) <= max;
-}
 
 // GPS time starts on 6 January 1980 at midnight.
 constexpr CalendarDate kGpsEpoch{80, 1, 6, 0, 0, 0};

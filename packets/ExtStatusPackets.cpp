@@ -1,18 +1,9 @@
 #include "packets/ExtStatusPackets.h"
 
 #include "packets/Formatters.h"
+#include "packets/PayloadFields.h"
 
 namespace {
-
-bool InPayload(const CPkt& p, uint32_t pos, uint32_t width = 1)
-{
-    return static_cast<uint64_t>(pos) + width <= p.PayloadEnd();
-}
-
-uint8_t Field8(const CPkt& p, uint32_t pos)
-{
-    return InPayload(p, pos) ? p.GetByte(pos) : 0;
-}
 
 // Appends the payload bytes from pos to the end of the payload as characters.
 void AppendPayloadChars(std::string& out, const CPkt& p, uint32_t pos)

@@ -41,6 +41,17 @@ uint32_t IbMessageLength(uint8_t msgBodyType, uint8_t subjectInd, uint32_t recip
            (HasAuxBodyType(msgBodyType) ? 1 : 0) + bodyCount;
 }
 
+// The IB Message's fixed fields from gwy_id to rcpnt_quan, which the
+// references with time stamp show too.
+void AppendIbFixedFields(std::string& out, const CIbMsgPkt& p)
+{
+    AppendPrintf(out,
+                 "gwy_id : %d\npolled : %d\nack_level : %d\npriority : %d\n"
+                 "msg_body_type : %d\nmha_ref_num : %d\nrcpnt_quan : %d\n",
+                 p.GetGwyId(), p.GetPolled(), p.GetAckLevel(), p.GetPriority(), p.GetMsgBodyType(),
+                 p.GetByte(kIbMhaRefNum), p.GetRcpntQuan());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- CMailPkt
@@ -252,11 +263,7 @@ std::string CIbMsgPkt::Describe(bool allContent, bool hex) const
         return ShortText();
     std::string out;
     if (allContent)
-        AppendPrintf(out,
-                     "gwy_id : %d\npolled : %d\nack_level : %d\npriority : %d\n"
-                     "msg_body_type : %d\nmha_ref_num : %d\nrcpnt_quan : %d\n",
-                     GetGwyId(), GetPolled(), GetAckLevel(), GetPriority(), GetMsgBodyType(),
-                     GetByte(kIbMhaRefNum), GetRcpntQuan());
+        AppendIbFixedFields(out, *this);
     out += "To : " + FormatRecipients(false) + "\n";
     out += "Subject : " + SubjectText() + "\n";
     AppendBody(out, hex);
@@ -328,12 +335,10 @@ std::string CIbIoMsgRefPkt::Describe(bool allContent, bool hex) const
     if (!HasFixedHeader())
         return ShortText();
     std::string out;
-    if (allContent)
-        AppendPrintf(out,
-                     "gwy_id : %d\npolled : %d\nack_level : %d\npriority : %d\n"
-                     "msg_body_type : %d\nmha_ref_num : %d\nrcpnt_quan : %d\nsubject_ind : %d\n",
-                     GetGwyId(), GetPolled(), GetAckLevel(), GetPriority(), GetMsgBodyType(),
-                     GetByte(kIbMhaRefNum), GetRcpntQuan(), GetSubjectInd());
+    if (allContent) {
+        AppendIbFixedFields(out, *this);
+        AppendPrintf(out, "subject_ind : %d\n", GetSubjectInd());
+    }
     out += "To : " + FormatRecipients(false) + "\n";
     AppendPrintf(out, "Time Stamp: %02d/%2d/%2d (%s) %d:%02d:%02d\n", GetYear(), GetMonth(),
                  GetDay(), DayOfWeekName(GetDayOfWeek()), GetHour(), GetMinute(), GetSecond());

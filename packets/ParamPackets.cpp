@@ -1,21 +1,12 @@
 #include "packets/ParamPackets.h"
 
 #include "packets/Formatters.h"
+#include "packets/PayloadFields.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-bool InPayload(const CPkt& p, uint32_t pos, uint32_t width = 1)
-{
-    return static_cast<uint64_t>(pos) + width <= p.PayloadEnd();
-}
-
-uint8_t Field8(const CPkt& p, uint32_t pos)
-{
-    return InPayload(p, pos) ? p.GetByte(pos) : 0;
-}
 
 // Parameters whose value is always shown byte by byte.
 bool IsByteListParameter(uint8_t num)

@@ -1,6 +1,7 @@
 #include "packets/ReportPackets.h"
 
 #include "packets/Formatters.h"
+#include "packets/PayloadFields.h"
 #include "packets/PositionPackets.h"
 
 namespace {
@@ -15,6 +16,22 @@ bool IsPositionReportType(uint8_t type)
 bool RequiresUnreferenced(uint8_t type)
 {
     return type == 0x35 || type == 0x37 || type == 0x4B || type == 0x4D;
+}
+
+// The header of the IB Report, which the self-diagnostic report reference
+// shares: gwy_id, polled, serv_type and or_ind at bytes 5 to 8, mha_ref_num
+// at byte 9.
+void AppendReportHeader(std::string& out, const CPkt& p)
+{
+    AppendPrintf(out, "gwy_id : %d\npolled : %d\nserv_type : %d\nor_ind : %d\nmha_ref_num : %d\n",
+                 p.GetByte(5), p.GetByte(6), p.GetByte(7), p.GetByte(8), p.GetByte(9));
+}
+
+// polled, serv_type and or_ind of that header are in range, as far as the
+// packet holds them (a missing field is left to the length test).
+bool IsReportHeaderValid(const CPkt& p)
+{
+    return AtMost(p, 6, 1) && AtMost(p, 7, 15) && AtMost(p, 8, 3);
 }
 
 } // namespace
@@ -127,8 +144,7 @@ std::string CIbReportPkt::Describe(bool allContent, bool hex) const
         return ShortPacketText(kMinLength);
     std::string out;
     if (allContent)
-        AppendPrintf(out, "gwy_id : %d\npolled : %d\nserv_type : %d\nor_ind : %d\nmha_ref_num : %d\n",
-                     GetGwyId(), GetPolled(), GetServType(), GetOrInd(), GetByte(9));
+        AppendReportHeader(out, *this);
     out += IsPositionReportType(GetType()) ? FormatPositionOrHex(hex) : FormatReportData(hex);
     return out;
 }
@@ -138,11 +154,7 @@ std::string CIbReportPkt::DescribeFields() const { return Describe(true, true); 
 bool CIbReportPkt::AreFieldsValid() const
 {
     // A field beyond the payload is left to the length test.
-    if (HasField(6) && GetPolled() > 1)
-        return false;
-    if (HasField(7) && GetServType() > 15)
-        return false;
-    if (HasField(8) && GetOrInd() > 3)
+    if (!IsReportHeaderValid(*this))
         return false;
     if (GetType() == 0x34 && HasField(6) && GetPolled() != 0)
         return false;
@@ -316,8 +328,7 @@ std::string CSelfDiagReportPkt::Describe(bool allContent, bool hex) const
         return ShortPacketText(kLength);
     std::string out;
     if (allContent)
-        AppendPrintf(out, "gwy_id : %d\npolled : %d\nserv_type : %d\nor_ind : %d\nmha_ref_num : %d\n",
-                     GetGwyId(), GetPolled(), GetServType(), GetOrInd(), GetByte(9));
+        AppendReportHeader(out, *this);
     out += "test_result :";
     AppendPrintf(out, hex ? "%02X %02X %02X\n" : "%d %d %d\n", GetTestResult(0), GetTestResult(1),
                  GetTestResult(2));
@@ -328,15 +339,9 @@ std::string CSelfDiagReportPkt::DescribeFields() const { return Describe(true, t
 
 bool CSelfDiagReportPkt::AreFieldsValid() const
 {
-    if (HasField(6) && GetPolled() > 1)
+    if (!IsReportHeaderValid(*this))
         return false;
-    if (HasField(7) && GetServType() > 15)
-        return false;
-    if (HasField(8) && GetOrInd() > 3)
-        return false;
-    if (HasField(9) && GetByte(9) != 255)
-        return false;
-    return true;
+    return !(HasField(9) && GetByte(9) != 255);
 }
 
 // ----------------------------------------------------- CStConditionReportPkt

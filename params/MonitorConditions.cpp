@@ -26,6 +26,26 @@ bool ReadZoneAndTime(CTextCursor& c, uint8_t& zone, uint8_t& hour, uint8_t& minu
     return true;
 }
 
+// The O/R indicator and the data set, the last fields of every condition.
+// The cursor is on the indicator.
+bool ReadToAndData(CTextCursor& c, uint8_t& to, CTxDataSet& data)
+{
+    to = Low8(IntegerAt(c));
+    if (!NextField(c))
+        return false;
+    return data.FromText(c);
+}
+
+// The condition code, then the indicator and the data set: the last fields
+// of both time conditions. The cursor is on the condition code.
+bool ReadConditionToAndData(CTextCursor& c, uint8_t& condition, uint8_t& to, CTxDataSet& data)
+{
+    condition = Low8(IntegerAt(c));
+    if (!NextField(c))
+        return false;
+    return ReadToAndData(c, to, data);
+}
+
 } // namespace
 
 // ---- CApptTimeCond ---------------------------------------------------------
@@ -58,13 +78,7 @@ bool CApptTimeCond::FromText(CTextCursor& c)
         return false;
     if (!NextField(c))
         return false;
-    m_condition = Low8(IntegerAt(c));
-    if (!NextField(c))
-        return false;
-    m_to = Low8(IntegerAt(c));
-    if (!NextField(c))
-        return false;
-    return m_data.FromText(c);
+    return ReadConditionToAndData(c, m_condition, m_to, m_data);
 }
 
 int CApptTimeCond::TimeKey(bool editing) const
@@ -108,13 +122,7 @@ bool CIntervalCond::FromText(CTextCursor& c)
     m_interval = IntegerAt(c);
     if (!NextField(c))
         return false;
-    m_condition = Low8(IntegerAt(c));
-    if (!NextField(c))
-        return false;
-    m_to = Low8(IntegerAt(c));
-    if (!NextField(c))
-        return false;
-    return m_data.FromText(c);
+    return ReadConditionToAndData(c, m_condition, m_to, m_data);
 }
 
 // ---- CIoTriggerCond --------------------------------------------------------
@@ -142,8 +150,5 @@ bool CIoTriggerCond::FromText(CTextCursor& c)
     m_trigger = Low8(IntegerAt(c));
     if (!NextField(c))
         return false;
-    m_to = Low8(IntegerAt(c));
-    if (!NextField(c))
-        return false;
-    return m_data.FromText(c);
+    return ReadToAndData(c, m_to, m_data);
 }

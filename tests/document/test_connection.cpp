@@ -3,8 +3,8 @@
 #include "document/VeltraxDoc.h"
 
 #include "packets/ControlPackets.h"
-#include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
+#include "support/PacketFromBytes.h"
 #include "support/ScriptedSc.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ struct Connection : ::testing::Test {
     void AddSubmission(uint8_t mhaRef, bool accepted)
     {
         const Bytes f = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, mhaRef, 1, 2, 3, 4, 5, 6});
-        Doc().m_lists[kSendLog].push_back(CreatePacket(static_cast<uint32_t>(f.size()), f.data(), 0x08));
+        Doc().m_lists[kSendLog].push_back(Packet(f));
         Doc().m_sendLogRecords.emplace_back(mhaRef, 2);
         Doc().m_sendLogRecords.back().m_accepted = accepted;
     }

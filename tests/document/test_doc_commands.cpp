@@ -3,8 +3,8 @@
 #include "document/VeltraxDoc.h"
 
 #include "packets/ControlPackets.h"
-#include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct DocCommands : ::testing::Test {
 
     const CPkt* AddTo(int list, const Bytes& f)
     {
-        Doc().m_lists[list].push_back(CreatePacket(static_cast<uint32_t>(f.size()), f.data(), f[1]));
+        Doc().m_lists[list].push_back(Packet(f));
         return Doc().m_lists[list].back().get();
     }
     const CPkt* AddReceived(uint8_t tag, uint32_t time)
@@ -128,7 +128,7 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
         CDocHarness hm(mode);
         CVeltraxDoc& doc = hm.Doc();
         const Bytes f = mode == kViewIbQueue ? IbReportRefFrame(0, 1) : UserCommandFrame(0, 1);
-        doc.m_lists[mode].push_back(CreatePacket(static_cast<uint32_t>(f.size()), f.data(), f[1]));
+        doc.m_lists[mode].push_back(Packet(f));
         doc.m_rcvLogRecords.emplace_back(0);
         doc.m_sendLogRecords.emplace_back(1, 0);
         ASSERT_TRUE(doc.CanDeleteAll());

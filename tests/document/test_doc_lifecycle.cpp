@@ -2,31 +2,18 @@
 
 #include "document/VeltraxDoc.h"
 
-#include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
+#include "support/FileContents.h"
+#include "support/PacketFromBytes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 struct DocLifecycle : ::testing::Test {
     CDocHarness h{kViewTerminal}; // opened without connection set-up
-    fs::path dir;
-
-    DocLifecycle()
-    {
-        dir = fs::temp_directory_path() /
-              ("corvane_doc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~DocLifecycle() override { fs::remove_all(dir); }
+    TempDir dir;
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
@@ -35,10 +22,10 @@ struct DocLifecycle : ::testing::Test {
     {
         CVeltraxDoc& d = Doc();
         const Bytes f = UserCommandFrame(0, 1);
-        d.m_lists[kReceiveLog].push_back(CreatePacket(static_cast<uint32_t>(f.size()), f.data(), f[1]));
+        d.m_lists[kReceiveLog].push_back(Packet(f));
         d.m_rcvLogRecords.emplace_back(1000);
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
-        d.m_lists[kSendLog].push_back(CreatePacket(static_cast<uint32_t>(r.size()), r.data(), r[1]));
+        d.m_lists[kSendLog].push_back(Packet(r));
         d.m_sendLogRecords.emplace_back(3, 2);
         d.m_mhaRefNum = 4;
         d.m_portNumber = 2;
@@ -91,7 +78,7 @@ TEST_F(DocLifecycle, SaveModifiedSavesWithoutAsking)
     EXPECT_FALSE(Doc().SaveModified()); // no path, and the user cancels Save As
     EXPECT_EQ(Ui().SaveAsRequests(), 1);
 
-    const std::string path = (dir / "a.crv").string();
+    const std::string path = dir / "a.crv";
     Ui().QueueSaveAsPath(path);
     EXPECT_TRUE(Doc().SaveModified());
     EXPECT_EQ(Doc().GetPathName(), path);
@@ -101,11 +88,8 @@ TEST_F(DocLifecycle, SaveModifiedSavesWithoutAsking)
 TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
 {
     Fill();
-    const std::string path = (dir / "bad.crv").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "\x01\xC0\x12";
-    }
+    const std::string path = dir / "bad.crv";
+    WriteText(path, "\x01\xC0\x12");
     EXPECT_FALSE(Doc().OnOpenDocument(path));
     ASSERT_FALSE(Ui().Messages().empty());
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
@@ -120,13 +104,13 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 {
     Fill();
     Doc().m_sendLogRecords[0].m_accepted = true;
-    const std::string path = (dir / "round.crv").string();
+    const std::string path = dir / "round.crv";
     ASSERT_TRUE(Doc().OnSaveDocument(path));
     EXPECT_EQ(Doc().GetPathName(), path);
 
     CDocHarness other;
     CVeltraxDoc& d = other.Doc();
-    d.m_holdList.push_back(CreatePacket(7, AckFrame(0).data(), 1));
+    d.m_holdList.push_back(Packet(AckFrame(0)));
     ASSERT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.GetPathName(), path);
     EXPECT_FALSE(d.IsModified());
@@ -151,7 +135,7 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 
 TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
 {
-    const std::string path = (dir / "traffic.log").string();
+    const std::string path = dir / "traffic.log";
     Ui().QueueLogFilePath(path);
     Doc().OnOpenLogFile();
     ASSERT_TRUE(Doc().IsLogFileOpen());
@@ -163,8 +147,7 @@ TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
     Doc().OnCloseLogFile();
     EXPECT_FALSE(Doc().IsLogFileOpen());
 
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadText(path);
     const size_t ack = text.find("<- 05 01 07 00 00 C1 32 \nLink Level Acknowledgment\n");
     const size_t cmd = text.find("<- 05 0D 0D 00");
     const size_t ours = text.find("-> 85 01 07 00 00");
@@ -174,7 +157,7 @@ TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
     EXPECT_LT(cmd, ours); // received before it is acknowledged
     EXPECT_EQ(text.substr(0, 1), "[");
 
-    Ui().QueueLogFilePath((dir / "no" / "such" / "dir.log").string());
+    Ui().QueueLogFilePath(dir / "no/such/dir.log");
     Doc().OnOpenLogFile();
     EXPECT_FALSE(Doc().IsLogFileOpen());
     EXPECT_EQ(Ui().Messages().back().text, "File Open Error");
@@ -186,7 +169,7 @@ TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
     Doc().m_portNumber = 1;
     ASSERT_TRUE(Doc().OpenPort());
     Ui().QueueAnswer(MsgAnswer::Cancel);
-    EXPECT_FALSE(Doc().OnOpenDocument((dir / "x.crv").string()));
+    EXPECT_FALSE(Doc().OnOpenDocument(dir / "x.crv"));
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().DeleteContents());
     EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);

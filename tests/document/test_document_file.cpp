@@ -3,7 +3,9 @@
 
 #include "document/DocumentFile.h"
 #include "packets/Archive.h"
-#include "packets/PacketTypeTable.h"
+#include "support/FileContents.h"
+#include "support/PacketFromBytes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,53 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvane-docfile-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& path() const { return m_path; }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_path))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string m_path;
-};
-
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::unique_ptr<CPkt> Packet(Bytes b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
-}
 
 Bytes Serialize(CDocumentFileData& data, CDocumentFileReport* report = nullptr)
 {

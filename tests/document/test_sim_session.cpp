@@ -6,22 +6,13 @@
 #include "packets/ControlPackets.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/ReportPackets.h"
-#include "support/DocHarness.h"
-#include "tools/scsim/SimulatedSc.h"
+#include "support/SimScRig.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct SimSession : ::testing::Test {
-    CSimulatedSc sc;
-    CDocHarness h;
-
-    SimSession() { h.UseSimulatedSc(sc); }
-
-    CVeltraxDoc& Doc() { return h.Doc(); }
-    CTestUi& Ui() { return h.Ui(); }
-
+struct SimSession : SimScTest {
     // What the mail composer does for a report (service type 4: recipient
     // acknowledgment): a copy in the Send Log with its record, the packet
     // and a status request in the send queue.
@@ -147,20 +138,18 @@ TEST_F(SimSession, NumberedSCSwitchesTheLinkAndDuplicatesAreRecognised)
 {
     CSimulatedSc::Config config;
     config.numbered = true;
-    CSimulatedSc numbered(config);
-    CDocHarness hn;
-    hn.UseSimulatedSc(numbered);
-    ASSERT_TRUE(hn.Doc().OpenPort());
-    ASSERT_EQ(hn.Ui().Progresses().size(), 1u);
-    EXPECT_TRUE(hn.Ui().Progresses()[0].ok);
-    EXPECT_TRUE(hn.Doc().m_link.IsSequenced());
+    SimScRig numbered(config);
+    ASSERT_TRUE(numbered.Doc().OpenPort());
+    ASSERT_EQ(numbered.Ui().Progresses().size(), 1u);
+    EXPECT_TRUE(numbered.Ui().Progresses()[0].ok);
+    EXPECT_TRUE(numbered.Doc().m_link.IsSequenced());
 
-    numbered.DeliverUserCommand(130, {1, 2, 3, 4, 5});
-    numbered.RepeatNextPacket();
-    ASSERT_TRUE(hn.RunUntil([&] { return hn.Doc().m_lists[kReceiveLog].size() == 1; }, 30000));
-    hn.RunFor(20000);
-    EXPECT_EQ(hn.Doc().m_lists[kReceiveLog].size(), 1u);
-    EXPECT_TRUE(hn.Ui().Messages().empty());
+    numbered.sc.DeliverUserCommand(130, {1, 2, 3, 4, 5});
+    numbered.sc.RepeatNextPacket();
+    ASSERT_TRUE(numbered.h.RunUntil([&] { return numbered.Doc().m_lists[kReceiveLog].size() == 1; }, 30000));
+    numbered.h.RunFor(20000);
+    EXPECT_EQ(numbered.Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_TRUE(numbered.Ui().Messages().empty());
 }
 
 TEST_F(SimSession, ASilentSCIsGivenUpAfterSixTransmissions)

@@ -1,8 +1,10 @@
 // The traffic log: entry format, writing as it goes, opening and failures.
 
 #include "document/TrafficLog.h"
-#include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "support/FileContents.h"
+#include "support/PacketFromBytes.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,35 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvane-trafficlog-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::unique_ptr<CPkt> Packet(std::vector<uint8_t> b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
-}
 
 // A Link Level Acknowledgment from the SC: seven bytes.
 std::unique_ptr<CPkt> Ack() { return Packet({0x05, 0x01, 0x07, 0x00, 0x00, 0xC1, 0xB2}); }

@@ -1,13 +1,13 @@
 // The body loader: edit text or a file, the limit, and its messages.
 
 #include "mail/MailBody.h"
+#include "support/TempDir.h"
 #include "support/TestUi.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,26 +18,13 @@ namespace fs = std::filesystem;
 struct MailBody : ::testing::Test {
     uint64_t now = 0;
     CTestUi ui{now};
-    fs::path dir;
+    TempDir dir;
     std::array<uint8_t, 64> buffer{};
     uint32_t length = 12345;
 
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("corvane_mailbody_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        buffer.fill(0xEE);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { buffer.fill(0xEE); }
 
-    std::string File(const std::string& name, const std::string& contents)
-    {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << contents;
-        return p.string();
-    }
+    std::string File(const std::string& name, const std::string& contents) { return dir.File(name, contents); }
     bool Load(std::string_view text, const std::string& path, uint32_t limit)
     {
         return LoadMailBody(ui, text, path, limit, buffer, length);
@@ -135,8 +122,8 @@ TEST_F(MailBody, AFileOverTheLimitAsksWithItsName)
 
 TEST_F(MailBody, AFileThatCannotBeReadIsReported)
 {
-    const std::string missing = (dir / "missing %s.txt").string();
-    const std::string folder = (dir / "folder").string();
+    const std::string missing = dir / "missing %s.txt";
+    const std::string folder = dir / "folder";
     fs::create_directories(folder);
     for (const std::string& path : {missing, folder}) {
         ui.ClearMessages();

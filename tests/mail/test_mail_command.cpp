@@ -3,18 +3,14 @@
 // the message reference counter.
 
 #include "document/VeltraxDoc.h"
-#include "mail/MailBody.h"
 #include "mail/MailFlow.h"
 #include "mail/Recipients.h"
 #include "packets/MessagePackets.h"
-#include "support/AnsweringSc.h"
-#include "support/DocHarness.h"
+#include "support/AnsweringScTest.h"
+#include "support/MailSteps.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -22,12 +18,8 @@ using Strings = std::vector<std::string>;
 
 const Strings kDefaults = {"S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08"};
 
-struct MailCommand : ::testing::Test {
-    CDocHarness h{kViewSendLog};
-    CAnsweringSc sc{h.Far()};
-
-    CVeltraxDoc& Doc() { return h.Doc(); }
-    CTestUi& Ui() { return h.Ui(); }
+struct MailCommand : AnsweringScTest {
+    MailCommand() : AnsweringScTest(kViewSendLog) {}
 
     void SetUp() override
     {
@@ -40,11 +32,10 @@ struct MailCommand : ::testing::Test {
         sc.SetValue("S07", "0,5");
         sc.SetValue("S08", "4");
     }
+    // The set-up's frames and messages are forgotten too.
     void Connect()
     {
-        ASSERT_TRUE(Doc().OpenPort());
-        h.Pump();
-        sc.ClearRecords();
+        AnsweringScTest::Connect();
         h.Far().Clear();
         Ui().ClearMessages();
     }
@@ -56,26 +47,6 @@ struct MailCommand : ::testing::Test {
             if (FrameType(f) == type)
                 out.push_back(f);
         return out;
-    }
-    // The user fills the Message dialog and presses OK, as the dialog's OK
-    // does: the rows encoded, the body loaded.
-    static CTestUi::DialogStep<ComposedMessage> Write(std::vector<RecipientRow> rows, std::string subject,
-                                                      std::string text, std::string path = "")
-    {
-        return [=](ComposedMessage& m, CTestUi& ui) {
-            const EncodedRecipients e = EncodeRecipients(rows);
-            std::memcpy(m.recipients.data(), e.bytes.data(), e.length);
-            m.recipientLength = e.length;
-            m.recipientCount = e.count;
-            m.subject = subject;
-            return LoadMailBody(ui, text, path, kMaxMessageBody, m.body, m.bodyLength);
-        };
-    }
-    static CTestUi::DialogStep<ComposedGlobalGram> GlobalGram(std::string text, std::string path = "")
-    {
-        return [=](ComposedGlobalGram& g, CTestUi& ui) {
-            return LoadMailBody(ui, text, path, kMaxGlobalGramBody, g.body, g.bodyLength);
-        };
     }
     static Bytes Payload(const Bytes& frame) { return Bytes(frame.begin() + 5, frame.end() - 2); }
     std::vector<int> GlobalGramRefs()
@@ -90,7 +61,7 @@ struct MailCommand : ::testing::Test {
 TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
 {
     Connect();
-    Ui().QueueMessage(Write({{RecipientClass::Primary, 3, ""}, {RecipientClass::Blind, 0, "ops"}}, "Hello",
+    Ui().QueueMessage(WriteMessage({{RecipientClass::Primary, 3, ""}, {RecipientClass::Blind, 0, "ops"}}, "Hello",
                             "line 1\nline 2"));
     Doc().OnMailMessage();
     h.Pump();
@@ -149,7 +120,7 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
     // The defaults are known now: the next message goes straight to its
     // dialog.
     sc.ClearRecords();
-    Ui().QueueMessage(Write({{RecipientClass::Primary, 1, ""}}, "", "x"));
+    Ui().QueueMessage(WriteMessage({{RecipientClass::Primary, 1, ""}}, "", "x"));
     Doc().OnMailMessage();
     h.Pump();
     EXPECT_TRUE(sc.queries.empty());
@@ -208,18 +179,15 @@ TEST_F(MailCommand, DefaultMessageAndReportsWithTheirLevels)
 TEST_F(MailCommand, GlobalGramNeedsNoDefaults)
 {
     Connect();
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("corvane_gg_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
-    std::ofstream(file, std::ios::binary) << std::string(300, 'g');
-    Ui().QueueGlobalGram(GlobalGram("", file.string()));
+    const TempDir dir;
+    const std::string file = dir.File("gg.txt", std::string(300, 'g'));
+    Ui().QueueGlobalGram(WriteGlobalGram("", file));
     Doc().OnMailGlobalGram();
     h.Pump();
-    std::filesystem::remove(file);
 
     EXPECT_EQ(Ui().Progresses().size(), 1u);
     EXPECT_TRUE(sc.queries.empty());
-    EXPECT_EQ(Ui().CountMessages("Send first 229 bytes of " + file.string()), 1);
+    EXPECT_EQ(Ui().CountMessages("Send first 229 bytes of " + file), 1);
     // Seeded from the cache as it stands: its defaults.
     EXPECT_EQ(Ui().GlobalGramsShown()[0].gwyId, 130);
     EXPECT_EQ(Ui().GlobalGramsShown()[0].to, 1);
@@ -282,11 +250,11 @@ TEST_F(MailCommand, CancelledGateEmptiesTheQueueAndOpensNoDialog)
 TEST_F(MailCommand, ABodyThatFailsToLoadSendsNothing)
 {
     Connect();
-    Ui().QueueGlobalGram(GlobalGram("text", "/no/such/file"));
+    Ui().QueueGlobalGram(WriteGlobalGram("text", "/no/such/file"));
     Doc().OnMailGlobalGram();
     h.Pump();
     EXPECT_EQ(Ui().CountMessages("Error: Edit and File are selected"), 1);
-    Ui().QueueGlobalGram(GlobalGram("", "/no/such/file"));
+    Ui().QueueGlobalGram(WriteGlobalGram("", "/no/such/file"));
     Doc().OnMailGlobalGram();
     h.Pump();
     EXPECT_EQ(Ui().CountMessages("Can't Open /no/such/file"), 1);
@@ -300,14 +268,14 @@ TEST_F(MailCommand, TheCounterSkips255AndOnlyOKTakesANumber)
     Connect();
     Doc().SetMhaRefNum(253);
     for (int i = 0; i < 2; ++i) {
-        Ui().QueueGlobalGram(GlobalGram("g"));
+        Ui().QueueGlobalGram(WriteGlobalGram("g"));
         Doc().OnMailGlobalGram();
     }
     // A cancelled dialog takes no number; the next one shows the same.
     Ui().QueueGlobalGram(nullptr);
     Doc().OnMailGlobalGram();
     for (int i = 0; i < 2; ++i) {
-        Ui().QueueGlobalGram(GlobalGram("g"));
+        Ui().QueueGlobalGram(WriteGlobalGram("g"));
         Doc().OnMailGlobalGram();
     }
     h.Pump();
@@ -340,7 +308,7 @@ TEST_F(MailCommand, SettingTheCounter)
     Ui().QueueMhaRefNum(254);
     Doc().OnSettingMhaRefNum();
     EXPECT_TRUE(Doc().IsModified());
-    Ui().QueueGlobalGram(GlobalGram("g"));
+    Ui().QueueGlobalGram(WriteGlobalGram("g"));
     Doc().OnMailGlobalGram();
     h.Pump();
     EXPECT_EQ(GlobalGramRefs(), std::vector<int>{254});
@@ -349,7 +317,7 @@ TEST_F(MailCommand, SettingTheCounter)
 
 TEST_F(MailCommand, MailNeedsAConnection)
 {
-    Ui().QueueGlobalGram(GlobalGram("g"));
+    Ui().QueueGlobalGram(WriteGlobalGram("g"));
     Doc().OnMailGlobalGram();
     Doc().OnMailMessage();
     Doc().OnMailReport();

@@ -2,45 +2,34 @@
 // each kind of submission taken, accepted and notified.
 
 #include "document/VeltraxDoc.h"
-#include "mail/MailBody.h"
 #include "mail/Recipients.h"
-#include "support/DocHarness.h"
-#include "tools/scsim/SimulatedSc.h"
+#include "support/MailSteps.h"
+#include "support/SimScRig.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace {
 
-TEST(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
+struct MailSim : SimScTest {
+    MailSim() : SimScTest(kViewSendLog) {}
+};
+
+TEST_F(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
 {
-    CSimulatedSc sc;
     sc.Params().Set("S01", "42");
     sc.Params().Set("S06", "4");
-    CDocHarness h{kViewSendLog};
-    h.UseSimulatedSc(sc);
     ASSERT_TRUE(h.Doc().OpenPort());
     h.RunFor(1000);
 
-    h.Ui().QueueMessage([](ComposedMessage& m, CTestUi& ui) {
-        const RecipientRow rows[] = {{RecipientClass::Primary, 2, ""}, {RecipientClass::Copied, 0, "base@port"}};
-        const EncodedRecipients e = EncodeRecipients(rows);
-        std::memcpy(m.recipients.data(), e.bytes.data(), e.length);
-        m.recipientLength = e.length;
-        m.recipientCount = e.count;
-        m.subject = "Position";
-        return LoadMailBody(ui, "All well\n", "", kMaxMessageBody, m.body, m.bodyLength);
-    });
+    h.Ui().QueueMessage(WriteMessage({{RecipientClass::Primary, 2, ""}, {RecipientClass::Copied, 0, "base@port"}},
+                                     "Position", "All well\n"));
     h.Doc().OnMailMessage();
     h.Ui().QueueReport([](ComposedReport& r, CTestUi&) {
         r.userData = {1, 2, 3, 4, 5, 6};
         return true;
     });
     h.Doc().OnMailReport();
-    h.Ui().QueueGlobalGram([](ComposedGlobalGram& g, CTestUi& ui) {
-        return LoadMailBody(ui, "gg", "", kMaxGlobalGramBody, g.body, g.bodyLength);
-    });
+    h.Ui().QueueGlobalGram(WriteGlobalGram("gg"));
     h.Doc().OnMailGlobalGram();
 
     // The gate read the SC's defaults once.

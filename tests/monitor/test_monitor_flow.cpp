@@ -6,8 +6,7 @@
 #include "monitor/MonitorRules.h"
 #include "params/ParamFlow.h"
 #include "params/ScParamCache.h"
-#include "support/AnsweringSc.h"
-#include "support/DocHarness.h"
+#include "support/AnsweringScTest.h"
 
 #include <gtest/gtest.h>
 
@@ -178,25 +177,12 @@ TEST(MonitorSettings, EveryRowInItsOrder)
 const Strings kMonitorQueries = {"A05", "B01", "B02", "M01", "S25", "S55", "S56", "S60",
                                  "S74", "S75", "S76", "S57", "S58", "S79", "S64", "S86"};
 
-struct MonitorCommand : ::testing::Test {
-    CDocHarness h;
-    CAnsweringSc sc{h.Far()};
-
-    CVeltraxDoc& Doc() { return h.Doc(); }
-    CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
-
+struct MonitorCommand : AnsweringScTest {
     void SetUp() override
     {
         sc.answers["B01"] = "QZB01=1,+9,0,8,30,0,1,1,3\r\nQZB01=3,+9,0,12,0,0,2,2\r\n";
         sc.SetValue("S79", "15");
         sc.answers["M01"] = "QZM01=HELLO\r";
-    }
-    void Connect()
-    {
-        ASSERT_TRUE(Doc().OpenPort());
-        h.Pump();
-        sc.ClearRecords();
     }
     void Run(std::function<bool(CMonitorData&, CTestUi&)> dialog)
     {

@@ -4,20 +4,11 @@
 #include "document/VeltraxDoc.h"
 #include "monitor/MonitorFlow.h"
 #include "monitor/MonitorRules.h"
-#include "support/DocHarness.h"
-#include "tools/scsim/SimulatedSc.h"
+#include "support/SimScRig.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-int CountEvents(const CSimulatedSc& sc, const std::string& text)
-{
-    int n = 0;
-    for (const ScLogEntry& e : sc.Log())
-        n += e.kind == ScLogEntry::Kind::Event && e.text.find(text) != std::string::npos;
-    return n;
-}
 
 // The text commands the DTE sent, in order.
 std::vector<std::string> Commands(const CSimulatedSc& sc)
@@ -33,11 +24,10 @@ std::vector<std::string> Commands(const CSimulatedSc& sc)
     return out;
 }
 
-TEST(MonitorSim, EveryRowIsWrittenTakenAndReRead)
+using MonitorSim = SimScTest;
+
+TEST_F(MonitorSim, EveryRowIsWrittenTakenAndReRead)
 {
-    CSimulatedSc sc;
-    CDocHarness h;
-    h.UseSimulatedSc(sc);
     ASSERT_TRUE(h.Doc().OpenPort());
     h.RunFor(1000);
     sc.ClearLog();
@@ -118,19 +108,17 @@ TEST(MonitorSim, EveryRowIsWrittenTakenAndReRead)
     EXPECT_TRUE(Commands(sc).empty());
 }
 
-TEST(MonitorSim, TheIntervalOnADualPortSC)
+TEST_F(MonitorSim, TheIntervalOnADualPortSC)
 {
     CSimulatedSc::Config config;
     config.dualPort = true;
     config.numbered = true;
-    CSimulatedSc sc(config);
-    sc.Params().Set("B01", "1,+0,0,6,0,0,1,1");
-    CDocHarness h;
-    h.UseSimulatedSc(sc);
-    ASSERT_TRUE(h.Doc().OpenPort());
-    h.RunFor(1000);
-    sc.ClearLog();
-    h.Ui().QueueMonitor([](CMonitorData& m, CTestUi&) {
+    SimScRig dual(config);
+    dual.sc.Params().Set("B01", "1,+0,0,6,0,0,1,1");
+    ASSERT_TRUE(dual.Doc().OpenPort());
+    dual.h.RunFor(1000);
+    dual.sc.ClearLog();
+    dual.Ui().QueueMonitor([](CMonitorData& m, CTestUi&) {
         CIntervalCond i = m.interval;
         i.m_interval = 90;
         i.m_data.SetItem(4, 1);
@@ -140,18 +128,18 @@ TEST(MonitorSim, TheIntervalOnADualPortSC)
         PutIoTrigger(m, 0, io);
         return true;
     });
-    h.Doc().OnToolMonitor();
-    h.RunFor(5000);
-    const std::vector<std::string> sent = Commands(sc);
+    dual.Doc().OnToolMonitor();
+    dual.h.RunFor(5000);
+    const std::vector<std::string> sent = Commands(dual.sc);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0], "$QZB05");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 16, sent.end()),
               (std::vector<std::string>{"$QZB01=1,+0,0,6,0,0,1,0", "$QZB02=+0,0,0,0,90,0,1,4", "$QZB05=0,1,1,0",
                                         "$QZS18", "$QZS37"}));
-    EXPECT_EQ(CountEvents(sc, "refused"), 0);
-    EXPECT_EQ(sc.Params().Value("B02"), "+0,0,0,0,90,0,1,4");
-    EXPECT_EQ(sc.Params().Value("B05", 0), "1,1,0");
-    EXPECT_FALSE(h.Doc().m_scParams.m_apptTimes[0].IsActive());
+    EXPECT_EQ(CountEvents(dual.sc, "refused"), 0);
+    EXPECT_EQ(dual.sc.Params().Value("B02"), "+0,0,0,0,90,0,1,4");
+    EXPECT_EQ(dual.sc.Params().Value("B05", 0), "1,1,0");
+    EXPECT_FALSE(dual.Doc().m_scParams.m_apptTimes[0].IsActive());
 }
 
 } // namespace

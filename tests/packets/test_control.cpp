@@ -4,6 +4,9 @@
 
 #include "packets/ControlPackets.h"
 #include "packets/Formatters.h"
+#include "support/Frames.h"
+#include "support/PacketFromBytes.h"
+#include "support/RenderChecks.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,30 +20,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-// A packet from the SC: start 0x05, the envelope around payload, checksum set.
-std::vector<uint8_t> Frame(uint8_t type, std::vector<uint8_t> payload)
-{
-    std::vector<uint8_t> b = {0x05, type, 0, 0, 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.resize(b.size() + 2);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
-
-template <class Kind>
-Kind Make(const std::vector<uint8_t>& b)
-{
-    return Kind(static_cast<uint32_t>(b.size()), b.data());
-}
-
-bool IsShortText(const std::string& s, uint32_t needed)
-{
-    return s.find("too short") != std::string::npos &&
-           s.find(StrPrintf(", %u needed", needed)) != std::string::npos;
-}
 
 // ---------------------------------------------------------------------------
 
@@ -332,12 +311,6 @@ struct KindCase {
     uint32_t needed;  // length that renders every field; 0 = depends on the contents
 };
 
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t n, const uint8_t* b) { return std::make_unique<Kind>(n, b); };
-}
-
 TEST(ControlRobustness, AnyBytesRenderWithinThePacket)
 {
     const KindCase kinds[] = {
@@ -360,17 +333,10 @@ TEST(ControlRobustness, AnyBytesRenderWithinThePacket)
                 if (length > 1)
                     b[1] = k.type;
                 auto p = k.make(length, b.data());
-                std::string text = p->DescribeFields();
-                for (bool all : {false, true})
-                    for (bool hex : {false, true})
-                        ASSERT_EQ(p->Describe(all, hex), text) << k.name << " " << length;
-                uint8_t ref = 0;
-                EXPECT_FALSE(p->GetMhaRefNum(ref));
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CheckPlainRendering(*p, k.name + (" " + std::to_string(length)), text));
                 EXPECT_TRUE(p->GetAddressSummary().empty());
                 EXPECT_TRUE(p->GetSubjectSummary().empty());
-                EXPECT_TRUE(p->GetKindName().empty());
-                (void)p->AreFieldsValid();
-                (void)p->AwaitsReply();
 
                 uint32_t needed = k.needed;
                 if (!needed)

@@ -5,6 +5,7 @@
 #include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,15 @@
 
 namespace {
 
-std::unique_ptr<CPkt> FromBytes(std::vector<uint8_t> b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
-}
-
 TEST(Checksum, DteAcknowledgmentVerifiesAndAnyChangedByteBreaksIt)
 {
     std::vector<uint8_t> ack = {0x85, 0x01, 0x07, 0x00, 0x00, 0xC1, 0xB2};
-    EXPECT_TRUE(FromBytes(ack)->IsChecksumValid());
+    EXPECT_TRUE(Packet(ack)->IsChecksumValid());
     for (size_t i = 0; i < ack.size(); ++i) {
         for (int delta : {1, 0x80, 0xFF}) {
             auto changed = ack;
             changed[i] = static_cast<uint8_t>(changed[i] + delta);
-            EXPECT_FALSE(FromBytes(changed)->IsChecksumValid()) << "byte " << i << " +" << delta;
+            EXPECT_FALSE(Packet(changed)->IsChecksumValid()) << "byte " << i << " +" << delta;
         }
     }
 }
@@ -43,7 +39,7 @@ TEST(Checksum, PacketsShorterThanTheEnvelopeAreNeverIntact)
 {
     for (size_t n = 0; n < 7; ++n) {
         std::vector<uint8_t> zeros(n, 0);
-        EXPECT_FALSE(FromBytes(zeros)->IsChecksumValid()) << n;
+        EXPECT_FALSE(Packet(zeros)->IsChecksumValid()) << n;
     }
 }
 
@@ -62,7 +58,7 @@ TEST(Accessors, ReadLittleEndianAndYieldZeroOutsideThePacket)
 
 TEST(Factory, UnknownTypeIsAPlainPacketRenderedAsItsHexDump)
 {
-    auto p = FromBytes({0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x00, 0x00});
+    auto p = Packet({0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x00, 0x00});
     EXPECT_EQ(GetPacketTypeName(0x42), "Undefined Packet Type\n");
     EXPECT_FALSE(IsKnownPacketType(0x42));
     for (bool all : {false, true})
@@ -93,7 +89,7 @@ TEST(Factory, TypePredicatesFollowTheirRanges)
 
 TEST(Persistence, RecordIsCountThenBytesAndReloadsByteIdentical)
 {
-    auto p = FromBytes({0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x01, 0x02});
+    auto p = Packet({0x05, 0x42, 0x08, 0x00, 0x00, 0xAB, 0x01, 0x02});
     CArchive out;
     p->Serialize(out);
     ASSERT_TRUE(out.Ok());

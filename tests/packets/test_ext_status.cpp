@@ -3,6 +3,9 @@
 
 #include "packets/ExtStatusPackets.h"
 #include "packets/Formatters.h"
+#include "support/Frames.h"
+#include "support/PacketFromBytes.h"
+#include "support/RenderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Frame(uint8_t type, std::vector<uint8_t> payload)
-{
-    std::vector<uint8_t> b = {0x05, type, 0, 0, 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.resize(b.size() + 2);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
-
-template <class Kind>
-Kind Make(const std::vector<uint8_t>& b)
-{
-    return Kind(static_cast<uint32_t>(b.size()), b.data());
-}
-
-std::vector<uint8_t> Text(const std::string& s)
-{
-    return std::vector<uint8_t>(s.begin(), s.end());
-}
 
 // ---------------------------------------------------------------------------
 
@@ -125,7 +106,7 @@ TEST(IbSubject, LengthFollowsTheEntryCount)
 {
     std::string entries = std::string("Weather report\0", 15) + std::string("Hello\0\0\0\0\0\0\0\0\0\0", 15);
     std::vector<uint8_t> payload = {2};
-    auto t = Text(entries);
+    auto t = TextBytes(entries);
     payload.insert(payload.end(), t.begin(), t.end());
     auto p = Make<CIbSubjectPkt>(Frame(0x50, payload));
     ASSERT_EQ(p.GetLength(), 38u);
@@ -170,7 +151,7 @@ TEST(TxLog, CountLineThenTheLogText)
 
 TEST(GpsPosition, PayloadIsShownAsText)
 {
-    auto p = Make<CGpsPositionPkt>(Frame(0x70, Text(std::string("N35.1,E139.7\0X", 14))));
+    auto p = Make<CGpsPositionPkt>(Frame(0x70, TextBytes(std::string("N35.1,E139.7\0X", 14))));
     EXPECT_TRUE(p.IsLengthValid());
     EXPECT_EQ(p.DescribeFields(), "N35.1,E139.7<NULL>X");
     auto empty = Make<CGpsPositionPkt>(Frame(0x70, {}));
@@ -183,12 +164,6 @@ TEST(GpsPosition, PayloadIsShownAsText)
 }
 
 // ---------------------------------------------------------------------------
-
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t n, const uint8_t* b) { return std::make_unique<Kind>(n, b); };
-}
 
 TEST(ExtStatusRobustness, AnyBytesRenderWithinThePacket)
 {
@@ -221,15 +196,8 @@ TEST(ExtStatusRobustness, AnyBytesRenderWithinThePacket)
                 if (length > 1)
                     b[1] = k.type;
                 auto p = k.make(length, b.data());
-                std::string text = p->DescribeFields();
-                for (bool all : {false, true})
-                    for (bool hex : {false, true})
-                        ASSERT_EQ(p->Describe(all, hex), text) << k.name << " " << length;
-                uint8_t ref = 0;
-                EXPECT_FALSE(p->GetMhaRefNum(ref));
-                EXPECT_TRUE(p->GetKindName().empty());
-                (void)p->AreFieldsValid();
-                (void)p->AwaitsReply();
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CheckPlainRendering(*p, k.name + (" " + std::to_string(length)), text));
                 bool isShort = text.find("too short") != std::string::npos;
                 EXPECT_EQ(isShort, length < k.needed) << k.name << " " << length;
                 if (p->IsLengthValid()) {

@@ -1,6 +1,7 @@
 // Message packets: layouts, summaries, renderings, validation, short packets.
 
 #include "packets/MessagePackets.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +14,12 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Str(const std::string& s)
-{
-    return Bytes(s.begin(), s.end());
-}
-
 Bytes Cat(std::initializer_list<Bytes> parts)
 {
     Bytes out;
     for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
-}
-
-// A received packet: envelope from the SC, the payload, a correct checksum.
-Bytes Packet(uint8_t type, const Bytes& payload)
-{
-    const size_t length = payload.size() + 7;
-    Bytes b = {0x05, type, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    uint8_t c0, c1;
-    ComputeChecksum(b.data(), b.size(), c0, c1);
-    b.push_back(c0);
-    b.push_back(c1);
-    return b;
 }
 
 // The message kind for a type code, as the factory builds it.
@@ -60,7 +41,7 @@ std::unique_ptr<CPkt> MakeKind(uint8_t type, const Bytes& b)
 
 std::unique_ptr<CPkt> Received(uint8_t type, const Bytes& payload)
 {
-    return MakeKind(type, Packet(type, payload));
+    return MakeKind(type, Frame(type, payload));
 }
 
 // IB Message header bytes 5 to 12.
@@ -76,8 +57,8 @@ const Bytes kList = {'a', 0, 'b', 0, 'c', 0, 'd'};  // a message list body
 class IbMessageBuilt : public ::testing::Test {
 protected:
     const Bytes recipients = {0x03, 'A', 'B', 0x90};
-    const Bytes subject = Str("Hi");
-    const Bytes body = Str("hello");
+    const Bytes subject = TextBytes("Hi");
+    const Bytes body = TextBytes("hello");
     CIbMsgPkt pkt{0x85, 1, 0, 2, 1, 0, 7, 2, 1, recipients.data(), 4, subject.data(), 2,
                   body.data(), 5, 5};
 };
@@ -121,7 +102,7 @@ TEST_F(IbMessageBuilt, SummariesAndRenderings)
 TEST(IbMessage, WithoutSubjectOrAuxiliaryTypeWritesNeither)
 {
     const Bytes recipient = {0x82};
-    const Bytes subject = Str("ignored");
+    const Bytes subject = TextBytes("ignored");
     const Bytes body = {0xDE, 0xAD};
     CIbMsgPkt p(0x85, 0, 1, 4, 3, 14, 0, 1, 0, recipient.data(), 1, subject.data(), 7,
                 body.data(), 2, 0x55);
@@ -155,13 +136,13 @@ TEST_P(SubjectCases, SubjectLengthAndText)
 }
 
 INSTANTIATE_TEST_SUITE_P(IbMessage, SubjectCases, ::testing::Values(
-    SubjectCase{1, Cat({Str("Hi"), {0}, Str("body")}), "Hi", 3},
-    SubjectCase{1, Cat({Str("Hi"), {0}}), "Hi", 3},
+    SubjectCase{1, Cat({TextBytes("Hi"), {0}, TextBytes("body")}), "Hi", 3},
+    SubjectCase{1, Cat({TextBytes("Hi"), {0}}), "Hi", 3},
     // No NUL: the subject runs to the end of the payload, its last byte unshown.
-    SubjectCase{1, Str("abc"), "ab", 3},
+    SubjectCase{1, TextBytes("abc"), "ab", 3},
     SubjectCase{1, {}, "", 0},
-    SubjectCase{0, Cat({Str("Hi"), {0}, Str("body")}), "", 0},
-    SubjectCase{2, Cat({Str("Hi"), {0}}), "", 0}));
+    SubjectCase{0, Cat({TextBytes("Hi"), {0}, TextBytes("body")}), "", 0},
+    SubjectCase{2, Cat({TextBytes("Hi"), {0}}), "", 0}));
 
 TEST(IbMessage, RecipientWithoutTerminalIsCutAtTheEndOfThePayload)
 {
@@ -183,7 +164,7 @@ TEST(IbMessage, UndefinedAuxiliaryTypeShowsTheBodyAsUserData)
 
 TEST(IbMessage, BodyTypeAbove15IsNamedAsUndefined)
 {
-    auto p = Received(0x06, Cat({IbHeader(0x20, 1, 0), {0x01}, Str("xy")}));
+    auto p = Received(0x06, Cat({IbHeader(0x20, 1, 0), {0x01}, TextBytes("xy")}));
     EXPECT_FALSE(p->AreFieldsValid());
     EXPECT_NE(p->Describe(false, false)
                   .find("Message body type : (*** Undefined msg_body_type 20***)\nMessage : \nxy\n"),
@@ -204,7 +185,7 @@ TEST(IbMessage, MissingAuxiliaryByteIsReportedNotReadFromTheChecksum)
 TEST(IbMessage, UserMessageReferenceHasOneRecipientByteAndNoSubject)
 {
     // subject_ind 1 is out of range here, and does not make the body a subject.
-    auto p = Received(0x3C, Cat({IbHeader(14, 1, 1, 255), {0x05}, Str("hi")}));
+    auto p = Received(0x3C, Cat({IbHeader(14, 1, 1, 255), {0x05}, TextBytes("hi")}));
     EXPECT_EQ(p->GetAddressSummary(), "Indicator 5(primary) ");
     EXPECT_EQ(p->GetSubjectSummary(), "");
     EXPECT_NE(p->Describe(false, false).find("Message : \nhi\n"), std::string::npos);
@@ -224,7 +205,7 @@ Bytes IoRefPayload(uint8_t recipient, uint8_t dayOfWeek, const Bytes& rest)
 
 TEST(IoMessageReference, RendersRecipientTimeStampAndBody)
 {
-    auto p = Received(0x3D, IoRefPayload(0x02, 5, Cat({{5}, Str("pos")})));
+    auto p = Received(0x3D, IoRefPayload(0x02, 5, Cat({{5}, TextBytes("pos")})));
     EXPECT_EQ(p->Describe(true, false),
               "gwy_id : 0\npolled : 0\nack_level : 1\npriority : 1\nmsg_body_type : 0\n"
               "mha_ref_num : 255\nrcpnt_quan : 1\nsubject_ind : 0\n"
@@ -246,7 +227,7 @@ TEST(IoMessageReference, RendersRecipientTimeStampAndBody)
 
 TEST(IoMessageReference, RecipientNeverRunsIntoTheTimeStamp)
 {
-    auto p = Received(0x40, IoRefPayload('A', 0, Cat({{5}, Str("x")})));
+    auto p = Received(0x40, IoRefPayload('A', 0, Cat({{5}, TextBytes("x")})));
     EXPECT_EQ(p->GetAddressSummary(), "Indicator 1*** Format Error (Undefined Address Terminal) *** ");
     EXPECT_NE(p->Describe(false, false).find("(Sun.) 14:05:09\nMessage body type : IA5TEXT ia5\n"),
               std::string::npos);
@@ -256,7 +237,7 @@ TEST(IoMessageReference, RecipientNeverRunsIntoTheTimeStamp)
 
 TEST(ObMessage, RendersOriginatorRecipientsSubjectAndMessageList)
 {
-    auto p = Received(0x0C, Cat({{2, 1, 15, 3}, Str("bob"), {0x00, 0x01, 0x92}, Str("S"), {0},
+    auto p = Received(0x0C, Cat({{2, 1, 15, 3}, TextBytes("bob"), {0x00, 0x01, 0x92}, TextBytes("S"), {0},
                                  {3}, kList}));
     EXPECT_EQ(p->Describe(true, false),
               "gwy_id : 2\nsubject_ind : 1\nmsg_body_type : 15\nor_quan : 3\n"
@@ -411,7 +392,7 @@ class ShortPacketCases : public ::testing::TestWithParam<ShortCase> {};
 TEST_P(ShortPacketCases, BelowTheFixedHeaderNothingIsShownButTheNotice)
 {
     const ShortCase& c = GetParam();
-    const Bytes full = Packet(c.type, Bytes(c.needed - 7, 0x01));
+    const Bytes full = Frame(c.type, Bytes(c.needed - 7, 0x01));
     for (uint32_t length = 0; length < c.needed; ++length) {
         Bytes cut(full.begin(), full.begin() + length);
         auto p = MakeKind(c.type, cut);

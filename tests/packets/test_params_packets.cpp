@@ -4,6 +4,9 @@
 
 #include "packets/Formatters.h"
 #include "packets/ParamPackets.h"
+#include "support/Frames.h"
+#include "support/PacketFromBytes.h"
+#include "support/RenderChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +18,12 @@
 
 namespace {
 
-std::vector<uint8_t> Frame(uint8_t type, std::vector<uint8_t> payload, uint8_t start = 0x05)
-{
-    std::vector<uint8_t> b = {start, type, 0, 0, 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.resize(b.size() + 2);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
-
-template <class Kind>
-Kind Make(const std::vector<uint8_t>& b)
-{
-    return Kind(static_cast<uint32_t>(b.size()), b.data());
-}
-
 // A Parameter Response payload: status, number, count, values, the spare byte.
 std::vector<uint8_t> Response(uint8_t status, uint8_t num, std::vector<uint8_t> values)
 {
-    std::vector<uint8_t> p = {status, num, static_cast<uint8_t>(values.size())};
-    p.insert(p.end(), values.begin(), values.end());
-    p.push_back(0);
-    return p;
-}
-
-bool IsShortText(const std::string& s, uint32_t needed)
-{
-    return s.find("too short") != std::string::npos &&
-           s.find(StrPrintf(", %u needed", needed)) != std::string::npos;
+    values.insert(values.begin(), {status, num, static_cast<uint8_t>(values.size())});
+    values.push_back(0);
+    return values;
 }
 
 // ---------------------------------------------------------------------------
@@ -253,12 +232,6 @@ TEST(FunctionCmd, OverlongTextIsCutToFitTheLengthField)
 
 // ---------------------------------------------------------------------------
 
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t n, const uint8_t* b) { return std::make_unique<Kind>(n, b); };
-}
-
 TEST(ParamRobustness, AnyBytesRenderWithinThePacket)
 {
     struct KindCase {
@@ -288,15 +261,8 @@ TEST(ParamRobustness, AnyBytesRenderWithinThePacket)
                     b[k.countPos - 1] = static_cast<uint8_t>(rng() % 2 ? 50 : rng() % 64);
                 }
                 auto p = k.make(length, b.data());
-                std::string text = p->DescribeFields();
-                for (bool all : {false, true})
-                    for (bool hex : {false, true})
-                        ASSERT_EQ(p->Describe(all, hex), text) << k.name << " " << length;
-                uint8_t ref = 0;
-                EXPECT_FALSE(p->GetMhaRefNum(ref));
-                EXPECT_TRUE(p->GetKindName().empty());
-                (void)p->AreFieldsValid();
-                (void)p->AwaitsReply();
+                std::string text;
+                ASSERT_NO_FATAL_FAILURE(CheckPlainRendering(*p, k.name + (" " + std::to_string(length)), text));
                 if (p->IsLengthValid()) {
                     EXPECT_EQ(text.find("too short"), std::string::npos) << k.name << " " << length;
                 }

@@ -2,6 +2,8 @@
 
 #include "packets/Formatters.h"
 #include "packets/PositionPackets.h"
+#include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& payload)
-{
-    std::vector<uint8_t> b(payload.size() + 7, 0);
-    b[0] = 0x05;
-    b[1] = type;
-    std::copy(payload.begin(), payload.end(), b.begin() + 5);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
-
-template <class Kind>
-std::unique_ptr<Kind> Make(uint8_t type, const std::vector<uint8_t>& payload)
-{
-    auto b = Frame(type, payload);
-    return std::make_unique<Kind>(static_cast<uint32_t>(b.size()), b.data());
-}
 
 void AppendTriple(std::vector<uint8_t>& v, uint32_t c)
 {

@@ -7,6 +7,8 @@
 
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
+#include "support/Frames.h"
+#include "support/PacketFromBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +19,6 @@
 #include <vector>
 
 namespace {
-
-// A whole packet of the type around the payload, with a valid checksum.
-std::vector<uint8_t> Frame(uint8_t type, const std::vector<uint8_t>& payload)
-{
-    std::vector<uint8_t> b(payload.size() + 7, 0);
-    b[0] = 0x05;
-    b[1] = type;
-    std::copy(payload.begin(), payload.end(), b.begin() + 5);
-    b[2] = static_cast<uint8_t>(b.size());
-    b[3] = static_cast<uint8_t>(b.size() >> 8);
-    ComputeChecksum(b.data(), b.size() - 2, b[b.size() - 2], b[b.size() - 1]);
-    return b;
-}
-
-template <class Kind>
-std::unique_ptr<Kind> Make(uint8_t type, const std::vector<uint8_t>& payload)
-{
-    auto b = Frame(type, payload);
-    return std::make_unique<Kind>(static_cast<uint32_t>(b.size()), b.data());
-}
 
 std::string MhaText(const CPkt& p)
 {
@@ -168,8 +150,8 @@ TEST(PositionReport, UserDataShownAsLatitudeAndLongitudeUnlessHex)
          "00 00 80 00 00 80\n"},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> def = {5};
-        def.insert(def.end(), c.userData.begin(), c.userData.end());
+        std::vector<uint8_t> def = c.userData;
+        def.insert(def.begin(), 5);
         auto p = Make<CIbDefReportPkt>(0x11, def);
         EXPECT_EQ(p->GetKindName(), "Report(Position)");
         EXPECT_EQ(p->Describe(false, false), c.text);
@@ -360,12 +342,6 @@ struct KindCase {
     bool variable;       // ... or at least this length
     bool summaries;      // has a Type column text
 };
-
-template <class Kind>
-std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
-{
-    return [](uint32_t length, const uint8_t* bytes) { return std::make_unique<Kind>(length, bytes); };
-}
 
 std::vector<KindCase> AllKinds()
 {

@@ -5,8 +5,7 @@
 #include "document/VeltraxDoc.h"
 #include "packets/ReportPackets.h"
 #include "params/ParamFlow.h"
-#include "support/AnsweringSc.h"
-#include "support/DocHarness.h"
+#include "support/AnsweringScTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +24,7 @@ Strings Concat(Strings a, const Strings& b)
     return a;
 }
 
-struct ParamCommand : ::testing::Test {
-    CDocHarness h;
-    CAnsweringSc sc{h.Far()};
-
-    CVeltraxDoc& Doc() { return h.Doc(); }
-    CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
-
+struct ParamCommand : AnsweringScTest {
     void SetUp() override
     {
         sc.SetValue("S01", "99");
@@ -42,11 +34,10 @@ struct ParamCommand : ::testing::Test {
         sc.SetValue("S85", "1,2,3,4,5,6,7,8,9,10,11,12");
         sc.answers["S71"] = "QZS71=AB12\r";
     }
+    // The set-up's frames are forgotten too.
     void Connect()
     {
-        ASSERT_TRUE(Doc().OpenPort());
-        h.Pump();
-        sc.ClearRecords();
+        AnsweringScTest::Connect();
         h.Far().Clear();
     }
     // Runs the command; sheet is the user's work on the sheet (nullptr:

@@ -3,32 +3,13 @@
 
 #include "document/VeltraxDoc.h"
 #include "params/ParamFlow.h"
-#include "support/DocHarness.h"
-#include "tools/scsim/SimulatedSc.h"
+#include "support/SimScRig.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Events of the simulator's log that contain text.
-int CountEvents(const CSimulatedSc& sc, const std::string& text)
-{
-    int n = 0;
-    for (const ScLogEntry& e : sc.Log())
-        n += e.kind == ScLogEntry::Kind::Event && e.text.find(text) != std::string::npos;
-    return n;
-}
-
-struct ParamSim : ::testing::Test {
-    CSimulatedSc sc;
-    CDocHarness h;
-
-    ParamSim() { h.UseSimulatedSc(sc); }
-
-    CVeltraxDoc& Doc() { return h.Doc(); }
-    CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
-};
+using ParamSim = SimScTest;
 
 TEST_F(ParamSim, EveryRowIsWrittenTakenAndConfirmed)
 {
@@ -133,26 +114,24 @@ TEST_F(ParamSim, DualPortSCTakesItsSecondPort)
         CSimulatedSc::Config config;
         config.dualPort = true;
         config.numbered = numberedFromStart;
-        CSimulatedSc dual(config);
-        CDocHarness hd;
-        hd.UseSimulatedSc(dual);
-        ASSERT_TRUE(hd.Doc().OpenPort());
-        EXPECT_TRUE(hd.Doc().m_link.IsSequenced());
-        hd.Ui().QueueParamSheet([](CParamSheetData& s, CTestUi&) {
+        SimScRig dual(config);
+        ASSERT_TRUE(dual.Doc().OpenPort());
+        EXPECT_TRUE(dual.Doc().m_link.IsSequenced());
+        dual.Ui().QueueParamSheet([](CParamSheetData& s, CTestUi&) {
             s.serial.ports[1].m_baud = 2;
             s.serial.ports[1].m_dataBits = 7;
             return true;
         });
-        hd.Doc().OnToolParameterSettings();
-        hd.RunFor(5000);
-        ASSERT_FALSE(hd.Ui().Progresses().empty());
-        EXPECT_TRUE(hd.Ui().Progresses().back().ok);
-        EXPECT_TRUE(dual.IsNumbered());
-        EXPECT_EQ(dual.Params().Value("S43", 1), "2,2,1,7");
-        EXPECT_EQ(dual.Params().Value("S43", 0), "4,2,1,8");
-        EXPECT_EQ(hd.Doc().m_scParams.m_serial[1].ToText(), "2,2,1,7");
-        EXPECT_EQ(CountEvents(dual, "refused"), 0);
-        EXPECT_TRUE(hd.Ui().Messages().empty());
+        dual.Doc().OnToolParameterSettings();
+        dual.h.RunFor(5000);
+        ASSERT_FALSE(dual.Ui().Progresses().empty());
+        EXPECT_TRUE(dual.Ui().Progresses().back().ok);
+        EXPECT_TRUE(dual.sc.IsNumbered());
+        EXPECT_EQ(dual.sc.Params().Value("S43", 1), "2,2,1,7");
+        EXPECT_EQ(dual.sc.Params().Value("S43", 0), "4,2,1,8");
+        EXPECT_EQ(dual.Doc().m_scParams.m_serial[1].ToText(), "2,2,1,7");
+        EXPECT_EQ(CountEvents(dual.sc, "refused"), 0);
+        EXPECT_TRUE(dual.Ui().Messages().empty());
     }
 }
 

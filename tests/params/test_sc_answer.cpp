@@ -3,6 +3,7 @@
 #include "ExactText.h"
 #include "packets/Pkt.h"
 #include "params/ScParamCache.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -89,16 +90,11 @@ TEST(HandleAnswer, TheTextEndsAtTheFirstNul)
     EXPECT_FALSE(c.m_romX2C1);
 }
 
+// An answer from the SC carrying payload, as a plain packet.
 std::unique_ptr<CPkt> Packet(std::string_view payload)
 {
-    std::vector<uint8_t> b = {0x05, 0x71, 0, 0, 0};
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.push_back(0);
-    b.push_back(0);
-    b[2] = static_cast<uint8_t>(b.size());
-    auto p = std::make_unique<CPkt>(static_cast<uint32_t>(b.size()), b.data());
-    p->SetChecksum();
-    return p;
+    const Bytes b = FunctionAnswerFrame(0, payload);
+    return std::make_unique<CPkt>(static_cast<uint32_t>(b.size()), b.data());
 }
 
 TEST(ScAnswerText, IsThePayloadUpToTheChecksumOrTheFirstNul)

@@ -29,6 +29,16 @@ Bytes WithBadChecksum(Bytes frame)
     return frame;
 }
 
+Bytes TextBytes(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Frame(uint8_t type, const Bytes& payload, uint8_t start)
+{
+    return MakeFrame(start, type, 0, payload);
+}
+
 Bytes AckFrame(uint8_t code, uint8_t start)
 {
     return MakeFrame(start, 0x01, code);
@@ -74,7 +84,7 @@ Bytes SysAnnounceFrame(uint8_t seq, uint8_t code, uint8_t destOrInd, uint8_t sta
 
 Bytes FunctionAnswerFrame(uint8_t seq, std::string_view text, uint8_t start)
 {
-    return MakeFrame(start, 0x71, seq, Bytes(text.begin(), text.end()));
+    return MakeFrame(start, 0x71, seq, TextBytes(text));
 }
 
 std::string_view FunctionTextOf(const Bytes& f)

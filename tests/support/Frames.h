@@ -1,17 +1,21 @@
 #pragma once
 // Builders of raw frames as they travel on the line, for tests.
 
+#include "support/Bytes.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
-
-using Bytes = std::vector<uint8_t>;
 
 // start, type, the length field, byte 4 = seq, the payload, the checksum.
 Bytes MakeFrame(uint8_t start, uint8_t type, uint8_t seq, const Bytes& payload = {});
 // The same with the two checksum bytes inverted.
 Bytes WithBadChecksum(Bytes frame);
+// The characters of text as payload bytes.
+Bytes TextBytes(std::string_view text);
+// A packet of the type around payload, sequence byte 0, checksum set: from
+// the SC unless another start byte is given.
+Bytes Frame(uint8_t type, const Bytes& payload, uint8_t start = 0x05);
 
 // A Link Level Acknowledgment from the SC.
 Bytes AckFrame(uint8_t code, uint8_t start = 0x05);

@@ -4,6 +4,7 @@
 
 #include "packets/Pkt.h"
 #include "serial/FrameAssembler.h"
+#include "support/Frames.h"
 #include "tools/scsim/SimulatedSc.h"
 
 #include <cstdint>
@@ -37,9 +38,7 @@ struct ScFrame {
 inline std::vector<uint8_t> DtePacket(uint8_t type, const std::vector<uint8_t>& payload, uint8_t start = 0x85,
                                       uint8_t seq = 0)
 {
-    CPkt p(start, type, static_cast<uint32_t>(payload.size() + 7), payload.empty() ? nullptr : payload.data());
-    p.SetStartAndSeq(start, seq);
-    return std::vector<uint8_t>(p.GetData(0), p.GetData(0) + p.GetLength());
+    return MakeFrame(start, type, seq, payload);
 }
 
 inline std::vector<uint8_t> CommCmd(uint8_t typeCode, uint8_t value0 = 0, uint8_t start = 0x85, uint8_t seq = 0)
@@ -49,22 +48,20 @@ inline std::vector<uint8_t> CommCmd(uint8_t typeCode, uint8_t value0 = 0, uint8_
 
 inline std::vector<uint8_t> TextCmd(const std::string& text, uint8_t start = 0x85, uint8_t seq = 0)
 {
-    return DtePacket(0x71, std::vector<uint8_t>(text.begin(), text.end()), start, seq);
+    return DtePacket(0x71, TextBytes(text), start, seq);
 }
 
 inline std::vector<uint8_t> DteAck(uint8_t code = 0, uint8_t start = 0x85)
 {
-    CPkt p(start, 0x01, 7);
-    p.SetStartAndSeq(start, code);
-    return std::vector<uint8_t>(p.GetData(0), p.GetData(0) + 7);
+    return AckFrame(code, start);
 }
 
 // An IB Message with one indicator recipient, no subject, body type 14.
 inline std::vector<uint8_t> IbMessage(uint8_t mhaRef, uint8_t ackLevel, uint8_t polled = 0,
                                       const std::string& body = "hello", uint8_t seq = 0)
 {
-    std::vector<uint8_t> payload = {130, polled, ackLevel, 1, 14, mhaRef, 1, 0, 0x01};
-    payload.insert(payload.end(), body.begin(), body.end());
+    std::vector<uint8_t> payload = TextBytes(body);
+    payload.insert(payload.begin(), {130, polled, ackLevel, 1, 14, mhaRef, 1, 0, 0x01});
     return DtePacket(0x06, payload, 0x85, seq);
 }
 

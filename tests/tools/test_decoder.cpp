@@ -1,64 +1,27 @@
 // corvane-decode as a user runs it: input forms, output forms, errors and
 // exit statuses.
 
+#include "support/ShellCommand.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 class Decoder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/corvane-decode-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    std::string File(const std::string& name, const std::string& text) { return m_dir.File(name, text); }
 
-    std::string File(const std::string& name, const std::string& text)
-    {
-        std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    Result Run(const std::string& args, const std::string& stdinText = "")
+    CommandResult Run(const std::string& args, const std::string& stdinText = "")
     {
         std::string in = File("stdin.txt", stdinText);
-        std::string out = m_dir + "/out.txt", err = m_dir + "/err.txt";
-        std::string cmd = std::string(CORVANE_BIN_DIR) + "/corvane-decode " + args + " <'" + in +
-                          "' >'" + out + "' 2>'" + err + "'";
-        Result r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
+        return RunCommand(std::string(CORVANE_BIN_DIR) + "/corvane-decode " + args + " <'" + in + "'", m_dir);
     }
 
-    static std::string Slurp(const std::string& path)
-    {
-        std::ifstream f(path, std::ios::binary);
-        std::stringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-
-    std::string m_dir;
+    TempDir m_dir;
 };
 
 const char kAck[] = "05 01 07 00 00 C1 32";
@@ -88,7 +51,7 @@ TEST_F(Decoder, BadLinesAreReportedByNumberWithinTheirFileSkippedAndGiveStatusOn
 TEST_F(Decoder, UnreadableFileIsNamedAndGivesStatusTwoAfterTheOthersAreDecoded)
 {
     std::string a = File("a.hex", std::string(kAck) + "\n");
-    auto r = Run("'" + m_dir + "/missing.hex' - '" + a + "'", std::string(kAck) + "\n");
+    auto r = Run("'" + m_dir / "missing.hex" + "' - '" + a + "'", std::string(kAck) + "\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("missing.hex"), std::string::npos);
     EXPECT_EQ(r.out, std::string(kAckText) + kAckText);
@@ -126,7 +89,7 @@ TEST_F(Decoder, HelpAndCommandLineErrors)
     EXPECT_NE(help.out.find("--document"), std::string::npos);
     EXPECT_EQ(Run("--bogus").status, 2);
     EXPECT_EQ(Run("--document").status, 2);
-    auto doc = Run("--document '" + m_dir + "/nothing.crv'");
+    auto doc = Run("--document '" + m_dir / "nothing.crv" + "'");
     EXPECT_EQ(doc.status, 2);
     EXPECT_EQ(doc.out, "");
     EXPECT_NE(doc.err, "");

@@ -1,62 +1,21 @@
 // corvane-decode --document: the printed form of a saved connection.
 
 #include "document/DocumentFile.h"
-#include "packets/PacketTypeTable.h"
+#include "support/PacketFromBytes.h"
+#include "support/ShellCommand.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvane-printer-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Printed {
-    int status;
-    std::string out;
-    std::string err;
-};
-
 // corvane-decode --document FILE, with env set before it ("TZ=...").
-Printed PrintDocument(const TempDir& dir, const std::string& file, const std::string& env = "")
+CommandResult PrintDocument(const TempDir& dir, const std::string& file, const std::string& env = "")
 {
-    std::string out = dir / "stdout", err = dir / "stderr";
-    std::string cmd = env + " '" + std::string(CORVANE_BIN_DIR) + "/corvane-decode' --document '" +
-                      file + "' >'" + out + "' 2>'" + err + "'";
-    int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out), ReadText(err)};
-}
-
-std::unique_ptr<CPkt> Packet(std::vector<uint8_t> b)
-{
-    return CreatePacket(static_cast<uint32_t>(b.size()), b.data(), b.size() > 1 ? b[1] : 0);
+    return RunCommand(env + " '" + std::string(CORVANE_BIN_DIR) + "/corvane-decode' --document '" + file + "'",
+                      dir);
 }
 
 // Packets of a type without a kind of its own, so that only the log records
@@ -93,7 +52,7 @@ TEST(DocumentPrinter, PrintsTheSettingsAndOneTabSeparatedLinePerEntry)
     CDocumentFileData d = Sample();
     std::string error;
     ASSERT_TRUE(SaveDocumentFile(dir / "doc.crv", d, error)) << error;
-    Printed run = PrintDocument(dir, dir / "doc.crv");
+    CommandResult run = PrintDocument(dir, dir / "doc.crv");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "port_number : 3\n"
@@ -110,7 +69,7 @@ TEST(DocumentPrinter, PrintsTheSettingsAndOneTabSeparatedLinePerEntry)
     EXPECT_EQ(run.err, "");
 
     // Times are local.
-    Printed tokyo = PrintDocument(dir, dir / "doc.crv", "TZ=XST-9");
+    CommandResult tokyo = PrintDocument(dir, dir / "doc.crv", "TZ=XST-9");
     EXPECT_NE(tokyo.out.find("Mar 07, 2024  18:05:03"), std::string::npos) << tokyo.out;
 }
 
@@ -118,7 +77,7 @@ TEST(DocumentPrinter, AFileThatDoesNotLoadPrintsOnlyTheReason)
 {
     TempDir dir;
     std::ofstream(dir / "bad.crv") << "not a document";
-    Printed run = PrintDocument(dir, dir / "bad.crv");
+    CommandResult run = PrintDocument(dir, dir / "bad.crv");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("corvane-decode: Cannot open \"" + (dir / "bad.crv") + "\": ", 0), 0u)
@@ -135,7 +94,7 @@ TEST(DocumentPrinter, RepairsMadeWhileLoadingAreWarnedAbout)
     d.rcvLogRecords.clear();  // a packet without its record
     std::string error;
     ASSERT_TRUE(SaveDocumentFile(dir / "uneven.crv", d, error)) << error;
-    Printed run = PrintDocument(dir, dir / "uneven.crv");
+    CommandResult run = PrintDocument(dir, dir / "uneven.crv");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Receive Log : 1\n\t\t\tJan 01, 1970  00:00:00\n"), std::string::npos)
         << run.out;

@@ -4,6 +4,7 @@
 #include "packets/Pkt.h"
 #include "serial/FrameAssembler.h"
 #include "tools/decode/DocumentPrinter.h"
+#include "tools/decode/FieldEscape.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -63,18 +64,6 @@ int HexValue(char c)
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-void AppendField(std::string& out, const std::string& field)
-{
-    for (char c : field) {
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c; break;
-        }
-    }
-}
 
 class Decoder {
 public:

@@ -3,6 +3,7 @@
 #include "document/DocumentFile.h"
 #include "document/LogColumns.h"
 #include "packets/Formatters.h"
+#include "tools/decode/FieldEscape.h"
 
 #include <ostream>
 #include <vector>
@@ -14,14 +15,7 @@ void AppendRow(std::string& out, const std::vector<std::string>& columns)
     for (size_t i = 0; i < columns.size(); ++i) {
         if (i)
             out += '\t';
-        for (char c : columns[i]) {
-            switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c; break;
-            }
-        }
+        AppendField(out, columns[i]);
     }
     out += '\n';
 }

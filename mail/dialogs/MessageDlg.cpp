@@ -275,11 +275,8 @@ bool CMessageDlg::ReadFields()
     if (m_addressEdit->isEnabled() && !ReadTextField(m_addressEdit, static_cast<int>(kMaxAddressLength), address))
         return false;
     uint8_t bodyType = 0;
-    if (!ComboGetValue(m_bodyType, bodyType)) {
-        ShowDialogWarning(m_bodyType, QStringLiteral("Can't read Message Body Type"));
-        m_bodyType->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (!ComboGetValue(m_bodyType, bodyType))
+        return RefuseField(m_bodyType, QStringLiteral("Can't read Message Body Type"));
     m_subject = subject;
     m_indicator = static_cast<uint8_t>(indicator);
     m_address = address;

@@ -155,11 +155,8 @@ void CReportDlg::accept()
             return;
         out.userData[i] = static_cast<uint8_t>(value);
     }
-    if (!ComboGetValue(m_servType, out.servType)) {
-        ShowDialogWarning(m_servType, QStringLiteral("Can't read Serv Type"));
-        m_servType->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    if (!ComboGetValue(m_servType, out.servType))
+        return (void)RefuseField(m_servType, QStringLiteral("Can't read Serv Type"));
     out.polled = m_polled->checkedId();
     if (!ReadIntField(m_gwyId, 0, 255, value))
         return;

@@ -12,16 +12,6 @@
 
 #include <cmath>
 
-
-bool RefuseControl(QWidget* control, const QString& text)
-{
-    ShowDialogWarning(control, text);
-    control->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->selectAll();
-    return false;
-}
-
 namespace {
 
 QLineEdit* MakePatternEdit(QWidget* parent, int id, int maxChars, const QString& pattern)

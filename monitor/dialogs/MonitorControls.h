@@ -22,11 +22,6 @@ class QButtonGroup;
 class QLineEdit;
 
 
-
-// Shows text as the dialog's warning, puts the focus on control and
-// returns false.
-bool RefuseControl(QWidget* control, const QString& text);
-
 // A line edit for a whole number: digits only, at most maxChars of them.
 QLineEdit* MakeIntEdit(QWidget* parent, int id, int maxChars);
 // A line edit for a real number: an optional sign, digits and one point.

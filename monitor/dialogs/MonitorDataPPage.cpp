@@ -88,7 +88,7 @@ bool CMonitorDataPPage::Validate()
         read.m_ports[i] = FlagFromBox(stored, IsOn(stored), m_ports[i]->isChecked());
     }
     if (!read.HasAny())
-        return RefuseControl(m_ports[0], QStringLiteral("Please select Analog port"));
+        return RefuseField(m_ports[0], QStringLiteral("Please select Analog port"));
     m_read = read;
     return true;
 }

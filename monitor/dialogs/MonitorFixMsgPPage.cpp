@@ -79,7 +79,7 @@ bool CMonitorFixMsgPPage::Validate()
 {
     const QString text = m_edit->toPlainText();
     if (ScLength(text) > kMaxChars)
-        return RefuseControl(m_edit, TextLimitText(kMaxChars));
+        return RefuseField(m_edit, TextLimitText(kMaxChars));
     m_read = text == m_shown ? m_fixedMessage : ScText(text);
     return true;
 }

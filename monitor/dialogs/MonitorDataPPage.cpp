@@ -31,7 +31,7 @@ QGroupBox* RadioBox(QWidget* parent, const QString& title, QButtonGroup* group)
 } // namespace
 
 CMonitorDataPPage::CMonitorDataPPage(QWidget* parent)
-    : CMonitorSheetPage(QStringLiteral("Data Format"), parent)
+    : CPropertyPage(QStringLiteral("Data Format"), parent)
 {
     m_txType = MakeRadioGroup(this, {"Text", "Binary (10Byte)", "Binary (6Byte)"}, 1129);
     m_binary = MakeRadioGroup(this, {"apart", "bundled"}, 1132);
@@ -88,7 +88,7 @@ bool CMonitorDataPPage::Validate()
         read.m_ports[i] = FlagFromBox(stored, IsOn(stored), m_ports[i]->isChecked());
     }
     if (!read.HasAny())
-        return RefuseField(m_ports[0], QStringLiteral("Please select Analog port"));
+        return Refuse(m_ports[0], QStringLiteral("Please select Analog port"));
     m_read = read;
     return true;
 }

@@ -43,7 +43,7 @@ QGroupBox* ValueWithUnits(QWidget* parent, const QString& title, QLineEdit* edit
 } // namespace
 
 CMonitorDetectPPage::CMonitorDetectPPage(QWidget* parent)
-    : CMonitorSheetPage(QStringLiteral("Detect"), parent)
+    : CPropertyPage(QStringLiteral("Detect"), parent)
 {
     // Created top to bottom, which is the tab order.
     m_distanceEdit = MakeRealEdit(this, 1138, 10);

@@ -1,7 +1,6 @@
 #pragma once
 // Pieces shared by the mail composition dialogs: the resource ids their
-// controls carry as object names, the body type and service type lists, the
-// number fields, the read-only reference field, the OK/Cancel row, and the
+// controls carry as object names, the number fields, the read-only reference field, the OK/Cancel row, and the
 // conversions between the records' single-byte text and the controls.
 
 #include "ui/ControlIds.h"
@@ -12,7 +11,6 @@
 #include <initializer_list>
 #include <string>
 
-class QComboBox;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -48,12 +46,6 @@ enum MailControlId : int {
     kIdBodyType = 1176,
 };
 
-
-// "IA5TEXT ia5" 0x50, "IA5TEXT ita2" 0x20, "Bilaterally Defined(binary
-// data)" 0x0E; the value selected, or nothing when it is not in the list.
-void FillBodyTypeList(QComboBox* list, int selectValue);
-// The four composable service types, in their sorted order.
-void FillServiceTypeList(QComboBox* list, int selectValue);
 
 // An edit for an unsigned byte: up to three digits can be typed; the range
 // is checked when the dialog reads it back.

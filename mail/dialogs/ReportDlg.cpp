@@ -4,6 +4,7 @@
 #include "mail/dialogs/UpDownEdit.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogChecks.h"
+#include "ui/MailTypeLists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

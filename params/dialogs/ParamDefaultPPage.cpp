@@ -1,6 +1,7 @@
 #include "params/dialogs/ParamDefaultPPage.h"
 
 #include "ui/ComboHelpers.h"
+#include "ui/MailTypeLists.h"
 #include "ui/SpinButton.h"
 
 #include <QButtonGroup>
@@ -13,9 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kBodyTypeValues[] = {0x50, 0x20, 14};
-constexpr int kServTypeValues[] = {0, 2, 4, 10};
 
 // An O/R indicator edit with its arrows, in one row of the grid.
 QLineEdit* AddIndicatorRow(QGridLayout* grid, QWidget* parent, int row, const QString& label,
@@ -104,16 +102,8 @@ void CParamDefaultPPage::Load()
     m_messageSpin->SetRange(0, 15);
     m_reportOrInd->setText(QString::number(m_fields.reportOrInd));
     m_messageOrInd->setText(QString::number(m_fields.messageOrInd));
-    ComboAddStrings(m_bodyType,
-                    {QStringLiteral("IA5TEXT ia5"), QStringLiteral("IA5TEXT ita2"),
-                     QStringLiteral("Bilaterally Defined(binary data)")},
-                    kBodyTypeValues, m_fields.bodyType);
-    ComboAddStrings(m_servType,
-                    {QStringLiteral(" 0: Normal priority, no ack expected"),
-                     QStringLiteral(" 2: Normal priority, ack delivery to Gwy"),
-                     QStringLiteral(" 4: Normal priority, ack deliver to recipient"),
-                     QStringLiteral("10: Special delivery priority, no ack expected")},
-                    kServTypeValues, m_fields.servType);
+    FillBodyTypeList(m_bodyType, m_fields.bodyType);
+    FillServiceTypeList(m_servType, m_fields.servType);
 }
 
 bool CParamDefaultPPage::Validate()

@@ -1,5 +1,7 @@
 #include "mail/dialogs/MailFields.h"
 
+#include "ui/SpinButton.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -18,6 +20,15 @@ QLineEdit* MakeByteEdit(QWidget* parent, int id)
     const QFontMetrics fm(edit->font());
     edit->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("00000")) + 16);
     return edit;
+}
+
+CSpinButton* MakeUpDown(QWidget* parent, QLineEdit* edit, int stepMax)
+{
+    auto* arrows = new CSpinButton(parent);
+    SetControlId(arrows, kIdIndicatorArrows);
+    arrows->SetBuddy(edit);
+    arrows->SetRange(0, stepMax);
+    return arrows;
 }
 
 QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef)

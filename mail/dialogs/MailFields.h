@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 
+class CSpinButton;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +26,8 @@ enum MailControlId : int {
     kIdSubject = 1085,
     kIdIndicatorKind = 1086,
     kIdAddressKind = 1087,
-    kIdIndicator = 1088,        // the edit and its up-down arrows are one control
+    kIdIndicator = 1088,        // the number edit
+    kIdIndicatorArrows = 1089,  // its up-down arrows
     kIdAddress = 1090,
     kIdPrimary = 1091,
     kIdCopied = 1092,
@@ -50,6 +52,9 @@ enum MailControlId : int {
 // An edit for an unsigned byte: up to three digits can be typed; the range
 // is checked when the dialog reads it back.
 QLineEdit* MakeByteEdit(QWidget* parent, int id);
+// The up-down arrows (kIdIndicatorArrows) of an O/R indicator edit, stepping
+// it within 0 ... stepMax; the edit itself may take a number beyond them.
+CSpinButton* MakeUpDown(QWidget* parent, QLineEdit* edit, int stepMax);
 // The read-only "mha ref num" field showing the reference the submission
 // will carry.
 QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef);

@@ -1,10 +1,10 @@
 #include "mail/dialogs/ReportDlg.h"
 
 #include "mail/dialogs/MailFields.h"
-#include "mail/dialogs/UpDownEdit.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogChecks.h"
 #include "ui/MailTypeLists.h"
+#include "ui/SpinButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,9 +32,8 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
     m_default = new QCheckBox(QStringLiteral("&Default"), this);
     SetControlId(m_default, kIdDefault);
 
-    m_to = new CUpDownEdit(this);
-    SetControlId(m_to, kIdIndicator);
-    m_to->SetStepRange(0, kToStepMax);
+    m_to = MakeByteEdit(this, kIdIndicator);
+    m_toArrows = MakeUpDown(this, m_to, kToStepMax);
     auto* toLabel = new QLabel(QStringLiteral("&To :"), this);
     toLabel->setBuddy(m_to);
 
@@ -79,7 +78,7 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
 
     auto* toRow = new QHBoxLayout;
     toRow->addWidget(toLabel);
-    toRow->addWidget(m_to);
+    toRow->addLayout(EditWithArrows(m_to, m_toArrows));
     toRow->addStretch(1);
     toRow->addWidget(refBox);
     auto* lowerRow = new QHBoxLayout;
@@ -99,7 +98,7 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
 
     // The fields as seeded.
     m_default->setChecked(report.useDefaults);
-    m_to->SetValue(report.to);
+    m_to->setText(QString::number(report.to));
     for (size_t i = 0; i < m_userData.size(); ++i)
         m_userData[i]->setText(QString::number(report.userData[i]));
     FillServiceTypeList(m_servType, report.servType);
@@ -136,7 +135,7 @@ void CReportDlg::ApplyRules()
 void CReportDlg::OnDefaultToggled(bool ticked)
 {
     if (ticked) {
-        m_to->SetValue(m_report.defaultOrInd);
+        m_to->setText(QString::number(m_report.defaultOrInd));
         m_gwyId->setText(QString::number(m_report.defaultGwyId));
         ShowPolled(m_report.defaultPolled);
         m_servType->setCurrentIndex(m_servType->findData(static_cast<int>(m_report.defaultServType)));
@@ -148,7 +147,7 @@ void CReportDlg::accept()
 {
     ComposedReport out = m_report;
     int value = 0;
-    if (!ReadIntField(m_to->Edit(), 0, 255, value))
+    if (!ReadIntField(m_to, 0, 255, value))
         return;
     out.to = static_cast<uint8_t>(value);
     for (size_t i = 0; i < m_userData.size(); ++i) {

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class CUpDownEdit;
+class CSpinButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -39,7 +39,8 @@ private:
 
     ComposedReport m_report;
     QCheckBox* m_default = nullptr;
-    CUpDownEdit* m_to = nullptr;
+    QLineEdit* m_to = nullptr;
+    CSpinButton* m_toArrows = nullptr;
     std::array<QLineEdit*, kUserDataBytes> m_userData{};
     QComboBox* m_servType = nullptr;
     QButtonGroup* m_polled = nullptr;

@@ -23,10 +23,7 @@ QLineEdit* AddIndicatorRow(QGridLayout* grid, QWidget* parent, int row, const QS
     spin = new CSpinButton(parent);
     SetControlId(spin, editId + 1);
     spin->SetBuddy(edit);
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(0);
-    pair->addWidget(edit);
-    pair->addWidget(spin);
+    QHBoxLayout* pair = EditWithArrows(edit, spin);
     pair->addStretch();
     grid->addWidget(MakeLabel(parent, label, edit), row, 0);
     grid->addLayout(pair, row, 1);

@@ -1,6 +1,7 @@
 #include "mail/dialogs/ReportDlg.h"
 
 #include "mail/dialogs/MailFields.h"
+#include "ui/ChoiceControls.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogChecks.h"
 #include "ui/MailTypeLists.h"
@@ -102,24 +103,11 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
     for (size_t i = 0; i < m_userData.size(); ++i)
         m_userData[i]->setText(QString::number(report.userData[i]));
     FillServiceTypeList(m_servType, report.servType);
-    ShowPolled(report.polled);
+    LoadRadio(m_polled, report.polled);
     m_gwyId->setText(QString::number(report.gwyId));
 
     connect(m_default, &QCheckBox::toggled, this, &CReportDlg::OnDefaultToggled);
     ApplyRules();
-}
-
-void CReportDlg::ShowPolled(int polled)
-{
-    if (QAbstractButton* button = m_polled->button(polled)) {
-        button->setChecked(true);
-        return;
-    }
-    // Neither button: an exclusive group must stop being exclusive to clear.
-    m_polled->setExclusive(false);
-    for (QAbstractButton* button : m_polled->buttons())
-        button->setChecked(false);
-    m_polled->setExclusive(true);
 }
 
 void CReportDlg::ApplyRules()
@@ -137,7 +125,7 @@ void CReportDlg::OnDefaultToggled(bool ticked)
     if (ticked) {
         m_to->setText(QString::number(m_report.defaultOrInd));
         m_gwyId->setText(QString::number(m_report.defaultGwyId));
-        ShowPolled(m_report.defaultPolled);
+        LoadRadio(m_polled, m_report.defaultPolled);
         m_servType->setCurrentIndex(m_servType->findData(static_cast<int>(m_report.defaultServType)));
     }
     ApplyRules();

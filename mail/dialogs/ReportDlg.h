@@ -35,7 +35,6 @@ private:
     // defaults. The user data stay as typed either way.
     void OnDefaultToggled(bool ticked);
     void ApplyRules();
-    void ShowPolled(int polled);
 
     ComposedReport m_report;
     QCheckBox* m_default = nullptr;

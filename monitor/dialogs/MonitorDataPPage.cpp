@@ -65,10 +65,10 @@ CMonitorDataPPage::CMonitorDataPPage(QWidget* parent)
 
 void CMonitorDataPPage::Load()
 {
-    CheckRadio(m_txType, m_txDataType);
-    CheckRadio(m_binary, m_binaryMode);
-    CheckRadio(m_gps, m_gpsInfoFormat);
-    CheckRadio(m_typeChange, m_typeChangeMode);
+    LoadRadio(m_txType, m_txDataType);
+    LoadRadio(m_binary, m_binaryMode);
+    LoadRadio(m_gps, m_gpsInfoFormat);
+    LoadRadio(m_typeChange, m_typeChangeMode);
     for (size_t i = 0; i < m_ports.size(); ++i)
         m_ports[i]->setChecked(IsOn(m_analogPorts.m_ports[i]));
     UpdateEnabling();
@@ -95,9 +95,9 @@ bool CMonitorDataPPage::Validate()
 
 void CMonitorDataPPage::Store()
 {
-    m_txDataType = static_cast<uint8_t>(CheckedRadio(m_txType, m_txDataType));
-    m_binaryMode = static_cast<uint8_t>(CheckedRadio(m_binary, m_binaryMode));
-    m_gpsInfoFormat = static_cast<uint8_t>(CheckedRadio(m_gps, m_gpsInfoFormat));
-    m_typeChangeMode = static_cast<uint8_t>(CheckedRadio(m_typeChange, m_typeChangeMode));
+    m_txDataType = static_cast<uint8_t>(ReadRadio(m_txType, m_txDataType));
+    m_binaryMode = static_cast<uint8_t>(ReadRadio(m_binary, m_binaryMode));
+    m_gpsInfoFormat = static_cast<uint8_t>(ReadRadio(m_gps, m_gpsInfoFormat));
+    m_typeChangeMode = static_cast<uint8_t>(ReadRadio(m_typeChange, m_typeChangeMode));
     m_analogPorts = m_read;
 }

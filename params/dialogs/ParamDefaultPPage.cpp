@@ -44,17 +44,17 @@ CParamDefaultPPage::CParamDefaultPPage(CParamSheetData::DefaultPage& fields, QWi
     : CParamPage(QStringLiteral("Default"), fields, parent)
 {
     auto* polledBox = new QGroupBox(QStringLiteral("Default &Polled(Message and Report)"), this);
-    m_polled = MakeRadioGroup(polledBox,
+    m_polled = MakeRadioColumn(polledBox,
                               {QStringLiteral("Transfer immediately"),
                                QStringLiteral("Msg/Rep are queued in SC to be polled")},
                               1012);
     auto* priorityBox = new QGroupBox(QStringLiteral("Default P&riority(Message)"), this);
-    m_priority = MakeRadioGroup(priorityBox,
+    m_priority = MakeRadioColumn(priorityBox,
                                 {QStringLiteral("Non-urgent"), QStringLiteral("Normal"),
                                  QStringLiteral("Urgent"), QStringLiteral("Special delivery")},
                                 1014);
     auto* ackBox = new QGroupBox(QStringLiteral("Default &Acknowledgment(Message)"), this);
-    m_ackLevel = MakeRadioGroup(ackBox,
+    m_ackLevel = MakeRadioColumn(ackBox,
                                 {QStringLiteral("No Acknowledgment expected"),
                                  QStringLiteral("Only non-delivery to Gwy acknowledgment"),
                                  QStringLiteral("Delivery to Gwy acknowledged"),

@@ -231,24 +231,24 @@ void MailGlobalGramTest::okLoadsTheTextAndCancelLeavesTheRecord()
 {
     CMailTestUi ui;
     ComposedGlobalGram gram = Seed();
-    OnNextModal([](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CGlobalGramDlg>([](CGlobalGramDlg* dlg) {
         QTest::keyClicks(&Control<CLimitedTextEdit>(dlg, kIdGlobalGramText), "lost");
         Control<QLineEdit>(dlg, kIdIndicator).setText("9");
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunGlobalGramDialog(nullptr, gram, ui));
+    QVERIFY(user.Closed());
     QCOMPARE(gram.bodyLength, 0u);
     QCOMPARE(gram.to, uint8_t{4});
 
-    OnNextModal([](QDialog* dlg) {
+    user.Arm<CGlobalGramDlg>([](CGlobalGramDlg* dlg) {
         auto& text = Control<CLimitedTextEdit>(dlg, kIdGlobalGramText);
         QTest::keyClicks(&text, "AB");
         QTest::keyClick(&text, Qt::Key_Return);
         QTest::keyClicks(&text, "C");
         Control<QLineEdit>(dlg, kIdIndicator).setText("12");
         Control<QPushButton>(dlg, kIdOk).click();
-        if (dlg->isVisible())
-            dlg->reject();
     });
     QVERIFY(RunGlobalGramDialog(nullptr, gram, ui));
     QCOMPARE(gram.bodyLength, 5u);

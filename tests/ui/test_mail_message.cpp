@@ -390,7 +390,8 @@ void MailMessageTest::okHandsBackTheCompleteRecord()
     CMailTestUi ui;
     ComposedMessage message = Seed();
     const ComposedMessage seeded = message;
-    OnNextModal([&](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CMessageDlg>([&](CMessageDlg* dlg) {
         AddRecipient(dlg, "3", false, kIdPrimary);
         AddRecipient(dlg, "abc", true, kIdCopied);
         QTest::keyClicks(&Control<QLineEdit>(dlg, kIdSubject), "Hi there");
@@ -401,27 +402,23 @@ void MailMessageTest::okHandsBackTheCompleteRecord()
         Control<QComboBox>(dlg, kIdBodyType).setCurrentIndex(1);
 
         // Detail: a cancelled edit changes nothing, an accepted one does.
-        OnNextModal(
-            [](QDialog* detail) {
-                QTest::keyClicks(&Control<QLineEdit>(detail, kIdGwyId), "9");
-                detail->reject();
-            },
-            dlg);
+        CModalDriver detail;
+        detail.Arm<CMessageDetailDlg>([](CMessageDetailDlg* d) {
+            QTest::keyClicks(&Control<QLineEdit>(d, kIdGwyId), "9");
+            d->reject();
+        });
         Control<QPushButton>(dlg, kIdDetail).click();
-        OnNextModal(
-            [](QDialog* detail) {
-                auto* d = static_cast<CMessageDetailDlg*>(detail);
-                d->GwyIdEdit()->setText("200");
-                d->PolledGroup()->button(1)->click();
-                d->PriorityGroup()->button(3)->click();
-                d->AckLevelGroup()->button(4)->click();
-                Control<QPushButton>(detail, kIdOk).click();
-            },
-            dlg);
+        QVERIFY(detail.Closed());
+        detail.Arm<CMessageDetailDlg>([](CMessageDetailDlg* d) {
+            d->GwyIdEdit()->setText("200");
+            d->PolledGroup()->button(1)->click();
+            d->PriorityGroup()->button(3)->click();
+            d->AckLevelGroup()->button(4)->click();
+            Control<QPushButton>(d, kIdOk).click();
+        });
         Control<QPushButton>(dlg, kIdDetail).click();
+        QVERIFY(detail.Closed());
         Control<QPushButton>(dlg, kIdOk).click();
-        if (dlg->isVisible())
-            dlg->reject();
     });
     QVERIFY(RunMessageDialog(nullptr, message, ui));
 
@@ -509,20 +506,22 @@ void MailMessageTest::cancelLeavesTheRecordUnchanged()
 {
     CMailTestUi ui;
     ComposedMessage message = Seed();
-    OnNextModal([&](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CMessageDlg>([&](CMessageDlg* dlg) {
         AddRecipient(dlg, "abc", true, kIdBlind);
         QTest::keyClicks(&Control<QLineEdit>(dlg, kIdSubject), "never sent");
         QTest::keyClicks(&Control<QPlainTextEdit>(dlg, kIdMessageText), "body");
-        OnNextModal(
-            [](QDialog* detail) {
-                Control<QLineEdit>(detail, kIdGwyId).setText("99");
-                Control<QPushButton>(detail, kIdOk).click();
-            },
-            dlg);
+        CModalDriver detail;
+        detail.Arm<CMessageDetailDlg>([](CMessageDetailDlg* d) {
+            Control<QLineEdit>(d, kIdGwyId).setText("99");
+            Control<QPushButton>(d, kIdOk).click();
+        });
         Control<QPushButton>(dlg, kIdDetail).click();
+        QVERIFY(detail.Closed());
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunMessageDialog(nullptr, message, ui));
+    QVERIFY(user.Closed());
     QVERIFY(SameRecord(message, Seed()));
 }
 

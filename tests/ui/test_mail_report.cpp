@@ -177,26 +177,26 @@ void MailReportTest::okRefusals()
 void MailReportTest::okReadsBackAndCancelLeavesTheRecord()
 {
     ComposedReport report = Seed();
-    OnNextModal([](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CReportDlg>([](CReportDlg* dlg) {
         for (int i = 0; i < kUserDataBytes; ++i)
             UserData(dlg, i).setText(QString::number(10 * i + 1));
         Control<QCheckBox>(dlg, kIdDefault).click();
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunReportDialog(nullptr, report));
+    QVERIFY(user.Closed());
     QCOMPARE(report.userData, Seed().userData);
     QVERIFY(!report.useDefaults);
     QCOMPARE(report.to, uint8_t{2});
 
-    OnNextModal([](QDialog* dlg) {
+    user.Arm<CReportDlg>([](CReportDlg* dlg) {
         for (int i = 0; i < kUserDataBytes; ++i)
             UserData(dlg, i).setText(QString::number(10 * i + 1));
         Control<QComboBox>(dlg, kIdServType).setCurrentIndex(3);
         Control<QRadioButton>(dlg, kIdPolledImmediately).click();
         Control<QLineEdit>(dlg, kIdGwyId).setText("250");
         Control<QPushButton>(dlg, kIdOk).click();
-        if (dlg->isVisible())
-            dlg->reject();
     });
     QVERIFY(RunReportDialog(nullptr, report));
     QCOMPARE(report.userData, (std::array<uint8_t, kUserDataBytes>{1, 11, 21, 31, 41, 51}));

@@ -15,15 +15,6 @@ DialogWarningSink& Sink()
     return sink;
 }
 
-void Focus(QWidget* field)
-{
-    if (!field)
-        return;
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-}
-
 } // namespace
 
 void SetDialogWarningSink(DialogWarningSink sink) { Sink() = std::move(sink); }
@@ -36,6 +27,17 @@ void ShowDialogWarning(QWidget* parent, const QString& text)
     }
     QWidget* window = parent ? parent->window() : nullptr;
     QMessageBox::warning(window, window ? window->windowTitle() : QStringLiteral("Corvane"), text);
+}
+
+bool RefuseField(QWidget* field, const QString& text)
+{
+    ShowDialogWarning(field, text);
+    if (field) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+    }
+    return false;
 }
 
 QString IntegerRangeText(int min, int max)
@@ -61,9 +63,7 @@ bool ReadRealField(QLineEdit* field, double min, double max, double& value)
     const double v = field ? field->text().trimmed().toDouble(&ok) : 0.0;
     // Written so that a NaN fails as well.
     if (!ok || !std::isfinite(v) || !(v >= min && v <= max)) {
-        ShowDialogWarning(field, RealRangeText(min, max));
-        Focus(field);
-        return false;
+        return RefuseField(field, RealRangeText(min, max));
     }
     value = v;
     return true;
@@ -74,9 +74,7 @@ bool ReadIntText(QWidget* field, const QString& text, int min, int max, int& val
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok, 10);
     if (!ok || v < min || v > max) {
-        ShowDialogWarning(field, IntegerRangeText(min, max));
-        Focus(field);
-        return false;
+        return RefuseField(field, IntegerRangeText(min, max));
     }
     value = static_cast<int>(v);
     return true;
@@ -91,9 +89,7 @@ bool ReadTextField(QLineEdit* field, int maxChars, QString& value)
 {
     const QString text = field ? field->text() : QString();
     if (text.size() > maxChars) {
-        ShowDialogWarning(field, TextLimitText(maxChars));
-        Focus(field);
-        return false;
+        return RefuseField(field, TextLimitText(maxChars));
     }
     value = text;
     return true;

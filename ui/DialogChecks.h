@@ -15,6 +15,11 @@ using DialogWarningSink = std::function<void(QWidget* parent, const QString& tex
 void SetDialogWarningSink(DialogWarningSink sink);
 void ShowDialogWarning(QWidget* parent, const QString& text);
 
+// A refused entry: shows text as the dialog's warning, puts the focus on
+// field (selecting its text when it is a line edit) and returns false, so
+// that a check can end with `return RefuseField(field, text);`.
+bool RefuseField(QWidget* field, const QString& text);
+
 // "Please enter an integer between %1 and %2."
 QString IntegerRangeText(int min, int max);
 // "Please enter no more than %1 characters."

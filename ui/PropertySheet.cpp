@@ -1,9 +1,6 @@
 #include "ui/PropertySheet.h"
 
-#include "ui/DialogChecks.h"
-
 #include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -13,17 +10,6 @@ CPropertyPage::CPropertyPage(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_title(title)
 {
-}
-
-bool CPropertyPage::Refuse(QWidget* control, const QString& text)
-{
-    ShowDialogWarning(control, text);
-    if (control) {
-        control->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->selectAll();
-    }
-    return false;
 }
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent)

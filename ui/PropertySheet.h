@@ -22,6 +22,7 @@
 // tests and tools find them with FindControl.
 
 #include "ui/ControlIds.h"
+#include "ui/DialogChecks.h"
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -45,8 +46,8 @@ public:
 
 protected:
     // Shows text as a warning of the sheet, puts the focus on control
-    // (selecting the text of a line edit) and returns false.
-    static bool Refuse(QWidget* control, const QString& text);
+    // (selecting the text of a line edit) and returns false: RefuseField.
+    static bool Refuse(QWidget* control, const QString& text) { return RefuseField(control, text); }
 
 private:
     friend class CPropertySheet;

@@ -4,8 +4,8 @@
 #include "mail/MailBody.h"
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailFields.h"
-#include "mail/dialogs/UpDownEdit.h"
 #include "ui/DialogChecks.h"
+#include "ui/SpinButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,9 +27,8 @@ CGlobalGramDlg::CGlobalGramDlg(const ComposedGlobalGram& globalGram, CDocumentUi
 {
     setWindowTitle(QStringLiteral("Global Gram"));
 
-    m_to = new CUpDownEdit(this);
-    SetControlId(m_to, kIdIndicator);
-    m_to->SetStepRange(0, kMaxIndicator);
+    m_to = MakeByteEdit(this, kIdIndicator);
+    m_toArrows = MakeUpDown(this, m_to, kMaxIndicator);
     auto* toLabel = new QLabel(QStringLiteral("&To :"), this);
     toLabel->setBuddy(m_to);
 
@@ -56,7 +55,7 @@ CGlobalGramDlg::CGlobalGramDlg(const ComposedGlobalGram& globalGram, CDocumentUi
 
     auto* toRow = new QHBoxLayout;
     toRow->addWidget(toLabel);
-    toRow->addWidget(m_to);
+    toRow->addLayout(EditWithArrows(m_to, m_toArrows));
     toRow->addStretch(1);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(fileLabel);
@@ -77,7 +76,7 @@ CGlobalGramDlg::CGlobalGramDlg(const ComposedGlobalGram& globalGram, CDocumentUi
 
     SetTabChain({m_to, m_text, m_file, m_browse, m_gwyId, ok});
 
-    m_to->SetValue(globalGram.to);
+    m_to->setText(QString::number(globalGram.to));
     m_gwyId->setText(QString::number(globalGram.gwyId));
 
     connect(m_text, &QPlainTextEdit::textChanged, this, &CGlobalGramDlg::ApplyRules);
@@ -105,7 +104,7 @@ void CGlobalGramDlg::accept()
 {
     ComposedGlobalGram out = m_globalGram;
     int value = 0;
-    if (!ReadIntField(m_to->Edit(), 0, kMaxIndicator, value))
+    if (!ReadIntField(m_to, 0, kMaxIndicator, value))
         return;
     out.to = static_cast<uint8_t>(value);
     if (!ReadIntField(m_gwyId, 0, 255, value))

@@ -8,7 +8,7 @@
 
 class CDocumentUi;
 class CLimitedTextEdit;
-class CUpDownEdit;
+class CSpinButton;
 class QLineEdit;
 class QPushButton;
 
@@ -33,7 +33,8 @@ private:
 
     CDocumentUi& m_ui;
     ComposedGlobalGram m_globalGram;
-    CUpDownEdit* m_to = nullptr;
+    QLineEdit* m_to = nullptr;
+    CSpinButton* m_toArrows = nullptr;
     CLimitedTextEdit* m_text = nullptr;
     QLineEdit* m_file = nullptr;
     QPushButton* m_browse = nullptr;

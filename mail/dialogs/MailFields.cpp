@@ -1,8 +1,7 @@
 #include "mail/dialogs/MailFields.h"
 
-#include "ui/ComboHelpers.h"
+#include "ui/SpinButton.h"
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -11,33 +10,6 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kBodyTypeValues[] = {0x50, 0x20, 0x0E};
-constexpr int kServTypeValues[] = {0, 2, 4, 10};
-
-} // namespace
-
-
-void FillBodyTypeList(QComboBox* list, int selectValue)
-{
-    list->clear();
-    ComboAddStrings(list, {"IA5TEXT ia5", "IA5TEXT ita2", "Bilaterally Defined(binary data)"},
-                    kBodyTypeValues, selectValue);
-}
-
-void FillServiceTypeList(QComboBox* list, int selectValue)
-{
-    // Already in the order a sorted list shows them: the blank before a
-    // one-digit number sorts ahead of "10".
-    list->clear();
-    ComboAddStrings(list,
-                    {" 0: Normal priority, no ack expected", " 2: Normal priority, ack delivery to Gwy",
-                     " 4: Normal priority, ack deliver to recipient",
-                     "10: Special delivery priority, no ack expected"},
-                    kServTypeValues, selectValue);
-}
 
 QLineEdit* MakeByteEdit(QWidget* parent, int id)
 {
@@ -48,6 +20,15 @@ QLineEdit* MakeByteEdit(QWidget* parent, int id)
     const QFontMetrics fm(edit->font());
     edit->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("00000")) + 16);
     return edit;
+}
+
+CSpinButton* MakeUpDown(QWidget* parent, QLineEdit* edit, int stepMax)
+{
+    auto* arrows = new CSpinButton(parent);
+    SetControlId(arrows, kIdIndicatorArrows);
+    arrows->SetBuddy(edit);
+    arrows->SetRange(0, stepMax);
+    return arrows;
 }
 
 QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef)

@@ -1,7 +1,6 @@
 #pragma once
 // Pieces shared by the mail composition dialogs: the resource ids their
-// controls carry as object names, the body type and service type lists, the
-// number fields, the read-only reference field, the OK/Cancel row, and the
+// controls carry as object names, the number fields, the read-only reference field, the OK/Cancel row, and the
 // conversions between the records' single-byte text and the controls.
 
 #include "ui/ControlIds.h"
@@ -12,7 +11,7 @@
 #include <initializer_list>
 #include <string>
 
-class QComboBox;
+class CSpinButton;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -27,7 +26,8 @@ enum MailControlId : int {
     kIdSubject = 1085,
     kIdIndicatorKind = 1086,
     kIdAddressKind = 1087,
-    kIdIndicator = 1088,        // the edit and its up-down arrows are one control
+    kIdIndicator = 1088,        // the number edit
+    kIdIndicatorArrows = 1089,  // its up-down arrows
     kIdAddress = 1090,
     kIdPrimary = 1091,
     kIdCopied = 1092,
@@ -49,15 +49,12 @@ enum MailControlId : int {
 };
 
 
-// "IA5TEXT ia5" 0x50, "IA5TEXT ita2" 0x20, "Bilaterally Defined(binary
-// data)" 0x0E; the value selected, or nothing when it is not in the list.
-void FillBodyTypeList(QComboBox* list, int selectValue);
-// The four composable service types, in their sorted order.
-void FillServiceTypeList(QComboBox* list, int selectValue);
-
 // An edit for an unsigned byte: up to three digits can be typed; the range
 // is checked when the dialog reads it back.
 QLineEdit* MakeByteEdit(QWidget* parent, int id);
+// The up-down arrows (kIdIndicatorArrows) of an O/R indicator edit, stepping
+// it within 0 ... stepMax; the edit itself may take a number beyond them.
+CSpinButton* MakeUpDown(QWidget* parent, QLineEdit* edit, int stepMax);
 // The read-only "mha ref num" field showing the reference the submission
 // will carry.
 QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef);

@@ -1,6 +1,7 @@
 #include "mail/dialogs/MessageDetailDlg.h"
 
 #include "mail/dialogs/MailFields.h"
+#include "ui/ChoiceControls.h"
 #include "ui/DialogChecks.h"
 
 #include <QButtonGroup>
@@ -24,15 +25,13 @@ QButtonGroup* AddRadioGroup(QGroupBox* box, const QStringList& texts, int value)
         layout->addWidget(button);
     }
     layout->addStretch(1);
-    if (QAbstractButton* selected = group->button(value))
-        selected->setChecked(true);
+    LoadRadio(group, value);
     return group;
 }
 
 uint8_t GroupValue(const QButtonGroup* group, uint8_t opened)
 {
-    const int id = group->checkedId();
-    return id < 0 ? opened : static_cast<uint8_t>(id);
+    return static_cast<uint8_t>(ReadRadio(group, opened));
 }
 
 } // namespace

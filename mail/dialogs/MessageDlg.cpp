@@ -5,9 +5,10 @@
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailFields.h"
 #include "mail/dialogs/MessageDetailDlg.h"
-#include "mail/dialogs/UpDownEdit.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogChecks.h"
+#include "ui/MailTypeLists.h"
+#include "ui/SpinButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -72,9 +73,8 @@ CMessageDlg::CMessageDlg(const ComposedMessage& message, CDocumentUi& ui, QWidge
     auto* recipientBox = new QGroupBox(this);
     auto* toLabel = new QLabel(QStringLiteral("To :"), recipientBox);
     m_indicatorKind = MakeRadio("&Indicator", kIdIndicatorKind, recipientBox);
-    m_indicatorEdit = new CUpDownEdit(recipientBox);
-    SetControlId(m_indicatorEdit, kIdIndicator);
-    m_indicatorEdit->SetStepRange(0, kMaxIndicator);
+    m_indicatorEdit = MakeByteEdit(recipientBox, kIdIndicator);
+    m_indicatorArrows = MakeUpDown(recipientBox, m_indicatorEdit, kMaxIndicator);
     m_addressKind = MakeRadio("Addr&ess", kIdAddressKind, recipientBox);
     m_addressEdit = new QLineEdit(recipientBox);
     SetControlId(m_addressEdit, kIdAddress);
@@ -125,7 +125,7 @@ CMessageDlg::CMessageDlg(const ComposedMessage& message, CDocumentUi& ui, QWidge
 
     auto* entryRow = new QHBoxLayout;
     entryRow->addWidget(m_indicatorKind);
-    entryRow->addWidget(m_indicatorEdit);
+    entryRow->addLayout(EditWithArrows(m_indicatorEdit, m_indicatorArrows));
     entryRow->addSpacing(12);
     entryRow->addWidget(m_addressKind);
     entryRow->addWidget(m_addressEdit, 1);
@@ -202,7 +202,7 @@ CMessageDlg::CMessageDlg(const ComposedMessage& message, CDocumentUi& ui, QWidge
     m_subjectEdit->setText(FromSingleByte(message.subject));
     m_indicatorKind->setChecked(true);
     m_primary->setChecked(true);
-    m_indicatorEdit->SetValue(message.defaultOrInd);
+    m_indicatorEdit->setText(QString::number(message.defaultOrInd));
     FillBodyTypeList(m_bodyType, message.useDefaults ? message.defaultBodyType : message.bodyType);
 
     connect(m_default, &QCheckBox::toggled, this, &CMessageDlg::OnDefaultToggled);
@@ -269,17 +269,14 @@ bool CMessageDlg::ReadFields()
     if (!ReadTextField(m_subjectEdit, static_cast<int>(kMaxSubject), subject))
         return false;
     int indicator = m_indicator;
-    if (m_indicatorEdit->isEnabled() && !ReadIntField(m_indicatorEdit->Edit(), 0, kMaxIndicator, indicator))
+    if (m_indicatorEdit->isEnabled() && !ReadIntField(m_indicatorEdit, 0, kMaxIndicator, indicator))
         return false;
     QString address;
     if (m_addressEdit->isEnabled() && !ReadTextField(m_addressEdit, static_cast<int>(kMaxAddressLength), address))
         return false;
     uint8_t bodyType = 0;
-    if (!ComboGetValue(m_bodyType, bodyType)) {
-        ShowDialogWarning(m_bodyType, QStringLiteral("Can't read Message Body Type"));
-        m_bodyType->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (!ComboGetValue(m_bodyType, bodyType))
+        return RefuseField(m_bodyType, QStringLiteral("Can't read Message Body Type"));
     m_subject = subject;
     m_indicator = static_cast<uint8_t>(indicator);
     m_address = address;
@@ -321,14 +318,14 @@ void CMessageDlg::OnAdd()
     m_rows.push_back(std::move(row));
 
     ResetRecipientEntry();
-    m_indicatorEdit->SetValue(m_indicator);
+    m_indicatorEdit->setText(QString::number(m_indicator));
     m_list->clearSelection();
     m_list->setCurrentItem(nullptr);
     ApplyRules();
     // Ready for the next recipient.
     if (m_indicatorEdit->isEnabled()) {
         m_indicatorEdit->setFocus(Qt::OtherFocusReason);
-        m_indicatorEdit->Edit()->selectAll();
+        m_indicatorEdit->selectAll();
     }
 }
 
@@ -359,7 +356,7 @@ void CMessageDlg::OnDefaultToggled(bool ticked)
         SelectOrNone(m_bodyType, m_message.defaultBodyType);
     }
     m_indicator = m_message.defaultOrInd;
-    m_indicatorEdit->SetValue(m_indicator);
+    m_indicatorEdit->setText(QString::number(m_indicator));
     ApplyRules();
 }
 

@@ -18,7 +18,7 @@
 
 class CDocumentUi;
 class CLimitedTextEdit;
-class CUpDownEdit;
+class CSpinButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -80,7 +80,8 @@ private:
     QLineEdit* m_subjectEdit = nullptr;
     QRadioButton* m_indicatorKind = nullptr;
     QRadioButton* m_addressKind = nullptr;
-    CUpDownEdit* m_indicatorEdit = nullptr;
+    QLineEdit* m_indicatorEdit = nullptr;
+    CSpinButton* m_indicatorArrows = nullptr;
     QLineEdit* m_addressEdit = nullptr;
     QButtonGroup* m_classGroup = nullptr;
     QRadioButton* m_primary = nullptr;

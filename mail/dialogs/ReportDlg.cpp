@@ -1,9 +1,11 @@
 #include "mail/dialogs/ReportDlg.h"
 
 #include "mail/dialogs/MailFields.h"
-#include "mail/dialogs/UpDownEdit.h"
+#include "ui/ChoiceControls.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogChecks.h"
+#include "ui/MailTypeLists.h"
+#include "ui/SpinButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,9 +33,8 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
     m_default = new QCheckBox(QStringLiteral("&Default"), this);
     SetControlId(m_default, kIdDefault);
 
-    m_to = new CUpDownEdit(this);
-    SetControlId(m_to, kIdIndicator);
-    m_to->SetStepRange(0, kToStepMax);
+    m_to = MakeByteEdit(this, kIdIndicator);
+    m_toArrows = MakeUpDown(this, m_to, kToStepMax);
     auto* toLabel = new QLabel(QStringLiteral("&To :"), this);
     toLabel->setBuddy(m_to);
 
@@ -78,7 +79,7 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
 
     auto* toRow = new QHBoxLayout;
     toRow->addWidget(toLabel);
-    toRow->addWidget(m_to);
+    toRow->addLayout(EditWithArrows(m_to, m_toArrows));
     toRow->addStretch(1);
     toRow->addWidget(refBox);
     auto* lowerRow = new QHBoxLayout;
@@ -98,28 +99,15 @@ CReportDlg::CReportDlg(const ComposedReport& report, QWidget* parent) : QDialog(
 
     // The fields as seeded.
     m_default->setChecked(report.useDefaults);
-    m_to->SetValue(report.to);
+    m_to->setText(QString::number(report.to));
     for (size_t i = 0; i < m_userData.size(); ++i)
         m_userData[i]->setText(QString::number(report.userData[i]));
     FillServiceTypeList(m_servType, report.servType);
-    ShowPolled(report.polled);
+    LoadRadio(m_polled, report.polled);
     m_gwyId->setText(QString::number(report.gwyId));
 
     connect(m_default, &QCheckBox::toggled, this, &CReportDlg::OnDefaultToggled);
     ApplyRules();
-}
-
-void CReportDlg::ShowPolled(int polled)
-{
-    if (QAbstractButton* button = m_polled->button(polled)) {
-        button->setChecked(true);
-        return;
-    }
-    // Neither button: an exclusive group must stop being exclusive to clear.
-    m_polled->setExclusive(false);
-    for (QAbstractButton* button : m_polled->buttons())
-        button->setChecked(false);
-    m_polled->setExclusive(true);
 }
 
 void CReportDlg::ApplyRules()
@@ -135,9 +123,9 @@ void CReportDlg::ApplyRules()
 void CReportDlg::OnDefaultToggled(bool ticked)
 {
     if (ticked) {
-        m_to->SetValue(m_report.defaultOrInd);
+        m_to->setText(QString::number(m_report.defaultOrInd));
         m_gwyId->setText(QString::number(m_report.defaultGwyId));
-        ShowPolled(m_report.defaultPolled);
+        LoadRadio(m_polled, m_report.defaultPolled);
         m_servType->setCurrentIndex(m_servType->findData(static_cast<int>(m_report.defaultServType)));
     }
     ApplyRules();
@@ -147,7 +135,7 @@ void CReportDlg::accept()
 {
     ComposedReport out = m_report;
     int value = 0;
-    if (!ReadIntField(m_to->Edit(), 0, 255, value))
+    if (!ReadIntField(m_to, 0, 255, value))
         return;
     out.to = static_cast<uint8_t>(value);
     for (size_t i = 0; i < m_userData.size(); ++i) {
@@ -155,11 +143,8 @@ void CReportDlg::accept()
             return;
         out.userData[i] = static_cast<uint8_t>(value);
     }
-    if (!ComboGetValue(m_servType, out.servType)) {
-        ShowDialogWarning(m_servType, QStringLiteral("Can't read Serv Type"));
-        m_servType->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    if (!ComboGetValue(m_servType, out.servType))
+        return (void)RefuseField(m_servType, QStringLiteral("Can't read Serv Type"));
     out.polled = m_polled->checkedId();
     if (!ReadIntField(m_gwyId, 0, 255, value))
         return;

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class CUpDownEdit;
+class CSpinButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -35,11 +35,11 @@ private:
     // defaults. The user data stay as typed either way.
     void OnDefaultToggled(bool ticked);
     void ApplyRules();
-    void ShowPolled(int polled);
 
     ComposedReport m_report;
     QCheckBox* m_default = nullptr;
-    CUpDownEdit* m_to = nullptr;
+    QLineEdit* m_to = nullptr;
+    CSpinButton* m_toArrows = nullptr;
     std::array<QLineEdit*, kUserDataBytes> m_userData{};
     QComboBox* m_servType = nullptr;
     QButtonGroup* m_polled = nullptr;

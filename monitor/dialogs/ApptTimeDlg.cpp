@@ -59,7 +59,7 @@ void CApptTimeDlg::accept()
     m_to->interpretText();
     uint8_t zone = 0;
     if (!ComboGetValue(m_zone, zone)) {
-        RefuseControl(m_zone, QStringLiteral("Can't read Time Zone"));
+        RefuseField(m_zone, QStringLiteral("Can't read Time Zone"));
         return;
     }
 
@@ -70,11 +70,11 @@ void CApptTimeDlg::accept()
     edited.m_zone = zone;
     edited.m_data = m_data->Read();
     if (!IsApptTimeSpaced(edited, m_keys)) {
-        RefuseControl(m_hour, QString::fromStdString(TimerSpacingErrorText()));
+        RefuseField(m_hour, QString::fromStdString(TimerSpacingErrorText()));
         return;
     }
     if (!ReadConditionList(m_condition, edited.m_condition)) {
-        RefuseControl(m_condition, QStringLiteral("Can't read Detect Condition"));
+        RefuseField(m_condition, QStringLiteral("Can't read Detect Condition"));
         return;
     }
     m_cond = edited;

@@ -68,12 +68,12 @@ void CIntervalDlg::accept()
         return;
     uint8_t zone = 0;
     if (!ComboGetValue(m_zone, zone)) {
-        RefuseControl(m_zone, QStringLiteral("Can't read Time Zone"));
+        RefuseField(m_zone, QStringLiteral("Can't read Time Zone"));
         return;
     }
     CIntervalCond edited = m_cond;
     if (!ReadConditionList(m_condition, edited.m_condition)) {
-        RefuseControl(m_condition, QStringLiteral("Can't read Detect Condition"));
+        RefuseField(m_condition, QStringLiteral("Can't read Detect Condition"));
         return;
     }
     edited.m_hour = static_cast<uint8_t>(hour);

@@ -47,7 +47,7 @@ void CIoTriggerDlg::accept()
     m_to->interpretText();
     uint8_t trigger = 0;
     if (!ComboGetValue(m_trigger, trigger)) {
-        RefuseControl(m_trigger, QStringLiteral("Can't read Trigger"));
+        RefuseField(m_trigger, QStringLiteral("Can't read Trigger"));
         return;
     }
     m_cond.m_to = static_cast<uint8_t>(m_to->value());

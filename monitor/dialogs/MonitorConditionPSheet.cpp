@@ -6,7 +6,7 @@
 #include "monitor/dialogs/MonitorMiscPPage.h"
 
 CMonitorConditionPSheet::CMonitorConditionPSheet(const CMonitorData& seed, QWidget* parent)
-    : CMonitorSheetHost(QStringLiteral("Monitor Condition"), parent)
+    : CPropertySheet(QStringLiteral("Monitor Condition"), parent)
 {
     m_dataPage = new CMonitorDataPPage;
     m_dataPage->m_gpsInfoFormat = seed.gpsInfoFormat;

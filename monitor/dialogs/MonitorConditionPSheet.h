@@ -8,14 +8,14 @@
 // was seeded with).
 
 #include "monitor/MonitorData.h"
-#include "monitor/dialogs/MonitorSheetHost.h"
+#include "ui/PropertySheet.h"
 
 class CMonitorDataPPage;
 class CMonitorDetectPPage;
 class CMonitorFixMsgPPage;
 class CMonitorMiscPPage;
 
-class CMonitorConditionPSheet : public CMonitorSheetHost {
+class CMonitorConditionPSheet : public CPropertySheet {
     Q_OBJECT
 public:
     explicit CMonitorConditionPSheet(const CMonitorData& seed, QWidget* parent = nullptr);

@@ -2,25 +2,10 @@
 
 #include "ui/DialogChecks.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-
-#include <cmath>
-
-
-bool RefuseControl(QWidget* control, const QString& text)
-{
-    ShowDialogWarning(control, text);
-    control->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->selectAll();
-    return false;
-}
 
 namespace {
 
@@ -59,41 +44,4 @@ void LoadEditText(QLineEdit* edit, const QString& text)
 QString RealText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QButtonGroup* MakeRadioGroup(QWidget* parent, const QStringList& texts, int firstId)
-{
-    auto* group = new QButtonGroup(parent);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* button = new QRadioButton(texts[i], parent);
-        SetControlId(button, firstId + i);
-        group->addButton(button, i);
-    }
-    return group;
-}
-
-void CheckRadio(QButtonGroup* group, int index)
-{
-    if (QAbstractButton* button = group->button(index)) {
-        button->setChecked(true);
-        return;
-    }
-    // An exclusive group cannot uncheck its last button on its own.
-    group->setExclusive(false);
-    for (QAbstractButton* button : group->buttons())
-        button->setChecked(false);
-    group->setExclusive(true);
-}
-
-int CheckedRadio(const QButtonGroup* group, int keep)
-{
-    const int id = group->checkedId();
-    return id >= 0 ? id : keep;
-}
-
-int32_t FlagFromBox(int32_t stored, bool storedOn, bool checked)
-{
-    if (checked == storedOn)
-        return stored;
-    return checked ? 1 : 0;
 }

@@ -31,7 +31,7 @@ QGroupBox* RadioBox(QWidget* parent, const QString& title, QButtonGroup* group)
 } // namespace
 
 CMonitorDataPPage::CMonitorDataPPage(QWidget* parent)
-    : CMonitorSheetPage(QStringLiteral("Data Format"), parent)
+    : CPropertyPage(QStringLiteral("Data Format"), parent)
 {
     m_txType = MakeRadioGroup(this, {"Text", "Binary (10Byte)", "Binary (6Byte)"}, 1129);
     m_binary = MakeRadioGroup(this, {"apart", "bundled"}, 1132);
@@ -65,10 +65,10 @@ CMonitorDataPPage::CMonitorDataPPage(QWidget* parent)
 
 void CMonitorDataPPage::Load()
 {
-    CheckRadio(m_txType, m_txDataType);
-    CheckRadio(m_binary, m_binaryMode);
-    CheckRadio(m_gps, m_gpsInfoFormat);
-    CheckRadio(m_typeChange, m_typeChangeMode);
+    LoadRadio(m_txType, m_txDataType);
+    LoadRadio(m_binary, m_binaryMode);
+    LoadRadio(m_gps, m_gpsInfoFormat);
+    LoadRadio(m_typeChange, m_typeChangeMode);
     for (size_t i = 0; i < m_ports.size(); ++i)
         m_ports[i]->setChecked(IsOn(m_analogPorts.m_ports[i]));
     UpdateEnabling();
@@ -88,16 +88,16 @@ bool CMonitorDataPPage::Validate()
         read.m_ports[i] = FlagFromBox(stored, IsOn(stored), m_ports[i]->isChecked());
     }
     if (!read.HasAny())
-        return RefuseControl(m_ports[0], QStringLiteral("Please select Analog port"));
+        return Refuse(m_ports[0], QStringLiteral("Please select Analog port"));
     m_read = read;
     return true;
 }
 
 void CMonitorDataPPage::Store()
 {
-    m_txDataType = static_cast<uint8_t>(CheckedRadio(m_txType, m_txDataType));
-    m_binaryMode = static_cast<uint8_t>(CheckedRadio(m_binary, m_binaryMode));
-    m_gpsInfoFormat = static_cast<uint8_t>(CheckedRadio(m_gps, m_gpsInfoFormat));
-    m_typeChangeMode = static_cast<uint8_t>(CheckedRadio(m_typeChange, m_typeChangeMode));
+    m_txDataType = static_cast<uint8_t>(ReadRadio(m_txType, m_txDataType));
+    m_binaryMode = static_cast<uint8_t>(ReadRadio(m_binary, m_binaryMode));
+    m_gpsInfoFormat = static_cast<uint8_t>(ReadRadio(m_gps, m_gpsInfoFormat));
+    m_typeChangeMode = static_cast<uint8_t>(ReadRadio(m_typeChange, m_typeChangeMode));
     m_analogPorts = m_read;
 }

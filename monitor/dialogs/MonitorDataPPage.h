@@ -7,8 +7,8 @@
 // "Binary (6Byte)" while "bundled" is. Leaving the page with no analog port
 // ticked is refused ("Please select Analog port").
 
-#include "monitor/dialogs/MonitorSheetHost.h"
 #include "params/AnalogPortSet.h"
+#include "ui/PropertySheet.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@
 class QButtonGroup;
 class QCheckBox;
 
-class CMonitorDataPPage : public CMonitorSheetPage {
+class CMonitorDataPPage : public CPropertyPage {
     Q_OBJECT
 public:
     explicit CMonitorDataPPage(QWidget* parent = nullptr);

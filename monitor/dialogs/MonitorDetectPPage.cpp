@@ -43,7 +43,7 @@ QGroupBox* ValueWithUnits(QWidget* parent, const QString& title, QLineEdit* edit
 } // namespace
 
 CMonitorDetectPPage::CMonitorDetectPPage(QWidget* parent)
-    : CMonitorSheetPage(QStringLiteral("Detect"), parent)
+    : CPropertyPage(QStringLiteral("Detect"), parent)
 {
     // Created top to bottom, which is the tab order.
     m_distanceEdit = MakeRealEdit(this, 1138, 10);
@@ -86,13 +86,13 @@ CMonitorDetectPPage::CMonitorDetectPPage(QWidget* parent)
 void CMonitorDetectPPage::Load()
 {
     LoadEditText(m_distanceEdit, RealText(m_distance.m_distance));
-    CheckRadio(m_distanceUnit, m_distance.m_unit);
+    LoadRadio(m_distanceUnit, m_distance.m_unit);
     LoadEditText(m_latitude, RealText(m_area.m_latitude));
     LoadEditText(m_longitude, RealText(m_area.m_longitude));
     LoadEditText(m_radius, RealText(m_area.m_radius));
-    CheckRadio(m_areaUnit, m_area.m_unit);
+    LoadRadio(m_areaUnit, m_area.m_unit);
     LoadEditText(m_speedEdit, QString::number(m_speed.m_speed));
-    CheckRadio(m_speedUnit, m_speed.m_unit);
+    LoadRadio(m_speedUnit, m_speed.m_unit);
     LoadEditText(m_time, QString::number(m_detectTime));
 }
 
@@ -109,11 +109,11 @@ bool CMonitorDetectPPage::Validate()
         || !ReadRealField(m_radius, kMinDistance, kMaxDistance, area.m_radius)
         || !ReadIntField(m_speedEdit, 1, 255, speed))
         return false;
-    distance.m_unit = CheckedRadio(m_distanceUnit, distance.m_unit);
-    area.m_unit = CheckedRadio(m_areaUnit, area.m_unit);
+    distance.m_unit = ReadRadio(m_distanceUnit, distance.m_unit);
+    area.m_unit = ReadRadio(m_areaUnit, area.m_unit);
     m_readSpeed = m_speed;
     m_readSpeed.m_speed = static_cast<uint8_t>(speed);
-    m_readSpeed.m_unit = CheckedRadio(m_speedUnit, m_speed.m_unit);
+    m_readSpeed.m_unit = ReadRadio(m_speedUnit, m_speed.m_unit);
     m_readTime = static_cast<uint8_t>(time);
     m_readDistance = distance;
     m_readArea = area;

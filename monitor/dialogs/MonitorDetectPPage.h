@@ -7,15 +7,15 @@
 // 0.1 ... 5000, latitude -90 ... 90, longitude -180 ... 180, radius
 // 0.1 ... 5000, speed 1 ... 255.
 
-#include "monitor/dialogs/MonitorSheetHost.h"
 #include "params/DetectionSettings.h"
+#include "ui/PropertySheet.h"
 
 #include <cstdint>
 
 class QButtonGroup;
 class QLineEdit;
 
-class CMonitorDetectPPage : public CMonitorSheetPage {
+class CMonitorDetectPPage : public CPropertyPage {
     Q_OBJECT
 public:
     explicit CMonitorDetectPPage(QWidget* parent = nullptr);

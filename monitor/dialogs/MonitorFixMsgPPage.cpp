@@ -33,7 +33,7 @@ std::string ScText(QString text)
 } // namespace
 
 CMonitorFixMsgPPage::CMonitorFixMsgPPage(QWidget* parent)
-    : CMonitorSheetPage(QStringLiteral("Fixed Message"), parent)
+    : CPropertyPage(QStringLiteral("Fixed Message"), parent)
 {
     auto* box = new QGroupBox(QStringLiteral("Fixed Message"), this);
     m_edit = new QPlainTextEdit(box);
@@ -79,7 +79,7 @@ bool CMonitorFixMsgPPage::Validate()
 {
     const QString text = m_edit->toPlainText();
     if (ScLength(text) > kMaxChars)
-        return RefuseControl(m_edit, TextLimitText(kMaxChars));
+        return Refuse(m_edit, TextLimitText(kMaxChars));
     m_read = text == m_shown ? m_fixedMessage : ScText(text);
     return true;
 }

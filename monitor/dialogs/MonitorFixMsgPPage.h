@@ -8,7 +8,8 @@
 // asks for no more than 200 characters. A text left as it was shown keeps
 // its bytes exactly.
 
-#include "monitor/dialogs/MonitorSheetHost.h"
+
+#include "ui/PropertySheet.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@
 
 class QPlainTextEdit;
 
-class CMonitorFixMsgPPage : public CMonitorSheetPage {
+class CMonitorFixMsgPPage : public CPropertyPage {
     Q_OBJECT
 public:
     static constexpr int kMaxChars = 200;

@@ -18,7 +18,7 @@ bool IsDayOn(int32_t v) { return v == 1; }
 } // namespace
 
 CMonitorMiscPPage::CMonitorMiscPPage(QWidget* parent)
-    : CMonitorSheetPage(QStringLiteral("Misc"), parent)
+    : CPropertyPage(QStringLiteral("Misc"), parent)
 {
     auto* quick = new QGroupBox(QStringLiteral("Quick Power Down"), this);
     m_quick = new QCheckBox(QStringLiteral("Power down as soon as the sending data is success"), quick);

@@ -2,15 +2,15 @@
 // CMonitorMiscPPage: "Misc", quick power down and the days of the week on
 // which the SC acts.
 
-#include "monitor/dialogs/MonitorSheetHost.h"
 #include "params/DaySet.h"
+#include "ui/PropertySheet.h"
 
 #include <array>
 #include <cstdint>
 
 class QCheckBox;
 
-class CMonitorMiscPPage : public CMonitorSheetPage {
+class CMonitorMiscPPage : public CPropertyPage {
     Q_OBJECT
 public:
     explicit CMonitorMiscPPage(QWidget* parent = nullptr);

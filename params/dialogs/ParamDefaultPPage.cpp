@@ -1,6 +1,7 @@
 #include "params/dialogs/ParamDefaultPPage.h"
 
 #include "ui/ComboHelpers.h"
+#include "ui/MailTypeLists.h"
 #include "ui/SpinButton.h"
 
 #include <QButtonGroup>
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr int kBodyTypeValues[] = {0x50, 0x20, 14};
-constexpr int kServTypeValues[] = {0, 2, 4, 10};
-
 // An O/R indicator edit with its arrows, in one row of the grid.
 QLineEdit* AddIndicatorRow(QGridLayout* grid, QWidget* parent, int row, const QString& label,
                            int editId, CSpinButton*& spin)
@@ -25,10 +23,7 @@ QLineEdit* AddIndicatorRow(QGridLayout* grid, QWidget* parent, int row, const QS
     spin = new CSpinButton(parent);
     SetControlId(spin, editId + 1);
     spin->SetBuddy(edit);
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(0);
-    pair->addWidget(edit);
-    pair->addWidget(spin);
+    QHBoxLayout* pair = EditWithArrows(edit, spin);
     pair->addStretch();
     grid->addWidget(MakeLabel(parent, label, edit), row, 0);
     grid->addLayout(pair, row, 1);
@@ -49,17 +44,17 @@ CParamDefaultPPage::CParamDefaultPPage(CParamSheetData::DefaultPage& fields, QWi
     : CParamPage(QStringLiteral("Default"), fields, parent)
 {
     auto* polledBox = new QGroupBox(QStringLiteral("Default &Polled(Message and Report)"), this);
-    m_polled = MakeRadioGroup(polledBox,
+    m_polled = MakeRadioColumn(polledBox,
                               {QStringLiteral("Transfer immediately"),
                                QStringLiteral("Msg/Rep are queued in SC to be polled")},
                               1012);
     auto* priorityBox = new QGroupBox(QStringLiteral("Default P&riority(Message)"), this);
-    m_priority = MakeRadioGroup(priorityBox,
+    m_priority = MakeRadioColumn(priorityBox,
                                 {QStringLiteral("Non-urgent"), QStringLiteral("Normal"),
                                  QStringLiteral("Urgent"), QStringLiteral("Special delivery")},
                                 1014);
     auto* ackBox = new QGroupBox(QStringLiteral("Default &Acknowledgment(Message)"), this);
-    m_ackLevel = MakeRadioGroup(ackBox,
+    m_ackLevel = MakeRadioColumn(ackBox,
                                 {QStringLiteral("No Acknowledgment expected"),
                                  QStringLiteral("Only non-delivery to Gwy acknowledgment"),
                                  QStringLiteral("Delivery to Gwy acknowledged"),
@@ -104,16 +99,8 @@ void CParamDefaultPPage::Load()
     m_messageSpin->SetRange(0, 15);
     m_reportOrInd->setText(QString::number(m_fields.reportOrInd));
     m_messageOrInd->setText(QString::number(m_fields.messageOrInd));
-    ComboAddStrings(m_bodyType,
-                    {QStringLiteral("IA5TEXT ia5"), QStringLiteral("IA5TEXT ita2"),
-                     QStringLiteral("Bilaterally Defined(binary data)")},
-                    kBodyTypeValues, m_fields.bodyType);
-    ComboAddStrings(m_servType,
-                    {QStringLiteral(" 0: Normal priority, no ack expected"),
-                     QStringLiteral(" 2: Normal priority, ack delivery to Gwy"),
-                     QStringLiteral(" 4: Normal priority, ack deliver to recipient"),
-                     QStringLiteral("10: Special delivery priority, no ack expected")},
-                    kServTypeValues, m_fields.servType);
+    FillBodyTypeList(m_bodyType, m_fields.bodyType);
+    FillServiceTypeList(m_servType, m_fields.servType);
 }
 
 bool CParamDefaultPPage::Validate()

@@ -2,14 +2,10 @@
 
 #include "ui/DialogChecks.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 QCheckBox* MakeCheck(QWidget* parent, int id, const QString& text)
 {
@@ -42,45 +38,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QWidget* buddy)
     return label;
 }
 
-QButtonGroup* MakeRadioGroup(QGroupBox* box, const QStringList& texts, int firstId)
-{
-    auto* group = new QButtonGroup(box);
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* button = new QRadioButton(texts[i], box);
-        SetControlId(button, firstId + i);
-        group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    return group;
-}
-
-void LoadRadio(QButtonGroup* group, int index)
-{
-    if (QAbstractButton* button = group->button(index)) {
-        button->setChecked(true);
-        return;
-    }
-    // An exclusive group keeps one button checked; lift that while clearing.
-    group->setExclusive(false);
-    for (QAbstractButton* button : group->buttons())
-        button->setChecked(false);
-    group->setExclusive(true);
-}
-
-int ReadRadio(const QButtonGroup* group, int seeded)
-{
-    const int checked = group->checkedId();
-    return checked >= 0 ? checked : seeded;
-}
-
 void LoadCheck(QAbstractButton* box, int value) { box->setChecked(value != 0); }
 
 int ReadCheck(const QAbstractButton* box, int seeded)
 {
-    if (box->isChecked() == (seeded != 0))
-        return seeded;
-    return box->isChecked() ? 1 : 0;
+    return FlagFromBox(seeded, seeded != 0, box->isChecked());
 }
 
 bool ReadByteField(QLineEdit* field, int min, int max, uint8_t& value)

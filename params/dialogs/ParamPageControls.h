@@ -1,13 +1,11 @@
 #pragma once
 // The pieces every page of the parameter sheet is built from: controls that
 // carry their dialog ids, the page base that keeps the page's values, and
-// the reading of radio groups, check boxes and number edits.
-//
-// Reading keeps what the user did not change: a radio group without a
-// checked button, or a check box that still shows its value, gives back the
-// seeded value, so that a value the SC reported outside the page's choices
-// (a priority of 7, a flag of 2) is never rewritten behind the user's back.
+// the reading of check boxes and number edits. Radio groups and check boxes
+// give back the seeded value where the user left them as loaded (see
+// ui/ChoiceControls.h).
 
+#include "ui/ChoiceControls.h"
 #include "ui/DialogChecks.h"
 #include "ui/PropertySheet.h"
 
@@ -51,15 +49,6 @@ QComboBox* MakeList(QWidget* parent, int id);
 QLineEdit* MakeNumberEdit(QWidget* parent, int id, int digits);
 // A label whose mnemonic moves the focus to buddy.
 QLabel* MakeLabel(QWidget* parent, const QString& text, QWidget* buddy);
-
-// Radio buttons with the texts, ids firstId, firstId + 1, ..., stacked in
-// the box; the group's button ids are their indexes 0, 1, ...
-QButtonGroup* MakeRadioGroup(QGroupBox* box, const QStringList& texts, int firstId);
-
-// Checks the button of the index; no button when the index has none.
-void LoadRadio(QButtonGroup* group, int index);
-// The checked button's index, or seeded when none is checked.
-int ReadRadio(const QButtonGroup* group, int seeded);
 
 void LoadCheck(QAbstractButton* box, int value);
 // 0 or 1 as the box shows it; seeded when the box still shows seeded.

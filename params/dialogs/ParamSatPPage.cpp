@@ -62,7 +62,7 @@ CParamSatPPage::CParamSatPPage(CParamSheetData::SatellitePage& fields, QWidget* 
     remoteLayout->addWidget(m_remoteSetResponse);
 
     auto* modeBox = new QGroupBox(QStringLiteral("Roaming Mo&de"), this);
-    m_roamingMode = MakeRadioGroup(modeBox,
+    m_roamingMode = MakeRadioColumn(modeBox,
                                    {QStringLiteral("Off"), QStringLiteral("On (Specified Gwy)"),
                                     QStringLiteral("On (Any Gwy)")},
                                    1070);

@@ -28,13 +28,13 @@ CParamUserAppPPage::CParamUserAppPPage(CParamSheetData::UserAppPage& fields, QWi
     m_debug = MakeCheck(this, 1059, QStringLiteral("User Application De&bug Mode"));
 
     auto* dteBox = new QGroupBox(QStringLiteral("Received data from &DTE is managed by"), this);
-    m_dteManager = MakeRadioGroup(dteBox,
+    m_dteManager = MakeRadioColumn(dteBox,
                                   {QStringLiteral("Main"), QStringLiteral("User Application"),
                                    QStringLiteral("Reserve")},
                                   1060);
     auto* satBox =
         new QGroupBox(QStringLiteral("Received data from &Satellite is managed by"), this);
-    m_satManager = MakeRadioGroup(satBox,
+    m_satManager = MakeRadioColumn(satBox,
                                   {QStringLiteral("Serial"), QStringLiteral("User Application"),
                                    QStringLiteral("Serial and User Application")},
                                   1063);

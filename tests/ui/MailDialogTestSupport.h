@@ -1,20 +1,15 @@
 #pragma once
 // Shared by the mail dialog tests: the windows' side of the document as the
-// dialogs see it, finding the dialogs' controls, and driving a modal dialog
-// from a timer without ever hanging.
+// dialogs see it, finding the dialogs' controls, and the modal dialog driver.
+
+#include "ModalDriver.h"
 
 #include "document/DocumentUi.h"
 #include "mail/dialogs/MailFields.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QDialog>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest>
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,35 +80,4 @@ T& Control(const QWidget* dialog, int id)
     if (!control)
         qFatal("no control %d of the expected kind", id);
     return *control;
-}
-
-// Runs body on the next modal dialog to open (any but `except`) once it is
-// up. body is expected to close it; one still open five seconds later is
-// rejected and the test fails, so a broken test never hangs.
-inline void OnNextModal(std::function<void(QDialog*)> body, QDialog* except = nullptr)
-{
-    auto* poll = new QTimer(qApp);
-    const QDeadlineTimer giveUp(5000);
-    QObject::connect(poll, &QTimer::timeout, poll, [=] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog && dialog != except && dialog->isVisible()) {
-            poll->deleteLater();
-            poll->stop();
-            QPointer<QDialog> opened(dialog);
-            QTimer::singleShot(5000, qApp, [opened] {
-                if (opened && opened->isVisible()) {
-                    QTest::qFail("a modal dialog was left open", __FILE__, __LINE__);
-                    opened->reject();
-                }
-            });
-            body(dialog);
-            return;
-        }
-        if (giveUp.hasExpired()) {
-            poll->deleteLater();
-            poll->stop();
-            QTest::qFail("no modal dialog opened", __FILE__, __LINE__);
-        }
-    });
-    poll->start(5);
 }

@@ -1,65 +1,11 @@
 #pragma once
-// Shared by the monitor dialog tests: driving modal dialogs without hanging,
-// finding controls by their dialog id, comparing whole records.
+// Shared by the monitor dialog tests: the modal dialog driver, finding
+// controls by their dialog id, comparing whole records.
+
+#include "ModalDriver.h"
 
 #include "monitor/MonitorData.h"
 #include "monitor/dialogs/MonitorControls.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <functional>
-
-// Acts once on the modal dialog of type T as soon as it is the active modal
-// window. Should none come up within the time limit, every open dialog is
-// rejected so that the test goes on and fails instead of hanging. Destroying
-// the driver disarms it.
-class CModalDriver {
-public:
-    CModalDriver() = default;
-    CModalDriver(const CModalDriver&) = delete;
-    CModalDriver& operator=(const CModalDriver&) = delete;
-    ~CModalDriver() { delete m_timer; }
-
-    template <class T>
-    void Arm(std::function<void(T*)> act, int limitMs = 5000)
-    {
-        delete m_timer;
-        m_timer = new QTimer;
-        m_done = m_timedOut = false;
-        m_clock.start();
-        QObject::connect(m_timer, &QTimer::timeout, [this, act, limitMs] {
-            if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-                m_timer->stop();
-                m_done = true;
-                act(dlg);
-            } else if (m_clock.elapsed() > limitMs) {
-                m_timer->stop();
-                m_timedOut = true;
-                RejectOpenDialogs();
-            }
-        });
-        m_timer->start(5);
-    }
-
-    bool Done() const { return m_done; }
-    bool TimedOut() const { return m_timedOut; }
-
-    static void RejectOpenDialogs()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible())
-                dlg->reject();
-    }
-
-private:
-    QTimer* m_timer = nullptr;
-    QElapsedTimer m_clock;
-    bool m_done = false;
-    bool m_timedOut = false;
-};
 
 template <class T>
 T* Control(const QWidget* root, int id)

@@ -3,19 +3,18 @@
 // record as one comparable text, the controls by their dialog ids, and the
 // warnings recorded instead of shown.
 
+#include "ModalDriver.h"
+
 #include "params/ParamSheetData.h"
 #include "params/dialogs/ParamSheet.h"
 #include "ui/DialogChecks.h"
 #include "ui/PropertySheet.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -171,22 +170,10 @@ inline bool ShowPage(CParamPSheet& sheet, QWidget* page)
 // afterwards if it is still open, so no test can hang.
 inline bool RunSheetWith(CParamSheetData& data, std::function<void(CParamPSheet&)> drive)
 {
-    QTimer::singleShot(0, [drive] {
-        CParamPSheet* sheet = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* s = qobject_cast<CParamPSheet*>(w); s && s->isVisible())
-                sheet = s;
-        if (!sheet) {
-            qWarning("the parameter sheet did not open");
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-            return;
-        }
-        auto close = qScopeGuard([sheet] {
-            if (sheet->isVisible())
-                sheet->reject();
-        });
-        drive(*sheet);
-    });
-    return RunParamSheet(nullptr, data);
+    CModalDriver driver;
+    driver.Arm<CParamPSheet>([drive](CParamPSheet* sheet) { drive(*sheet); });
+    const bool ok = RunParamSheet(nullptr, data);
+    if (driver.TimedOut())
+        qWarning("the parameter sheet did not open");
+    return ok;
 }

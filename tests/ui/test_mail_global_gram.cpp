@@ -6,7 +6,7 @@
 #include "mail/dialogs/GlobalGramDlg.h"
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailDialogs.h"
-#include "mail/dialogs/UpDownEdit.h"
+#include "ui/SpinButton.h"
 #include "ui/DialogChecks.h"
 
 #include "MailDialogTestSupport.h"
@@ -75,13 +75,13 @@ void MailGlobalGramTest::opensWithTheSeededRecord()
 {
     Fixture f;
     QCOMPARE(f.dlg->windowTitle(), QString("Global Gram"));
-    auto& to = f.Get<CUpDownEdit>(kIdIndicator);
+    auto& to = f.Get<QLineEdit>(kIdIndicator);
     QCOMPARE(to.text(), QString("4"));
     QCOMPARE(f.Get<QLineEdit>(kIdGwyId).text(), QString("7"));
     QCOMPARE(f.Get<QLineEdit>(kIdRefNum).text(), QString("42"));
     QVERIFY(f.Get<QLineEdit>(kIdRefNum).isReadOnly());
     QCOMPARE(f.Get<CLimitedTextEdit>(kIdGlobalGramText).Limit(), 229);
-    to.stepBy(20);
+    f.Get<CSpinButton>(kIdIndicatorArrows).StepBy(20);
     QCOMPARE(to.text(), QString("15"));
 }
 
@@ -104,7 +104,7 @@ void MailGlobalGramTest::fieldsAreCheckedOnOk()
     QFETCH(QString, warning);
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(f.dlg.get()));
-    QLineEdit* edit = field == kIdIndicator ? f.Get<CUpDownEdit>(field).Edit() : &f.Get<QLineEdit>(field);
+    QLineEdit* edit = &f.Get<QLineEdit>(field);
     edit->clear();
     QTest::keyClicks(edit, text);
     f.Get<QPushButton>(kIdOk).click();
@@ -231,24 +231,24 @@ void MailGlobalGramTest::okLoadsTheTextAndCancelLeavesTheRecord()
 {
     CMailTestUi ui;
     ComposedGlobalGram gram = Seed();
-    OnNextModal([](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CGlobalGramDlg>([](CGlobalGramDlg* dlg) {
         QTest::keyClicks(&Control<CLimitedTextEdit>(dlg, kIdGlobalGramText), "lost");
-        Control<CUpDownEdit>(dlg, kIdIndicator).Edit()->setText("9");
+        Control<QLineEdit>(dlg, kIdIndicator).setText("9");
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunGlobalGramDialog(nullptr, gram, ui));
+    QVERIFY(user.Closed());
     QCOMPARE(gram.bodyLength, 0u);
     QCOMPARE(gram.to, uint8_t{4});
 
-    OnNextModal([](QDialog* dlg) {
+    user.Arm<CGlobalGramDlg>([](CGlobalGramDlg* dlg) {
         auto& text = Control<CLimitedTextEdit>(dlg, kIdGlobalGramText);
         QTest::keyClicks(&text, "AB");
         QTest::keyClick(&text, Qt::Key_Return);
         QTest::keyClicks(&text, "C");
-        Control<CUpDownEdit>(dlg, kIdIndicator).Edit()->setText("12");
+        Control<QLineEdit>(dlg, kIdIndicator).setText("12");
         Control<QPushButton>(dlg, kIdOk).click();
-        if (dlg->isVisible())
-            dlg->reject();
     });
     QVERIFY(RunGlobalGramDialog(nullptr, gram, ui));
     QCOMPARE(gram.bodyLength, 5u);

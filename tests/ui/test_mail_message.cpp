@@ -6,7 +6,7 @@
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/MessageDetailDlg.h"
 #include "mail/dialogs/MessageDlg.h"
-#include "mail/dialogs/UpDownEdit.h"
+#include "ui/SpinButton.h"
 #include "ui/DialogChecks.h"
 
 #include "MailDialogTestSupport.h"
@@ -69,7 +69,7 @@ void AddRecipient(QWidget* dlg, const QString& indicatorOrAddress, bool byAddres
     if (byAddress) {
         QTest::keyClicks(&Control<QLineEdit>(dlg, kIdAddress), indicatorOrAddress);
     } else {
-        QLineEdit* edit = Control<CUpDownEdit>(dlg, kIdIndicator).Edit();
+        QLineEdit* edit = &Control<QLineEdit>(dlg, kIdIndicator);
         edit->clear();
         QTest::keyClicks(edit, indicatorOrAddress);
     }
@@ -141,7 +141,7 @@ void MailMessageTest::opensWithTheSeededRecord()
     QVERIFY(f.Get<QLineEdit>(kIdSubject).text().isEmpty());
     QVERIFY(f.Get<QRadioButton>(kIdIndicatorKind).isChecked());
     QVERIFY(f.Get<QRadioButton>(kIdPrimary).isChecked());
-    QCOMPARE(f.Get<CUpDownEdit>(kIdIndicator).text(), QString("3"));
+    QCOMPARE(f.Get<QLineEdit>(kIdIndicator).text(), QString("3"));
     auto& ref = f.Get<QLineEdit>(kIdRefNum);
     QCOMPARE(ref.text(), QString("42"));
     QVERIFY(ref.isReadOnly());
@@ -168,7 +168,7 @@ void MailMessageTest::opensWithTheSeededRecord()
     QVERIFY(!f.Get<QPushButton>(kIdOk).isEnabled());
     QVERIFY(!f.Get<QPushButton>(kIdDelete).isEnabled());
     QVERIFY(f.Get<QPushButton>(kIdAdd).isEnabled());
-    QVERIFY(f.Get<CUpDownEdit>(kIdIndicator).isEnabled());
+    QVERIFY(f.Get<QLineEdit>(kIdIndicator).isEnabled());
     QVERIFY(!f.Get<QLineEdit>(kIdAddress).isEnabled());
 }
 
@@ -184,7 +184,7 @@ void MailMessageTest::addPutsTheRowAndResetsTheEntry()
     QVERIFY(f.Get<QRadioButton>(kIdIndicatorKind).isChecked());
     QVERIFY(f.Get<QRadioButton>(kIdPrimary).isChecked());
     QVERIFY(f.Get<QLineEdit>(kIdAddress).text().isEmpty());
-    QCOMPARE(f.Get<CUpDownEdit>(kIdIndicator).text(), QString("5"));
+    QCOMPARE(f.Get<QLineEdit>(kIdIndicator).text(), QString("5"));
     QVERIFY(f.Get<QTreeWidget>(kIdRecipients).selectedItems().isEmpty());
     QVERIFY(f.Get<QPushButton>(kIdOk).isEnabled());
 
@@ -207,8 +207,8 @@ void MailMessageTest::sevenRowsDisableTheRecipientEntry()
         AddRecipient(f.dlg.get(), QString::number(i), false, kIdPrimary);
     QCOMPARE(f.dlg->Rows().size(), size_t{7});
 
-    const int entry[] = {kIdAdd, kIdIndicatorKind, kIdAddressKind, kIdPrimary, kIdCopied, kIdBlind, kIdIndicator,
-                         kIdAddress};
+    const int entry[] = {kIdAdd,   kIdIndicatorKind, kIdAddressKind,     kIdPrimary, kIdCopied,
+                         kIdBlind, kIdIndicator,     kIdIndicatorArrows, kIdAddress};
     for (int id : entry)
         QVERIFY2(!f.Get<QWidget>(id).isEnabled(), qPrintable(ControlName(id)));
     QVERIFY(f.Get<QTreeWidget>(kIdRecipients).isEnabled());
@@ -230,7 +230,7 @@ void MailMessageTest::addressTextDisablesIndicatorAndGatesAdd()
     f.Get<QRadioButton>(kIdAddressKind).click();
     auto& address = f.Get<QLineEdit>(kIdAddress);
     QVERIFY(address.isEnabled());
-    QVERIFY(!f.Get<CUpDownEdit>(kIdIndicator).isEnabled());
+    QVERIFY(!f.Get<QLineEdit>(kIdIndicator).isEnabled());
     QVERIFY(!f.Get<QPushButton>(kIdAdd).isEnabled());   // nothing to add yet
     QVERIFY(f.Get<QRadioButton>(kIdIndicatorKind).isEnabled());
 
@@ -279,23 +279,24 @@ void MailMessageTest::defaultClearsTheRecipientsAndEnablesOk()
     QVERIFY(f.Get<QLineEdit>(kIdSubject).text().isEmpty());
     QVERIFY(f.Get<QLineEdit>(kIdAddress).text().isEmpty());
     QVERIFY(f.Get<QRadioButton>(kIdIndicatorKind).isChecked());
-    QCOMPARE(f.Get<CUpDownEdit>(kIdIndicator).text(), QString("3"));
+    QCOMPARE(f.Get<QLineEdit>(kIdIndicator).text(), QString("3"));
     QCOMPARE(f.Get<QComboBox>(kIdBodyType).currentData().toInt(), 0x50);
     QVERIFY(f.Get<QPushButton>(kIdOk).isEnabled());
     for (int id : {kIdSubject, kIdBodyType, kIdDetail, kIdRecipients, kIdAdd, kIdIndicatorKind, kIdAddressKind,
-                   kIdPrimary, kIdIndicator})
+                   kIdPrimary, kIdIndicator, kIdIndicatorArrows})
         QVERIFY2(!f.Get<QWidget>(id).isEnabled(), qPrintable(ControlName(id)));
     QVERIFY(f.Get<QPlainTextEdit>(kIdMessageText).isEnabled());
     QVERIFY(f.Get<QLineEdit>(kIdFile).isEnabled());
 
     // Clearing it again brings no recipient back: OK waits for one. The
     // indicator returns to the default this way too.
-    f.Get<CUpDownEdit>(kIdIndicator).Edit()->setText("8");
+    f.Get<QLineEdit>(kIdIndicator).setText("8");
     def.click();
     QVERIFY(ListRows(f.dlg.get()).isEmpty());
     QVERIFY(!f.Get<QPushButton>(kIdOk).isEnabled());
-    QCOMPARE(f.Get<CUpDownEdit>(kIdIndicator).text(), QString("3"));
-    for (int id : {kIdSubject, kIdBodyType, kIdDetail, kIdRecipients, kIdAdd, kIdIndicatorKind, kIdIndicator})
+    QCOMPARE(f.Get<QLineEdit>(kIdIndicator).text(), QString("3"));
+    for (int id : {kIdSubject, kIdBodyType, kIdDetail, kIdRecipients, kIdAdd, kIdIndicatorKind, kIdIndicator,
+                   kIdIndicatorArrows})
         QVERIFY2(f.Get<QWidget>(id).isEnabled(), qPrintable(ControlName(id)));
 }
 
@@ -350,7 +351,7 @@ void MailMessageTest::indicatorIsCheckedOnAdd()
         QVERIFY(m_warnings.isEmpty());
     } else {
         QCOMPARE(m_warnings, QStringList{"Please enter an integer between 0 and 15."});
-        QTRY_VERIFY(f.Get<CUpDownEdit>(kIdIndicator).hasFocus());
+        QTRY_VERIFY(f.Get<QLineEdit>(kIdIndicator).hasFocus());
     }
 }
 
@@ -362,12 +363,12 @@ void MailMessageTest::typingStopsAtTheLimits()
     QCOMPARE(subject.text(), QString(80, 's'));
 
     // The arrows of the indicator stop at 15; three digits at most.
-    auto& indicator = f.Get<CUpDownEdit>(kIdIndicator);
-    indicator.Edit()->setText("14");
-    indicator.stepBy(5);
+    auto& indicator = f.Get<QLineEdit>(kIdIndicator);
+    indicator.setText("14");
+    f.Get<CSpinButton>(kIdIndicatorArrows).StepBy(5);
     QCOMPARE(indicator.text(), QString("15"));
-    indicator.Edit()->clear();
-    QTest::keyClicks(indicator.Edit(), "1x234");
+    indicator.clear();
+    QTest::keyClicks(&indicator, "1x234");
     QCOMPARE(indicator.text(), QString("123"));
 
     f.Get<QRadioButton>(kIdAddressKind).click();
@@ -389,7 +390,8 @@ void MailMessageTest::okHandsBackTheCompleteRecord()
     CMailTestUi ui;
     ComposedMessage message = Seed();
     const ComposedMessage seeded = message;
-    OnNextModal([&](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CMessageDlg>([&](CMessageDlg* dlg) {
         AddRecipient(dlg, "3", false, kIdPrimary);
         AddRecipient(dlg, "abc", true, kIdCopied);
         QTest::keyClicks(&Control<QLineEdit>(dlg, kIdSubject), "Hi there");
@@ -400,27 +402,23 @@ void MailMessageTest::okHandsBackTheCompleteRecord()
         Control<QComboBox>(dlg, kIdBodyType).setCurrentIndex(1);
 
         // Detail: a cancelled edit changes nothing, an accepted one does.
-        OnNextModal(
-            [](QDialog* detail) {
-                QTest::keyClicks(&Control<QLineEdit>(detail, kIdGwyId), "9");
-                detail->reject();
-            },
-            dlg);
+        CModalDriver detail;
+        detail.Arm<CMessageDetailDlg>([](CMessageDetailDlg* d) {
+            QTest::keyClicks(&Control<QLineEdit>(d, kIdGwyId), "9");
+            d->reject();
+        });
         Control<QPushButton>(dlg, kIdDetail).click();
-        OnNextModal(
-            [](QDialog* detail) {
-                auto* d = static_cast<CMessageDetailDlg*>(detail);
-                d->GwyIdEdit()->setText("200");
-                d->PolledGroup()->button(1)->click();
-                d->PriorityGroup()->button(3)->click();
-                d->AckLevelGroup()->button(4)->click();
-                Control<QPushButton>(detail, kIdOk).click();
-            },
-            dlg);
+        QVERIFY(detail.Closed());
+        detail.Arm<CMessageDetailDlg>([](CMessageDetailDlg* d) {
+            d->GwyIdEdit()->setText("200");
+            d->PolledGroup()->button(1)->click();
+            d->PriorityGroup()->button(3)->click();
+            d->AckLevelGroup()->button(4)->click();
+            Control<QPushButton>(d, kIdOk).click();
+        });
         Control<QPushButton>(dlg, kIdDetail).click();
+        QVERIFY(detail.Closed());
         Control<QPushButton>(dlg, kIdOk).click();
-        if (dlg->isVisible())
-            dlg->reject();
     });
     QVERIFY(RunMessageDialog(nullptr, message, ui));
 
@@ -508,20 +506,22 @@ void MailMessageTest::cancelLeavesTheRecordUnchanged()
 {
     CMailTestUi ui;
     ComposedMessage message = Seed();
-    OnNextModal([&](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CMessageDlg>([&](CMessageDlg* dlg) {
         AddRecipient(dlg, "abc", true, kIdBlind);
         QTest::keyClicks(&Control<QLineEdit>(dlg, kIdSubject), "never sent");
         QTest::keyClicks(&Control<QPlainTextEdit>(dlg, kIdMessageText), "body");
-        OnNextModal(
-            [](QDialog* detail) {
-                Control<QLineEdit>(detail, kIdGwyId).setText("99");
-                Control<QPushButton>(detail, kIdOk).click();
-            },
-            dlg);
+        CModalDriver detail;
+        detail.Arm<CMessageDetailDlg>([](CMessageDetailDlg* d) {
+            Control<QLineEdit>(d, kIdGwyId).setText("99");
+            Control<QPushButton>(d, kIdOk).click();
+        });
         Control<QPushButton>(dlg, kIdDetail).click();
+        QVERIFY(detail.Closed());
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunMessageDialog(nullptr, message, ui));
+    QVERIFY(user.Closed());
     QVERIFY(SameRecord(message, Seed()));
 }
 

@@ -58,18 +58,15 @@ void MailRefNumTest::okTakesOnlyWhatTheCounterCanHold()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     uint8_t value = 17;
-    bool stillOpen = false;
-    OnNextModal([&](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CMhaRefNumDlg>([&](CMhaRefNumDlg* dlg) {
         auto& edit = Control<QLineEdit>(dlg, kIdRefNum);
         edit.clear();
         QTest::keyClicks(&edit, typed);
         Control<QPushButton>(dlg, kIdOk).click();
-        stillOpen = dlg->isVisible();
-        if (stillOpen)
-            dlg->reject();
     });
     QCOMPARE(RunMhaRefNumDialog(nullptr, value), accepted);
-    QCOMPARE(stillOpen, !accepted);
+    QCOMPARE(user.LeftOpen(), !accepted);
     if (accepted) {
         QCOMPARE(int(value), typed.toInt());
         QVERIFY(m_warnings.isEmpty());
@@ -82,11 +79,13 @@ void MailRefNumTest::okTakesOnlyWhatTheCounterCanHold()
 void MailRefNumTest::cancelLeavesTheValue()
 {
     uint8_t value = 200;
-    OnNextModal([](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CMhaRefNumDlg>([](CMhaRefNumDlg* dlg) {
         Control<QLineEdit>(dlg, kIdRefNum).setText("5");
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunMhaRefNumDialog(nullptr, value));
+    QVERIFY(user.Closed());
     QCOMPARE(value, uint8_t{200});
 }
 

@@ -4,7 +4,7 @@
 #include "mail/ComposedMail.h"
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/ReportDlg.h"
-#include "mail/dialogs/UpDownEdit.h"
+#include "ui/SpinButton.h"
 #include "ui/DialogChecks.h"
 
 #include "MailDialogTestSupport.h"
@@ -75,7 +75,7 @@ void MailReportTest::opensWithTheSeededRecord()
     Fixture f;
     QCOMPARE(f.dlg->windowTitle(), QString("Report"));
     QVERIFY(!f.Get<QCheckBox>(kIdDefault).isChecked());
-    QCOMPARE(f.Get<CUpDownEdit>(kIdIndicator).text(), QString("2"));
+    QCOMPARE(f.Get<QLineEdit>(kIdIndicator).text(), QString("2"));
     for (int i = 0; i < kUserDataBytes; ++i)
         QCOMPARE(UserData(f.dlg.get(), i).text(), QString("0"));
     QVERIFY(f.Get<QRadioButton>(kIdPolledQueued).isChecked());
@@ -91,15 +91,16 @@ void MailReportTest::opensWithTheSeededRecord()
                                  " 4: Normal priority, ack deliver to recipient=4",
                                  "10: Special delivery priority, no ack expected=10"}));
     QCOMPARE(servType.currentData().toInt(), 4);
-    for (int id : {kIdIndicator, kIdServType, kIdGwyId, kIdPolledImmediately, kIdPolledQueued, kIdOk})
+    for (int id : {kIdIndicator, kIdIndicatorArrows, kIdServType, kIdGwyId, kIdPolledImmediately, kIdPolledQueued,
+                   kIdOk})
         QVERIFY2(f.Get<QWidget>(id).isEnabled(), qPrintable(ControlName(id)));
 }
 
 void MailReportTest::defaultPutsBackTheDefaultsAndKeepsTheUserData()
 {
     Fixture f;
-    auto& to = f.Get<CUpDownEdit>(kIdIndicator);
-    to.Edit()->setText("9");
+    auto& to = f.Get<QLineEdit>(kIdIndicator);
+    to.setText("9");
     f.Get<QLineEdit>(kIdGwyId).setText("200");
     f.Get<QComboBox>(kIdServType).setCurrentIndex(3);
     UserData(f.dlg.get(), 0).setText("17");
@@ -113,7 +114,7 @@ void MailReportTest::defaultPutsBackTheDefaultsAndKeepsTheUserData()
     QCOMPARE(f.Get<QComboBox>(kIdServType).currentData().toInt(), 2);
     QCOMPARE(UserData(f.dlg.get(), 0).text(), QString("17"));
     QCOMPARE(UserData(f.dlg.get(), 5).text(), QString("255"));
-    for (int id : {kIdIndicator, kIdServType, kIdGwyId, kIdPolledImmediately, kIdPolledQueued})
+    for (int id : {kIdIndicator, kIdIndicatorArrows, kIdServType, kIdGwyId, kIdPolledImmediately, kIdPolledQueued})
         QVERIFY2(!f.Get<QWidget>(id).isEnabled(), qPrintable(ControlName(id)));
     for (int i = 0; i < kUserDataBytes; ++i)
         QVERIFY(UserData(f.dlg.get(), i).isEnabled());
@@ -123,21 +124,22 @@ void MailReportTest::defaultPutsBackTheDefaultsAndKeepsTheUserData()
     def.click();
     QCOMPARE(to.text(), QString("1"));
     QCOMPARE(f.Get<QComboBox>(kIdServType).currentData().toInt(), 2);
-    for (int id : {kIdIndicator, kIdServType, kIdGwyId, kIdPolledImmediately, kIdPolledQueued})
+    for (int id : {kIdIndicator, kIdIndicatorArrows, kIdServType, kIdGwyId, kIdPolledImmediately, kIdPolledQueued})
         QVERIFY2(f.Get<QWidget>(id).isEnabled(), qPrintable(ControlName(id)));
 }
 
 void MailReportTest::toTakesAnyByteBeyondItsArrows()
 {
     Fixture f;
-    auto& to = f.Get<CUpDownEdit>(kIdIndicator);
-    to.stepBy(5);
+    auto& to = f.Get<QLineEdit>(kIdIndicator);
+    auto& arrows = f.Get<CSpinButton>(kIdIndicatorArrows);
+    arrows.StepBy(5);
     QCOMPARE(to.text(), QString("3"));
-    to.stepBy(-1);
+    arrows.StepBy(-1);
     QCOMPARE(to.text(), QString("2"));
 
-    to.Edit()->clear();
-    QTest::keyClicks(to.Edit(), "200");
+    to.clear();
+    QTest::keyClicks(&to, "200");
     QCOMPARE(to.text(), QString("200"));
     f.Get<QPushButton>(kIdOk).click();
     QVERIFY(m_warnings.isEmpty());
@@ -164,7 +166,7 @@ void MailReportTest::okRefusals()
     QFETCH(QString, warning);
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(f.dlg.get()));
-    QLineEdit* edit = field == kIdIndicator ? f.Get<CUpDownEdit>(field).Edit() : &f.Get<QLineEdit>(field);
+    QLineEdit* edit = &f.Get<QLineEdit>(field);
     edit->setText(text);
     f.Get<QPushButton>(kIdOk).click();
     QCOMPARE(m_warnings, QStringList{warning});
@@ -175,26 +177,26 @@ void MailReportTest::okRefusals()
 void MailReportTest::okReadsBackAndCancelLeavesTheRecord()
 {
     ComposedReport report = Seed();
-    OnNextModal([](QDialog* dlg) {
+    CModalDriver user;
+    user.Arm<CReportDlg>([](CReportDlg* dlg) {
         for (int i = 0; i < kUserDataBytes; ++i)
             UserData(dlg, i).setText(QString::number(10 * i + 1));
         Control<QCheckBox>(dlg, kIdDefault).click();
         Control<QPushButton>(dlg, kIdCancel).click();
     });
     QVERIFY(!RunReportDialog(nullptr, report));
+    QVERIFY(user.Closed());
     QCOMPARE(report.userData, Seed().userData);
     QVERIFY(!report.useDefaults);
     QCOMPARE(report.to, uint8_t{2});
 
-    OnNextModal([](QDialog* dlg) {
+    user.Arm<CReportDlg>([](CReportDlg* dlg) {
         for (int i = 0; i < kUserDataBytes; ++i)
             UserData(dlg, i).setText(QString::number(10 * i + 1));
         Control<QComboBox>(dlg, kIdServType).setCurrentIndex(3);
         Control<QRadioButton>(dlg, kIdPolledImmediately).click();
         Control<QLineEdit>(dlg, kIdGwyId).setText("250");
         Control<QPushButton>(dlg, kIdOk).click();
-        if (dlg->isVisible())
-            dlg->reject();
     });
     QVERIFY(RunReportDialog(nullptr, report));
     QCOMPARE(report.userData, (std::array<uint8_t, kUserDataBytes>{1, 11, 21, 31, 41, 51}));

@@ -99,6 +99,7 @@ private:
 void MonitorConditionSheetTest::pagesShowTheSeed()
 {
     CMonitorConditionPSheet sheet(Seed());
+    sheet.show();
     QCOMPARE(sheet.windowTitle(), QString("Monitor Condition"));
     QStringList tabs;
     for (int i = 0; i < sheet.TabWidget()->count(); ++i)

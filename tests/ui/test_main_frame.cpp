@@ -7,7 +7,6 @@
 #include "document/LogColumns.h"
 #include "mail/dialogs/MailFields.h"
 #include "mail/dialogs/MessageDlg.h"
-#include "mail/dialogs/UpDownEdit.h"
 #include "mail/dialogs/MhaRefNumDlg.h"
 #include "mail/dialogs/ReportDlg.h"
 #include "monitor/dialogs/MonitorDlg.h"
@@ -625,12 +624,12 @@ void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
     // text, asking for the recipient's acknowledgment (the SC's default).
     auto composed = Answer<CMessageDlg>([](CMessageDlg* dlg) {
         auto* subject = FindControl<QLineEdit>(dlg, kIdSubject);
-        auto* indicator = FindControl<CUpDownEdit>(dlg, kIdIndicator);
+        auto* indicator = FindControl<QLineEdit>(dlg, kIdIndicator);
         auto* add = FindControl<QPushButton>(dlg, kIdAdd);
         auto* body = dlg->findChild<QPlainTextEdit*>(ControlName(kIdMessageText));
         QVERIFY(subject && indicator && add);
         FindControl<QRadioButton>(dlg, kIdIndicatorKind)->click();
-        indicator->Edit()->setText("2");
+        indicator->setText("2");
         FindControl<QRadioButton>(dlg, kIdPrimary)->click();
         add->click();
         QTest::keyClicks(subject, "Arrived");

@@ -1,11 +1,13 @@
 #include "mail/dialogs/MailFields.h"
 
+#include "mail/MailBody.h"
 #include "ui/SpinButton.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -77,6 +79,19 @@ void SetTabChain(std::initializer_list<QWidget*> widgets)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
+}
+
+bool LoadBodyFields(CDocumentUi& ui, QPlainTextEdit* text, QLineEdit* file, uint32_t limit,
+                    std::span<uint8_t> buffer, uint32_t& length)
+{
+    const std::string path = ToLocalPath(file->text());
+    if (LoadMailBody(ui, ToSingleByte(text->toPlainText()), path, limit, buffer, length))
+        return true;
+    if (path.empty())
+        text->setFocus(Qt::OtherFocusReason);
+    else
+        file->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 std::string ToSingleByte(const QString& text) { return text.toLatin1().toStdString(); }

@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
+class CDocumentUi;
 class CSpinButton;
 class QDialog;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 // The controls' resource ids; each control's object name is its id in the
@@ -68,6 +71,11 @@ QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr);
 
 // Tab goes through the widgets in this order.
 void SetTabChain(std::initializer_list<QWidget*> widgets);
+
+// The body from the text edit or the file field (see LoadMailBody); when it
+// cannot be had, the focus goes to the field it was to come from.
+bool LoadBodyFields(CDocumentUi& ui, QPlainTextEdit* text, QLineEdit* file, uint32_t limit,
+                    std::span<uint8_t> buffer, uint32_t& length);
 
 // The records hold single-byte text; a character the byte set cannot hold
 // becomes '?'.

@@ -3,8 +3,6 @@
 #include "mail/MailBody.h"
 #include "ui/SpinButton.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,21 +52,6 @@ QPushButton* MakeBrowseButton(QWidget* parent)
     const QFontMetrics fm(button->font());
     button->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("...")) + 20, fm.height() * 2));
     return button;
-}
-
-QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** okOut)
-{
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, kIdOk);
-    SetControlId(cancel, kIdCancel);
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    if (okOut)
-        *okOut = ok;
-    return buttons;
 }
 
 void SetTabChain(std::initializer_list<QWidget*> widgets)

@@ -1,9 +1,10 @@
 #pragma once
 // Pieces shared by the mail composition dialogs: the resource ids their
-// controls carry as object names, the number fields, the read-only reference field, the OK/Cancel row, and the
+// controls carry as object names (OK and Cancel from ui/DialogButtons.h), the number fields, the read-only reference field, the OK/Cancel row, and the
 // conversions between the records' single-byte text and the controls.
 
 #include "ui/ControlIds.h"
+#include "ui/DialogButtons.h"
 #include <QString>
 #include <QWidget>
 
@@ -14,7 +15,6 @@
 
 class CDocumentUi;
 class CSpinButton;
-class QDialog;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -64,10 +64,6 @@ QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef);
 
 // The "..." button beside a file field, only as wide as its text needs.
 QPushButton* MakeBrowseButton(QWidget* parent);
-
-// "OK" (the default button) and "Cancel", wired to the dialog's accept and
-// reject; returns the row to put under the dialog's controls.
-QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr);
 
 // Tab goes through the widgets in this order.
 void SetTabChain(std::initializer_list<QWidget*> widgets);

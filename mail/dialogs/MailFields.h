@@ -1,7 +1,9 @@
 #pragma once
 // Pieces shared by the mail composition dialogs: the resource ids their
-// controls carry as object names (OK and Cancel from ui/DialogButtons.h), the number fields, the read-only reference field, the OK/Cancel row, and the
-// conversions between the records' single-byte text and the controls.
+// controls carry as object names, the number fields and their up-down
+// arrows, the read-only reference field, the "..." button, the loading of the
+// body, and the conversions between the records' single-byte text and the
+// controls. The OK/Cancel row comes from ui/DialogButtons.h.
 
 #include "ui/ControlIds.h"
 #include "ui/DialogButtons.h"

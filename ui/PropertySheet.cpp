@@ -1,5 +1,7 @@
 #include "ui/PropertySheet.h"
 
+#include "ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -18,12 +20,7 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent)
     setWindowTitle(caption);
 
     m_tabs = new QTabWidget(this);
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    m_cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    m_ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPropertySheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancelRow(this, &m_ok, &m_cancel);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::OnTabChanged);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,6 @@
 #include "mail/dialogs/GlobalGramDlg.h"
 
 #include "document/DocumentUi.h"
-#include "mail/MailBody.h"
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailFields.h"
 #include "ui/DialogChecks.h"
@@ -110,15 +109,8 @@ void CGlobalGramDlg::accept()
     if (!ReadIntField(m_gwyId, 0, 255, value))
         return;
     out.gwyId = static_cast<uint8_t>(value);
-    const std::string path = ToLocalPath(m_file->text());
-    if (!LoadMailBody(m_ui, ToSingleByte(m_text->toPlainText()), path, kMaxGlobalGramBody, out.body,
-                      out.bodyLength)) {
-        if (path.empty())
-            m_text->setFocus(Qt::OtherFocusReason);
-        else
-            m_file->setFocus(Qt::OtherFocusReason);
+    if (!LoadBodyFields(m_ui, m_text, m_file, kMaxGlobalGramBody, out.body, out.bodyLength))
         return;
-    }
     m_globalGram = out;
     QDialog::accept();
 }

@@ -1,11 +1,11 @@
 #include "mail/dialogs/MailFields.h"
 
+#include "mail/MailBody.h"
 #include "ui/SpinButton.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -54,21 +54,6 @@ QPushButton* MakeBrowseButton(QWidget* parent)
     return button;
 }
 
-QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** okOut)
-{
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, kIdOk);
-    SetControlId(cancel, kIdCancel);
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    if (okOut)
-        *okOut = ok;
-    return buttons;
-}
-
 void SetTabChain(std::initializer_list<QWidget*> widgets)
 {
     QWidget* previous = nullptr;
@@ -77,6 +62,19 @@ void SetTabChain(std::initializer_list<QWidget*> widgets)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
+}
+
+bool LoadBodyFields(CDocumentUi& ui, QPlainTextEdit* text, QLineEdit* file, uint32_t limit,
+                    std::span<uint8_t> buffer, uint32_t& length)
+{
+    const std::string path = ToLocalPath(file->text());
+    if (LoadMailBody(ui, ToSingleByte(text->toPlainText()), path, limit, buffer, length))
+        return true;
+    if (path.empty())
+        text->setFocus(Qt::OtherFocusReason);
+    else
+        file->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 std::string ToSingleByte(const QString& text) { return text.toLatin1().toStdString(); }

@@ -1,19 +1,24 @@
 #pragma once
 // Pieces shared by the mail composition dialogs: the resource ids their
-// controls carry as object names, the number fields, the read-only reference field, the OK/Cancel row, and the
-// conversions between the records' single-byte text and the controls.
+// controls carry as object names, the number fields and their up-down
+// arrows, the read-only reference field, the "..." button, the loading of the
+// body, and the conversions between the records' single-byte text and the
+// controls. The OK/Cancel row comes from ui/DialogButtons.h.
 
 #include "ui/ControlIds.h"
+#include "ui/DialogButtons.h"
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
+class CDocumentUi;
 class CSpinButton;
-class QDialog;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 // The controls' resource ids; each control's object name is its id in the
@@ -62,12 +67,13 @@ QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef);
 // The "..." button beside a file field, only as wide as its text needs.
 QPushButton* MakeBrowseButton(QWidget* parent);
 
-// "OK" (the default button) and "Cancel", wired to the dialog's accept and
-// reject; returns the row to put under the dialog's controls.
-QWidget* MakeOkCancelRow(QDialog* dialog, QPushButton** ok = nullptr);
-
 // Tab goes through the widgets in this order.
 void SetTabChain(std::initializer_list<QWidget*> widgets);
+
+// The body from the text edit or the file field (see LoadMailBody); when it
+// cannot be had, the focus goes to the field it was to come from.
+bool LoadBodyFields(CDocumentUi& ui, QPlainTextEdit* text, QLineEdit* file, uint32_t limit,
+                    std::span<uint8_t> buffer, uint32_t& length);
 
 // The records hold single-byte text; a character the byte set cannot hold
 // becomes '?'.

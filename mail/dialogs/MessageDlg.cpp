@@ -1,7 +1,6 @@
 #include "mail/dialogs/MessageDlg.h"
 
 #include "document/DocumentUi.h"
-#include "mail/MailBody.h"
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailFields.h"
 #include "mail/dialogs/MessageDetailDlg.h"
@@ -416,15 +415,8 @@ void CMessageDlg::accept()
         out.recipientLength = encoded.length;
         out.recipientCount = encoded.count;
     }
-    const std::string path = ToLocalPath(m_file->text());
-    if (!LoadMailBody(m_ui, ToSingleByte(m_text->toPlainText()), path, kMaxMessageBody, out.body,
-                      out.bodyLength)) {
-        if (path.empty())
-            m_text->setFocus(Qt::OtherFocusReason);
-        else
-            m_file->setFocus(Qt::OtherFocusReason);
+    if (!LoadBodyFields(m_ui, m_text, m_file, kMaxMessageBody, out.body, out.bodyLength))
         return;
-    }
     m_message = out;
     QDialog::accept();
 }

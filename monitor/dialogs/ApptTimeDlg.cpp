@@ -5,6 +5,7 @@
 #include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
 #include "ui/ComboHelpers.h"
+#include "ui/DialogButtons.h"
 #include "ui/DialogChecks.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const Tim
     layout->addLayout(SentenceRow(this, {{QStringLiteral("O/R Indicator"), m_to},
                                          {QStringLiteral("as follow."), nullptr}}));
     layout->addWidget(m_data);
-    AddOkCancel(this, layout);
+    layout->addWidget(MakeOkCancelRow(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,10 +1,7 @@
 #include "monitor/dialogs/ConditionSentence.h"
 
 #include <QBoxLayout>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 
 QHBoxLayout* SentenceRow(QWidget* parent, const QList<SentencePart>& parts)
 {
@@ -21,15 +18,4 @@ QHBoxLayout* SentenceRow(QWidget* parent, const QList<SentencePart>& parts)
     }
     row->addStretch(1);
     return row;
-}
-
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout)
-{
-    auto* buttons = new QDialogButtonBox(dialog);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The condition editors read as sentences: a row of words with the controls
-// in between. These build such rows and the editors' common lower half.
+// in between. These build such rows.
 
 #include <QList>
 #include <QString>
 
-class QBoxLayout;
-class QDialog;
 class QHBoxLayout;
 class QLabel;
 class QWidget;
@@ -19,6 +17,3 @@ struct SentencePart {
     QWidget* control = nullptr;  // may be null
 };
 QHBoxLayout* SentenceRow(QWidget* parent, const QList<SentencePart>& parts);
-
-// Adds OK and Cancel under the dialog's layout, wired to accept and reject.
-void AddOkCancel(QDialog* dialog, QBoxLayout* layout);

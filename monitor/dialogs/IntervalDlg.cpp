@@ -4,6 +4,7 @@
 #include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
 #include "ui/ComboHelpers.h"
+#include "ui/DialogButtons.h"
 #include "ui/DialogChecks.h"
 
 #include <QComboBox>
@@ -52,7 +53,7 @@ CIntervalDlg::CIntervalDlg(const CIntervalCond& cond, bool gpsPresent, QWidget* 
     layout->addLayout(SentenceRow(this, {{QStringLiteral("O/R Indicator"), m_to},
                                          {QStringLiteral("as follow."), nullptr}}));
     layout->addWidget(m_data);
-    AddOkCancel(this, layout);
+    layout->addWidget(MakeOkCancelRow(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -5,6 +5,7 @@
 #include "monitor/dialogs/MonitorControls.h"
 #include "params/SettingNames.h"
 #include "ui/ComboHelpers.h"
+#include "ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@ CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
         this, {{QStringLiteral("The SC will perform function and transmit data to O/R indicator "), m_to}}));
     layout->addLayout(SentenceRow(this, {{QStringLiteral("when port changes "), m_trigger}}));
     layout->addWidget(m_data);
-    AddOkCancel(this, layout);
+    layout->addWidget(MakeOkCancelRow(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -8,6 +8,7 @@
 #include "monitor/dialogs/MonitorControls.h"
 #include "monitor/dialogs/MonitorImages.h"
 #include "monitor/dialogs/MonitorRows.h"
+#include "ui/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -65,12 +66,7 @@ CMonitorDlg::CMonitorDlg(const CMonitorData& monitor, QWidget* parent)
     side->addWidget(m_condition);
     side->addStretch(1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    SetControlId(ok, 1);
-    SetControlId(cancel, 2);
-    ok->setDefault(true);
+    QDialogButtonBox* buttons = MakeOkCancelRow(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_list, 1);
@@ -83,8 +79,6 @@ CMonitorDlg::CMonitorDlg(const CMonitorData& monitor, QWidget* parent)
     connect(m_condition, &QPushButton::clicked, this, &CMonitorDlg::OnCondition);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { EditRow(m_list->indexOfTopLevelItem(item)); });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void CMonitorDlg::OnEdit()

@@ -45,22 +45,22 @@ CParamDefaultPPage::CParamDefaultPPage(CParamSheetData::DefaultPage& fields, QWi
 {
     auto* polledBox = new QGroupBox(QStringLiteral("Default &Polled(Message and Report)"), this);
     m_polled = MakeRadioColumn(polledBox,
-                              {QStringLiteral("Transfer immediately"),
-                               QStringLiteral("Msg/Rep are queued in SC to be polled")},
-                              1012);
+                               {QStringLiteral("Transfer immediately"),
+                                QStringLiteral("Msg/Rep are queued in SC to be polled")},
+                               1012);
     auto* priorityBox = new QGroupBox(QStringLiteral("Default P&riority(Message)"), this);
     m_priority = MakeRadioColumn(priorityBox,
-                                {QStringLiteral("Non-urgent"), QStringLiteral("Normal"),
-                                 QStringLiteral("Urgent"), QStringLiteral("Special delivery")},
-                                1014);
+                                 {QStringLiteral("Non-urgent"), QStringLiteral("Normal"),
+                                  QStringLiteral("Urgent"), QStringLiteral("Special delivery")},
+                                 1014);
     auto* ackBox = new QGroupBox(QStringLiteral("Default &Acknowledgment(Message)"), this);
     m_ackLevel = MakeRadioColumn(ackBox,
-                                {QStringLiteral("No Acknowledgment expected"),
-                                 QStringLiteral("Only non-delivery to Gwy acknowledgment"),
-                                 QStringLiteral("Delivery to Gwy acknowledged"),
-                                 QStringLiteral("Only non-delivery to recipient acknowledged"),
-                                 QStringLiteral("Delivery to recipient acknowledged")},
-                                1018);
+                                 {QStringLiteral("No Acknowledgment expected"),
+                                  QStringLiteral("Only non-delivery to Gwy acknowledgment"),
+                                  QStringLiteral("Delivery to Gwy acknowledged"),
+                                  QStringLiteral("Only non-delivery to recipient acknowledged"),
+                                  QStringLiteral("Delivery to recipient acknowledged")},
+                                 1018);
 
     auto* orBox = new QGroupBox(QStringLiteral("Default O/R Indicator"), this);
     auto* orGrid = new QGridLayout(orBox);

@@ -63,9 +63,9 @@ CParamSatPPage::CParamSatPPage(CParamSheetData::SatellitePage& fields, QWidget* 
 
     auto* modeBox = new QGroupBox(QStringLiteral("Roaming Mo&de"), this);
     m_roamingMode = MakeRadioColumn(modeBox,
-                                   {QStringLiteral("Off"), QStringLiteral("On (Specified Gwy)"),
-                                    QStringLiteral("On (Any Gwy)")},
-                                   1070);
+                                    {QStringLiteral("Off"), QStringLiteral("On (Specified Gwy)"),
+                                     QStringLiteral("On (Any Gwy)")},
+                                    1070);
 
     // Column by column, so that Tab walks Gwy 1, Gwy 2, ... down the columns.
     auto* listBox = new QGroupBox(QStringLiteral("Roaming G&wy"), this);

@@ -29,15 +29,15 @@ CParamUserAppPPage::CParamUserAppPPage(CParamSheetData::UserAppPage& fields, QWi
 
     auto* dteBox = new QGroupBox(QStringLiteral("Received data from &DTE is managed by"), this);
     m_dteManager = MakeRadioColumn(dteBox,
-                                  {QStringLiteral("Main"), QStringLiteral("User Application"),
-                                   QStringLiteral("Reserve")},
-                                  1060);
+                                   {QStringLiteral("Main"), QStringLiteral("User Application"),
+                                    QStringLiteral("Reserve")},
+                                   1060);
     auto* satBox =
         new QGroupBox(QStringLiteral("Received data from &Satellite is managed by"), this);
     m_satManager = MakeRadioColumn(satBox,
-                                  {QStringLiteral("Serial"), QStringLiteral("User Application"),
-                                   QStringLiteral("Serial and User Application")},
-                                  1063);
+                                   {QStringLiteral("Serial"), QStringLiteral("User Application"),
+                                    QStringLiteral("Serial and User Application")},
+                                   1063);
 
     auto* radios = new QHBoxLayout;
     radios->addWidget(dteBox, 1);

@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the mail dialog tests: the windows' side of the document as the
-// dialogs see it, finding the dialogs' controls, and the modal dialog driver.
+// dialogs see it, finding the dialogs' controls, the modal dialog driver and
+// the warnings recorded instead of shown.
 
 #include "ModalDriver.h"
+#include "WarningLog.h"
 
 #include "document/DocumentUi.h"
 #include "mail/dialogs/MailFields.h"

@@ -1,8 +1,10 @@
 #pragma once
-// Shared by the monitor dialog tests: the modal dialog driver, finding
-// controls by their dialog id, comparing whole records.
+// Shared by the monitor dialog tests: the modal dialog driver, the warnings
+// recorded instead of shown, finding controls by their dialog id, comparing
+// whole records.
 
 #include "ModalDriver.h"
+#include "WarningLog.h"
 
 #include "monitor/MonitorData.h"
 #include "monitor/dialogs/MonitorControls.h"

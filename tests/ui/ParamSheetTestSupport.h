@@ -4,6 +4,7 @@
 // warnings recorded instead of shown.
 
 #include "ModalDriver.h"
+#include "WarningLog.h"
 
 #include "params/ParamSheetData.h"
 #include "params/dialogs/ParamSheet.h"
@@ -119,18 +120,6 @@ inline QString RecordText(const CParamSheetData& r)
         f << QString("gwy%1=%2").arg(j + 1).arg(r.satellite.roamingGwy[j]);
     return f.join('\n');
 }
-
-// Records the sheet's warnings for the lifetime of the object; no box opens.
-struct WarningLog {
-    QStringList texts;
-    WarningLog()
-    {
-        SetDialogWarningSink([this](QWidget*, const QString& text) { texts << text; });
-    }
-    ~WarningLog() { SetDialogWarningSink(nullptr); }
-    WarningLog(const WarningLog&) = delete;
-    WarningLog& operator=(const WarningLog&) = delete;
-};
 
 // The control with the dialog id; a missing control ends the test program
 // with its id rather than with a null pointer.

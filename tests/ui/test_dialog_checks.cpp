@@ -2,6 +2,8 @@
 
 #include "ui/DialogChecks.h"
 
+#include "WarningLog.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -11,12 +13,7 @@ class DialogChecksTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void integerField_data()
     {
@@ -50,10 +47,10 @@ private slots:
         QCOMPARE(ReadIntField(field, 0, 15, read), accepted);
         if (accepted) {
             QCOMPARE(read, value);
-            QVERIFY(m_warnings.isEmpty());
+            QVERIFY(m_warnings.texts.isEmpty());
         } else {
             QCOMPARE(read, -7);
-            QCOMPARE(m_warnings, QStringList{"Please enter an integer between 0 and 15."});
+            QCOMPARE(m_warnings.texts, QStringList{"Please enter an integer between 0 and 15."});
             QTRY_VERIFY(field->hasFocus());
         }
     }
@@ -64,7 +61,7 @@ private slots:
         field.setText(QString(81, 'x'));
         QString value;
         QVERIFY(!ReadTextField(&field, 80, value));
-        QCOMPARE(m_warnings, QStringList{"Please enter no more than 80 characters."});
+        QCOMPARE(m_warnings.texts, QStringList{"Please enter no more than 80 characters."});
         LimitTyping(&field, 80);
         field.clear();
         QTest::keyClicks(&field, QString(81, 'y'));
@@ -74,7 +71,7 @@ private slots:
     }
 
 private:
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 QTEST_MAIN(DialogChecksTest)

@@ -6,8 +6,8 @@
 #include "mail/dialogs/GlobalGramDlg.h"
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailDialogs.h"
-#include "ui/SpinButton.h"
 #include "ui/DialogChecks.h"
+#include "ui/SpinButton.h"
 
 #include "MailDialogTestSupport.h"
 
@@ -38,12 +38,7 @@ class MailGlobalGramTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void opensWithTheSeededRecord();
     void fieldsAreCheckedOnOk_data();
@@ -68,7 +63,7 @@ private:
         T& Get(int id) const { return Control<T>(dlg.get(), id); }
     };
 
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MailGlobalGramTest::opensWithTheSeededRecord()
@@ -109,12 +104,12 @@ void MailGlobalGramTest::fieldsAreCheckedOnOk()
     QTest::keyClicks(edit, text);
     f.Get<QPushButton>(kIdOk).click();
     if (warning.isEmpty()) {
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(m_warnings.texts.isEmpty());
         QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
         const ComposedGlobalGram& g = f.dlg->GlobalGram();
         QCOMPARE(int(field == kIdIndicator ? g.to : g.gwyId), text.toInt());
     } else {
-        QCOMPARE(m_warnings, QStringList{warning});
+        QCOMPARE(m_warnings.texts, QStringList{warning});
         QVERIFY(f.dlg->isVisible());
         QTRY_VERIFY(edit->hasFocus());
     }

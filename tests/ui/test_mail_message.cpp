@@ -6,8 +6,8 @@
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/MessageDetailDlg.h"
 #include "mail/dialogs/MessageDlg.h"
-#include "ui/SpinButton.h"
 #include "ui/DialogChecks.h"
+#include "ui/SpinButton.h"
 
 #include "MailDialogTestSupport.h"
 
@@ -94,12 +94,7 @@ class MailMessageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void opensWithTheSeededRecord();
     void addPutsTheRowAndResetsTheEntry();
@@ -130,7 +125,7 @@ private:
         T& Get(int id) const { return Control<T>(dlg.get(), id); }
     };
 
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MailMessageTest::opensWithTheSeededRecord()
@@ -178,7 +173,7 @@ void MailMessageTest::addPutsTheRowAndResetsTheEntry()
     AddRecipient(f.dlg.get(), "5", false, kIdBlind);
     AddRecipient(f.dlg.get(), "ops@base", true, kIdCopied);
     QCOMPARE(ListRows(f.dlg.get()), (QStringList{"Blind|5|", "Copied||ops@base"}));
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
 
     // Back to an indicator of the primary class; the indicator value stays.
     QVERIFY(f.Get<QRadioButton>(kIdIndicatorKind).isChecked());
@@ -348,9 +343,9 @@ void MailMessageTest::indicatorIsCheckedOnAdd()
     QCOMPARE(f.dlg->Rows().size(), size_t{added ? 1u : 0u});
     if (added) {
         QCOMPARE(f.dlg->Rows()[0].indicator, static_cast<uint8_t>(typed.toInt()));
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(m_warnings.texts.isEmpty());
     } else {
-        QCOMPARE(m_warnings, QStringList{"Please enter an integer between 0 and 15."});
+        QCOMPARE(m_warnings.texts, QStringList{"Please enter an integer between 0 and 15."});
         QTRY_VERIFY(f.Get<QLineEdit>(kIdIndicator).hasFocus());
     }
 }
@@ -439,7 +434,7 @@ void MailMessageTest::okHandsBackTheCompleteRecord()
     QCOMPARE(message.shownRef, seeded.shownRef);
     QCOMPARE(message.defaultOrInd, seeded.defaultOrInd);
     QVERIFY(ui.boxes.empty());
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
 }
 
 void MailMessageTest::okWithDefaultTakesTheBodyOnly()
@@ -474,11 +469,11 @@ void MailMessageTest::okRefusals()
         Fixture f(seed);
         QCOMPARE(f.Get<QComboBox>(kIdBodyType).currentIndex(), -1);
         AddRecipient(f.dlg.get(), "1", false, kIdPrimary);
-        QCOMPARE(m_warnings, QStringList{"Can't read Message Body Type"});   // Add reads every field
+        QCOMPARE(m_warnings.texts, QStringList{"Can't read Message Body Type"});   // Add reads every field
         QVERIFY(f.dlg->Rows().empty());
-        m_warnings.clear();
+        m_warnings.texts.clear();
         f.dlg->accept();   // OK itself is disabled without a row
-        QCOMPARE(m_warnings, QStringList{"Can't read Message Body Type"});
+        QCOMPARE(m_warnings.texts, QStringList{"Can't read Message Body Type"});
         QVERIFY(f.dlg->isVisible());
     }
     // A body file that cannot be read keeps the dialog open and the record
@@ -544,7 +539,7 @@ void MailMessageTest::detailShowsAndReadsItsGroups()
 
     dlg.GwyIdEdit()->setText("256");
     dlg.accept();
-    QCOMPARE(m_warnings, QStringList{"Please enter an integer between 0 and 255."});
+    QCOMPARE(m_warnings.texts, QStringList{"Please enter an integer between 0 and 255."});
     QVERIFY(dlg.isVisible());
 
     dlg.GwyIdEdit()->setText("255");

@@ -14,12 +14,7 @@ class MailRefNumTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void opensWithTheCounter();
     void okTakesOnlyWhatTheCounterCanHold_data();
@@ -27,7 +22,7 @@ private slots:
     void cancelLeavesTheValue();
 
 private:
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MailRefNumTest::opensWithTheCounter()
@@ -69,10 +64,10 @@ void MailRefNumTest::okTakesOnlyWhatTheCounterCanHold()
     QCOMPARE(user.LeftOpen(), !accepted);
     if (accepted) {
         QCOMPARE(int(value), typed.toInt());
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(m_warnings.texts.isEmpty());
     } else {
         QCOMPARE(value, uint8_t{17});
-        QCOMPARE(m_warnings, QStringList{"Please enter an integer between 0 and 254."});
+        QCOMPARE(m_warnings.texts, QStringList{"Please enter an integer between 0 and 254."});
     }
 }
 

@@ -4,8 +4,8 @@
 #include "mail/ComposedMail.h"
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/ReportDlg.h"
-#include "ui/SpinButton.h"
 #include "ui/DialogChecks.h"
+#include "ui/SpinButton.h"
 
 #include "MailDialogTestSupport.h"
 
@@ -42,12 +42,7 @@ class MailReportTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void opensWithTheSeededRecord();
     void defaultPutsBackTheDefaultsAndKeepsTheUserData();
@@ -67,7 +62,7 @@ private:
         T& Get(int id) const { return Control<T>(dlg.get(), id); }
     };
 
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MailReportTest::opensWithTheSeededRecord()
@@ -142,7 +137,7 @@ void MailReportTest::toTakesAnyByteBeyondItsArrows()
     QTest::keyClicks(&to, "200");
     QCOMPARE(to.text(), QString("200"));
     f.Get<QPushButton>(kIdOk).click();
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
     QCOMPARE(f.dlg->result(), int(QDialog::Accepted));
     QCOMPARE(f.dlg->Report().to, uint8_t{200});
 }
@@ -169,7 +164,7 @@ void MailReportTest::okRefusals()
     QLineEdit* edit = &f.Get<QLineEdit>(field);
     edit->setText(text);
     f.Get<QPushButton>(kIdOk).click();
-    QCOMPARE(m_warnings, QStringList{warning});
+    QCOMPARE(m_warnings.texts, QStringList{warning});
     QVERIFY(f.dlg->isVisible());
     QTRY_VERIFY(edit->hasFocus());
 }
@@ -224,7 +219,7 @@ void MailReportTest::okReadsBackAndCancelLeavesTheRecord()
         Fixture f(odd);
         QCOMPARE(f.Get<QComboBox>(kIdServType).currentIndex(), -1);
         f.Get<QPushButton>(kIdOk).click();
-        QCOMPARE(m_warnings, QStringList{"Can't read Serv Type"});
+        QCOMPARE(m_warnings.texts, QStringList{"Can't read Serv Type"});
         QVERIFY(f.dlg->isVisible());
     }
 }

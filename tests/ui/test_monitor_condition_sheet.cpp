@@ -73,12 +73,7 @@ class MonitorConditionSheetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void pagesShowTheSeed();
     void untouchedPagesGiveBackWhatTheyWereGiven();
@@ -93,7 +88,7 @@ private slots:
     void pagesNeverOpenedKeepTheirValues();
 
 private:
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MonitorConditionSheetTest::pagesShowTheSeed()
@@ -156,7 +151,7 @@ void MonitorConditionSheetTest::untouchedPagesGiveBackWhatTheyWereGiven()
     QSignalSpy accepted(&sheet, &QDialog::accepted);
     sheet.accept();
     QCOMPARE(accepted.count(), 1);
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
     QVERIFY(SameMonitorData(Result(sheet, seed), seed));
 }
 
@@ -217,13 +212,13 @@ void MonitorConditionSheetTest::noAnalogPortKeepsThePage()
     sheet.TabWidget()->setCurrentIndex(kDetectPage);
     QCOMPARE(sheet.TabWidget()->currentIndex(), int(kDataPage));
     QCOMPARE(sheet.GetActiveIndex(), int(kDataPage));
-    QCOMPARE(m_warnings, QStringList{"Please select Analog port"});
+    QCOMPARE(m_warnings.texts, QStringList{"Please select Analog port"});
     QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&sheet, kPort1));
 
     QSignalSpy accepted(&sheet, &QDialog::accepted);
     sheet.accept();
     QCOMPARE(accepted.count(), 0);
-    QCOMPARE(m_warnings.size(), 2);
+    QCOMPARE(m_warnings.texts.size(), 2);
 
     Control<QCheckBox>(&sheet, kPort1 + 6)->setChecked(true);
     sheet.accept();
@@ -264,7 +259,7 @@ void MonitorConditionSheetTest::detectChecks()
     Control<QLineEdit>(&sheet, field)->setText(text);
     QVERIFY(!sheet.SetActivePage(kMiscPage));
     QCOMPARE(sheet.GetActiveIndex(), int(kDetectPage));
-    QCOMPARE(m_warnings, QStringList{message});
+    QCOMPARE(m_warnings.texts, QStringList{message});
     QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&sheet, field));
     QVERIFY(SameMonitorData(Result(sheet, Seed()), Seed()));
 }
@@ -323,7 +318,7 @@ void MonitorConditionSheetTest::fixedMessageLimit()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->toPlainText(), QString(198, QLatin1Char('y')) + "\n");
     QVERIFY(sheet.SetActivePage(kMiscPage));
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
     QCOMPARE(Result(sheet, seed).fixedMessage, std::string(198, 'y') + "\r\n");
 
     // A longer text from the SC is shown whole and stops the page being left.
@@ -335,7 +330,7 @@ void MonitorConditionSheetTest::fixedMessageLimit()
     auto* longEdit = Control<QPlainTextEdit>(&longer, kMessage);
     QCOMPARE(longEdit->toPlainText().size(), 201);
     QVERIFY(!longer.SetActivePage(kMiscPage));
-    QCOMPARE(m_warnings, QStringList{"Please enter no more than 200 characters."});
+    QCOMPARE(m_warnings.texts, QStringList{"Please enter no more than 200 characters."});
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(longEdit));
     longEdit->moveCursor(QTextCursor::End);
     QTest::keyClick(longEdit, Qt::Key_Backspace);
@@ -375,7 +370,7 @@ void MonitorConditionSheetTest::pagesNeverOpenedKeepTheirValues()
     QSignalSpy accepted(&sheet, &QDialog::accepted);
     sheet.accept();
     QCOMPARE(accepted.count(), 0);
-    QCOMPARE(m_warnings, QStringList{"Please enter an integer between 5 and 20."});
+    QCOMPARE(m_warnings.texts, QStringList{"Please enter an integer between 5 and 20."});
 }
 
 QTEST_MAIN(MonitorConditionSheetTest)

@@ -74,16 +74,8 @@ class MonitorDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup()
-    {
-        SetDialogWarningSink(nullptr);
-        CModalDriver::RejectOpenDialogs();
-    }
+    void init() { m_warnings.texts.clear(); }
+    void cleanup() { CModalDriver::RejectOpenDialogs(); }
 
     void listColumnsAndImages();
     void rowTexts_data();
@@ -100,7 +92,7 @@ private slots:
     void entryPointUpdatesTheRecordOnOkOnly();
 
 private:
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MonitorDlgTest::listColumnsAndImages()
@@ -202,7 +194,7 @@ void MonitorDlgTest::activatingAnApptTimeEmptiesTheInterval()
     QVERIFY(ShowsImage(dlg, 6, 0));
     // The edited row stays selected.
     QCOMPARE(dlg.List()->selectedItems(), QList<QTreeWidgetItem*>{dlg.List()->topLevelItem(1)});
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
 }
 
 void MonitorDlgTest::activatingTheIntervalEmptiesActiveApptTimes()
@@ -256,7 +248,7 @@ void MonitorDlgTest::editorTestsSpacingAgainstTheOtherRows()
     dlg.EditButton()->click();
     QVERIFY(editor.Done());
     QVERIFY(refusedFirst);
-    QCOMPARE(m_warnings, QStringList{"Error: Each Timer must be more longer than 30 mins. apart"});
+    QCOMPARE(m_warnings.texts, QStringList{"Error: Each Timer must be more longer than 30 mins. apart"});
     QCOMPARE(dlg.Data().apptTimes[1].m_minute, 30);
     QCOMPARE(dlg.List()->topLevelItem(1)->text(1), QString("08:30 (Time Zone :   0:00)"));
 }

@@ -53,12 +53,7 @@ class MonitorEditorsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_warnings.clear();
-        SetDialogWarningSink([this](QWidget*, const QString& text) { m_warnings << text; });
-    }
-    void cleanup() { SetDialogWarningSink(nullptr); }
+    void init() { m_warnings.texts.clear(); }
 
     void apptTimeShowsAndReadsTheCondition();
     void apptTimeChecks_data();
@@ -74,7 +69,7 @@ private slots:
     void triggerWithoutSelectionIsRefused();
 
 private:
-    QStringList m_warnings;
+    CWarningLog m_warnings;
 };
 
 void MonitorEditorsTest::apptTimeShowsAndReadsTheCondition()
@@ -118,7 +113,7 @@ void MonitorEditorsTest::apptTimeShowsAndReadsTheCondition()
     Control<QCheckBox>(&dlg, kPosition)->setChecked(false);
     Control<QCheckBox>(&dlg, kAnalog)->setChecked(true);
     QVERIFY(PressOk(dlg));
-    QVERIFY(m_warnings.isEmpty());
+    QVERIFY(m_warnings.texts.isEmpty());
 
     CApptTimeCond expected = cond;
     expected.m_hour = 23;
@@ -175,7 +170,7 @@ void MonitorEditorsTest::apptTimeChecks()
         Control<QComboBox>(&dlg, kCondition)->setCurrentIndex(-1);
 
     QVERIFY(!PressOk(dlg));
-    QCOMPARE(m_warnings, QStringList{message});
+    QCOMPARE(m_warnings.texts, QStringList{message});
     QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&dlg, focus));
     QVERIFY(dlg.Cond() == cond);
 }
@@ -231,11 +226,11 @@ void MonitorEditorsTest::spacing()
 
     QCOMPARE(PressOk(dlg), accepted);
     if (accepted) {
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(m_warnings.texts.isEmpty());
         QCOMPARE(dlg.Cond().m_hour, edited.m_hour);
         QCOMPARE(dlg.Cond().m_zone, edited.m_zone);
     } else {
-        QCOMPARE(m_warnings, QStringList{kSpacingError});
+        QCOMPARE(m_warnings.texts, QStringList{kSpacingError});
         QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&dlg, kHour));
     }
 }
@@ -280,7 +275,7 @@ void MonitorEditorsTest::conditionListFollowsGps()
 
     QCOMPARE(PressOk(*dlg), accepted);
     if (!accepted)
-        QCOMPARE(m_warnings, QStringList{"Can't read Detect Condition"});
+        QCOMPARE(m_warnings.texts, QStringList{"Can't read Detect Condition"});
     const int read = interval ? static_cast<CIntervalDlg*>(dlg.get())->Cond().m_condition
                               : static_cast<CApptTimeDlg*>(dlg.get())->Cond().m_condition;
     QCOMPARE(read, code);
@@ -350,7 +345,7 @@ void MonitorEditorsTest::intervalChecks()
         Control<QComboBox>(&dlg, field)->setCurrentIndex(-1);
 
     QVERIFY(!PressOk(dlg));
-    QCOMPARE(m_warnings, QStringList{message});
+    QCOMPARE(m_warnings.texts, QStringList{message});
     QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&dlg, field));
     QVERIFY(dlg.Cond() == cond);
 }
@@ -395,10 +390,10 @@ void MonitorEditorsTest::triggerWithoutSelectionIsRefused()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(Control<QComboBox>(&dlg, kTrigger)->currentIndex(), -1);
     QVERIFY(!PressOk(dlg));
-    QCOMPARE(m_warnings, QStringList{"Can't read Trigger"});
+    QCOMPARE(m_warnings.texts, QStringList{"Can't read Trigger"});
     QTRY_COMPARE(QApplication::focusWidget(), Control<QWidget>(&dlg, kTrigger));
 
-    m_warnings.clear();
+    m_warnings.texts.clear();
     ComboSelectValue(Control<QComboBox>(&dlg, kTrigger), 1);
     QVERIFY(PressOk(dlg));
     QCOMPARE(dlg.Cond().m_trigger, 1);

@@ -145,7 +145,7 @@ void ParamSheetTest::pagesShowTheRecord()
 // those changes.
 void ParamSheetTest::okReadsEveryPageBack()
 {
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.serial.dualPort = 1;
     CParamSheetData expected = record;
@@ -204,7 +204,7 @@ void ParamSheetTest::untouchedSheetWritesNothing()
 {
     QFETCH(bool, dualPort);
     QFETCH(bool, gpsPresent);
-    WarningLog warnings;
+    CWarningLog warnings;
     CScParamCache cache;
     cache.ParseAnswer(
         "QZS01=99\r\nQZS02=1\r\nQZS03=2\r\nQZS04=3\r\nQZS05=9\r\nQZS06=4\r\nQZS07=0,5\r\n"
@@ -244,7 +244,7 @@ void ParamSheetTest::untouchedSheetWritesNothing()
 // come back as they were, and so do those of a left-out page.
 void ParamSheetTest::pagesNeverOpenedKeepTheirValues()
 {
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.hasUserAppPage = false;
     record.queue.queueSplit = 0;
@@ -259,7 +259,7 @@ void ParamSheetTest::pagesNeverOpenedKeepTheirValues()
 
 void ParamSheetTest::cancelLeavesTheRecordUnchanged()
 {
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     const CParamSheetData before = record;
     const bool ok = RunSheetWith(record, [](CParamPSheet& sheet) {
@@ -314,7 +314,7 @@ void ParamSheetTest::choicesOutsideThePageAreKeptUntilChanged()
 // What the screenshot shows: a record as the sheet's own defaults leave it.
 void ParamSheetTest::showsWithADefaultRecord()
 {
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = SeedParamSheet(CScParamCache());
     record.hasUserAppPage = true;
     CParamPSheet sheet(record);

@@ -91,7 +91,7 @@ void ParamSheetChecksTest::valueOutsideItsListStopsOk()
          "Can't read Position Minimum Quality"},
     };
     for (const Case& c : cases) {
-        WarningLog warnings;
+        CWarningLog warnings;
         CParamSheetData record = ValidRecord();
         c.seed(record);
         CParamPSheet sheet(record);
@@ -154,7 +154,7 @@ void ParamSheetChecksTest::numbersOutOfRangeStopOk()
     QFETCH(int, id);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    WarningLog warnings;
+    CWarningLog warnings;
     const CParamSheetData record = ValidRecord(); // every edit enabled
     CParamPSheet sheet(record);
     sheet.show();
@@ -191,7 +191,7 @@ void ParamSheetChecksTest::setupId()
     QFETCH(QString, seeded);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.satellite.setupId = seeded.toStdString();
     CParamPSheet sheet(record);
@@ -249,7 +249,7 @@ void ParamSheetChecksTest::workTimes()
     QFETCH(bool, on);
     QFETCH(QString, times);
     QFETCH(bool, accepted);
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.power.timeWindow.m_on = on ? 0 : 1; // the click below turns it round
     CParamPSheet sheet(record);
@@ -324,7 +324,7 @@ void ParamSheetChecksTest::firstFailureOfAPageIsReported()
          [](const CParamPSheet& s) -> QWidget* { return s.SatellitePage(); }, kSetupIdText},
     };
     for (const Case& c : cases) {
-        WarningLog warnings;
+        CWarningLog warnings;
         CParamSheetData record = ValidRecord();
         c.seed(record);
         CParamPSheet sheet(record);

@@ -94,7 +94,7 @@ void ParamSheetRulesTest::positionList()
     QFETCH(int, dualPort);
     QFETCH(int, gpsPresent);
     QFETCH(QString, items);
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.position.dualPort = dualPort;
     record.position.gpsPresent = gpsPresent;
@@ -218,7 +218,7 @@ void ParamSheetRulesTest::userAppClicksReapplyTheRules()
 // keep what they hold.
 void ParamSheetRulesTest::roamingGatewaysFollowTheMode()
 {
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.satellite.roamingMode = 0;
     CParamPSheet sheet(record);
@@ -246,7 +246,7 @@ void ParamSheetRulesTest::roamingGatewaysFollowTheMode()
 
 void ParamSheetRulesTest::queueSizeWarnsAtOnce()
 {
-    WarningLog warnings;
+    CWarningLog warnings;
     CParamSheetData record = ValidRecord();
     record.queue.queueSplit = 4;
     CParamPSheet sheet(record);

@@ -7,7 +7,7 @@
 //
 // Reports the median and the 99th percentile of the samples as counters.
 
-#include "bench/SilentUi.h"
+#include "tests/support/SilentUi.h"
 #include "document/VeltraxDoc.h"
 #include "serial/PortDeviceMap.h"
 #include "tests/support/PostedQueue.h"

@@ -5,7 +5,7 @@
 // SC answers), with the traffic log open.
 
 #include "document/DocumentUi.h"
-#include "bench/SilentUi.h"
+#include "tests/support/SilentUi.h"
 #include "document/VeltraxDoc.h"
 #include "serial/MemoryLine.h"
 

@@ -6,7 +6,7 @@
 #include "ModalDriver.h"
 #include "WarningLog.h"
 
-#include "document/DocumentUi.h"
+#include "tests/support/SilentUi.h"
 #include "mail/dialogs/MailFields.h"
 
 #include <QtTest>
@@ -18,7 +18,7 @@
 
 // Message boxes are recorded and answered from a queue (OK when it is
 // empty); the body file chooser answers bodyPath.
-class CMailTestUi : public CDocumentUi {
+class CMailTestUi : public CSilentUi {
 public:
     struct Box {
         std::string text;
@@ -53,24 +53,8 @@ public:
         return bodyPath;
     }
 
-    bool StartTimer(int, unsigned) override { return true; }
-    void StopTimer(int) override {}
+    // No progress dialog closes with OK here.
     bool RunProgress(std::string_view, int) override { return false; }
-    void StepProgress() override {}
-    bool IsProgressOpen() const override { return false; }
-    void UpdateAllViews(int) override {}
-    int GetViewMode() const override { return kViewReceiveLog; }
-    void ShowTerminalText(std::string_view) override {}
-    void ShowNotice(std::string_view) override {}
-    std::optional<std::string> AskSaveAsPath(std::string_view) override { return std::nullopt; }
-    std::optional<std::string> AskLogFilePath() override { return std::nullopt; }
-    bool EditPortSettings(CPortSettings&) override { return false; }
-    bool EditParameters(CParamSheetData&) override { return false; }
-    bool EditMonitor(CMonitorData&) override { return false; }
-    bool ComposeMessage(ComposedMessage&) override { return false; }
-    bool ComposeReport(ComposedReport&) override { return false; }
-    bool ComposeGlobalGram(ComposedGlobalGram&) override { return false; }
-    bool EditMhaRefNum(uint8_t&) override { return false; }
 };
 
 // The control with the id; a test that names a control the dialog lacks

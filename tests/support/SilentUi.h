@@ -1,5 +1,5 @@
 #pragma once
-// The windows of a benchmark: no timer ever fires, every box is answered OK,
+// Windows that do nothing: no timer ever fires, every box is answered OK,
 // every dialog is declined, the view shows the Receive Log.
 
 #include "document/DocumentUi.h"

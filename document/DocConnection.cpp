@@ -30,8 +30,6 @@ bool CVeltraxDoc::StartConnection()
             ClosePort();
             return false;
         }
-        if (!m_port.IsOpen())
-            return false;
     }
     m_ui.StartTimer(kPollTimer, kPollPeriodMs);
 

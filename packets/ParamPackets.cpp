@@ -104,7 +104,7 @@ uint8_t CParamValuePkt::GetValueByte(int i) const
 bool CParamValuePkt::HasAllValueBytes() const
 {
     return HasField(GetParameterNumOffset() + 1) &&
-           InPayload(*this, GetParameterNumOffset() + 2, GetValueCount());
+           HasField(GetParameterNumOffset() + 2, GetValueCount());
 }
 
 uint32_t CParamValuePkt::RenderedLength() const

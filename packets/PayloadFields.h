@@ -7,34 +7,28 @@
 
 #include <cstdint>
 
-// The width bytes from pos all lie before the checksum.
-inline bool InPayload(const CPkt& p, uint32_t pos, uint32_t width = 1)
-{
-    return static_cast<uint64_t>(pos) + width <= p.PayloadEnd();
-}
-
 inline uint8_t Field8(const CPkt& p, uint32_t pos)
 {
-    return InPayload(p, pos, 1) ? p.GetByte(pos) : 0;
+    return p.HasField(pos, 1) ? p.GetByte(pos) : 0;
 }
 
 inline uint16_t Field16(const CPkt& p, uint32_t pos)
 {
-    return InPayload(p, pos, 2) ? p.GetWord(pos) : 0;
+    return p.HasField(pos, 2) ? p.GetWord(pos) : 0;
 }
 
 inline uint32_t Field24(const CPkt& p, uint32_t pos)
 {
-    return InPayload(p, pos, 3) ? p.GetTriple(pos) : 0;
+    return p.HasField(pos, 3) ? p.GetTriple(pos) : 0;
 }
 
 inline uint32_t Field32(const CPkt& p, uint32_t pos)
 {
-    return InPayload(p, pos, 4) ? p.GetDword(pos) : 0;
+    return p.HasField(pos, 4) ? p.GetDword(pos) : 0;
 }
 
 // The field at pos is absent or no greater than max.
 inline bool AtMost(const CPkt& p, uint32_t pos, unsigned max)
 {
-    return !InPayload(p, pos, 1) || p.GetByte(pos) <= max;
+    return !p.HasField(pos, 1) || p.GetByte(pos) <= max;
 }

@@ -81,12 +81,13 @@ public:
     // Index of the first checksum byte: the end of the payload.
     uint32_t PayloadEnd() const { return m_length >= 2 ? m_length - 2 : 0; }
 
-protected:
     // The width bytes from pos all lie before the checksum.
     bool HasField(uint32_t pos, uint32_t width = 1) const
     {
         return static_cast<uint64_t>(pos) + width <= PayloadEnd();
     }
+
+protected:
     // The rendering of a packet too short for its kind, which needs `needed`
     // bytes to show every field.
     std::string ShortPacketText(uint32_t needed) const;

@@ -39,16 +39,7 @@ CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const Tim
                                          {QStringLiteral(":"), m_minute},
                                          {QStringLiteral("(Time Zone "), m_zone},
                                          {QStringLiteral(")"), nullptr}}));
-    layout->addLayout(SentenceRow(this, {{QStringLiteral("and observe event "), m_condition}}));
-    layout->addSpacing(6);
-    layout->addWidget(new QLabel(
-        QStringLiteral("When specified event occurs, the SC will perform function and transmit data to"),
-        this));
-    layout->addLayout(SentenceRow(this, {{QStringLiteral("O/R Indicator"), m_to},
-                                         {QStringLiteral("as follow."), nullptr}}));
-    layout->addWidget(m_data);
-    layout->addWidget(MakeOkCancelRow(this));
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    AddEventAndTransmitRows(this, layout, m_condition, m_to, m_data);
 }
 
 void CApptTimeDlg::accept()

@@ -1,14 +1,19 @@
 #include "monitor/dialogs/ConditionEditorParts.h"
 
+#include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
 #include "params/SettingNames.h"
 #include "params/TimeZone.h"
 #include "ui/ComboHelpers.h"
+#include "ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -106,4 +111,19 @@ bool ReadConditionList(const QComboBox* list, uint8_t& condition)
         return true;
     }
     return !list->isEnabled();
+}
+
+void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QSpinBox* to,
+                             CTxDataChecks* data)
+{
+    layout->addLayout(SentenceRow(dialog, {{QStringLiteral("and observe event "), condition}}));
+    layout->addSpacing(6);
+    layout->addWidget(new QLabel(
+        QStringLiteral("When specified event occurs, the SC will perform function and transmit data to"),
+        dialog));
+    layout->addLayout(SentenceRow(dialog, {{QStringLiteral("O/R Indicator"), to},
+                                           {QStringLiteral("as follow."), nullptr}}));
+    layout->addWidget(data);
+    layout->addWidget(MakeOkCancelRow(dialog));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -12,6 +12,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
+class QVBoxLayout;
 class QSpinBox;
 class QWidget;
 
@@ -44,6 +46,12 @@ QComboBox* MakeZoneList(QWidget* parent, uint8_t zone);
 QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent);
 // The O/R indicator 1 ... 8 (1088): an edit with its spin arrows.
 QSpinBox* MakeOrIndicatorSpin(QWidget* parent, uint8_t to);
+
+// The rows that end the appointed-time and interval editors: the event to
+// observe, the O/R indicator and the data to transmit, then OK and Cancel;
+// the dialog keeps its size.
+void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QSpinBox* to,
+                             CTxDataChecks* data);
 
 // The condition chosen in the list. A list disabled for want of GPS that
 // has nothing selected (a code the list does not know) cannot be changed by

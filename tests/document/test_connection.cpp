@@ -134,6 +134,19 @@ TEST_F(Connection, ClearToSendLowAsksUntilTheUserGivesUp)
     EXPECT_TRUE(h.Far().Packets().empty());
 }
 
+TEST_F(Connection, ClearToSendQuestionEndsWhenThePortGoesMeanwhile)
+{
+    h.Line().SetCts(false);
+    // While the first question is open the port closes (a device unplugged).
+    Ui().SetModalLoop([this](uint64_t, const std::function<bool()>&) { Doc().ClosePort(); });
+    Ui().QueueAnswer(MsgAnswer::Ok, 1);
+    Ui().QueueAnswer(MsgAnswer::Cancel);
+    Doc().OpenPort();
+    EXPECT_EQ(Ui().CountMessages("SC isn't active\nConfirm power"), 1);
+    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_TRUE(Ui().Progresses().empty());
+}
+
 TEST_F(Connection, InboundQueueFollowsTheSCsCount)
 {
     sc.inboundQueue = {11, 12, 13};

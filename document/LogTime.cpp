@@ -51,3 +51,16 @@ uint32_t CurrentRecordTime()
         return std::numeric_limits<uint32_t>::max();
     return static_cast<uint32_t>(now);
 }
+
+std::string FormatIsoUtcTime(std::time_t t, long micros)
+{
+    std::tm tm{};
+    if (gmtime_r(&t, &tm) == nullptr)
+        return {};
+    std::string text = StrPrintf("%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                                 tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    if (micros >= 0)
+        AppendPrintf(text, ".%06ld", micros % 1000000);
+    text += 'Z';
+    return text;
+}

@@ -3,11 +3,117 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <sys/types.h>
 
 namespace {
 
+// The conversions the packets' renderings use, written without the C
+// library's printf (which costs most of the time of rendering a packet):
+// %d %u %x %X %s %% with an optional 0 flag and a width up to 64, and the z
+// and l length modifiers on the integers. Anything else (floating point, a
+// precision, other flags) hands the whole format to vsnprintf.
+
+template <unsigned Base>
+void AppendNumber(std::string& out, unsigned long long value, bool negative, bool upper, int width,
+                  bool zeroPad)
+{
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char text[96];
+    char* end = text + sizeof text;
+    char* p = end;
+    do {
+        *--p = digits[value % Base];
+        value /= Base;
+    } while (value);
+    int used = static_cast<int>(end - p) + (negative ? 1 : 0);
+    int pad = width > used ? width - used : 0;
+    if (zeroPad) {
+        while (pad-- > 0)
+            *--p = '0';
+        if (negative)
+            *--p = '-';
+    } else {
+        if (negative)
+            *--p = '-';
+        while (pad-- > 0)
+            *--p = ' ';
+    }
+    out.append(p, static_cast<size_t>(end - p));
+}
+
+// False, with out as it was, at the first conversion it does not write.
+bool AppendFast(std::string& out, const char* f, va_list args)
+{
+    const size_t old = out.size();
+    while (*f) {
+        const char* run = f;
+        while (*f && *f != '%')
+            ++f;
+        out.append(run, static_cast<size_t>(f - run));
+        if (!*f)
+            break;
+        ++f;
+        if (*f == '%') {
+            out += '%';
+            ++f;
+            continue;
+        }
+        bool zeroPad = false;
+        if (*f == '0') {
+            zeroPad = true;
+            ++f;
+        }
+        int width = 0;
+        while (*f >= '0' && *f <= '9' && width <= 64)
+            width = width * 10 + (*f++ - '0');
+        char length = 0;
+        if (*f == 'z' || *f == 'l')
+            length = *f++;
+        char conversion = *f++;
+        bool known = width <= 64 && (conversion == 'd' || conversion == 'u' || conversion == 'x' ||
+                                     conversion == 'X' || (conversion == 's' && length == 0));
+        if (!known) {
+            out.resize(old);
+            return false;
+        }
+        if (conversion == 's') {
+            const char* text = va_arg(args, const char*);
+            if (!text)
+                text = "(null)";
+            size_t size = std::strlen(text);
+            if (size < static_cast<size_t>(width))
+                out.append(static_cast<size_t>(width) - size, ' ');
+            out.append(text, size);
+            continue;
+        }
+        if (conversion == 'd') {
+            long long v = length == 'z'   ? static_cast<long long>(va_arg(args, ssize_t))
+                          : length == 'l' ? va_arg(args, long)
+                                          : va_arg(args, int);
+            unsigned long long magnitude =
+                v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            AppendNumber<10>(out, magnitude, v < 0, false, width, zeroPad);
+            continue;
+        }
+        unsigned long long v = length == 'z'   ? va_arg(args, size_t)
+                               : length == 'l' ? va_arg(args, unsigned long)
+                                               : va_arg(args, unsigned int);
+        if (conversion == 'u')
+            AppendNumber<10>(out, v, false, false, width, zeroPad);
+        else
+            AppendNumber<16>(out, v, false, conversion == 'X', width, zeroPad);
+    }
+    return true;
+}
+
 void AppendV(std::string& out, const char* format, va_list args)
 {
+    va_list fast;
+    va_copy(fast, args);
+    bool done = AppendFast(out, format, fast);
+    va_end(fast);
+    if (done)
+        return;
     char small[256];
     va_list copy;
     va_copy(copy, args);

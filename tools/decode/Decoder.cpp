@@ -3,6 +3,7 @@
 #include "capture/CaptureFile.h"
 #include "document/LogTime.h"
 #include "packets/ControlPackets.h"
+#include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
 #include "serial/FrameAssembler.h"
@@ -303,13 +304,16 @@ void AppendPacket(std::string& out, const CPkt& p, const DecoderOptions& options
         out += DirectionText(origin->direction);
         out += '\n';
     }
-    out += p.HexDump();
+    AppendHex(out, p.GetData(0), p.GetLength());
     if (uint8_t code = LinkTestCode(p)) {
         out += "*** Link test failed: ";
         out += LinkAckStatusText(code);
         out += " ***\n";
     }
-    out += GetPacketTypeName(p.GetType());
+    if (const PacketTypeEntry* type = FindPacketType(p.GetType()))
+        (out += type->name) += '\n';
+    else
+        out += GetPacketTypeName(p.GetType());
     out += p.Describe(!options.brief, options.hex);
     out += '\n';
 }

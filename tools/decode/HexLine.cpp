@@ -2,26 +2,32 @@
 
 namespace {
 
-// The value of each hex digit, -1 for any other character.
-struct HexDigits {
+// Each character's class: its value for a hex digit, kSeparator for a blank,
+// ':' or ',', kOther for anything else.
+constexpr signed char kSeparator = 16;
+constexpr signed char kOther = -1;
+struct CharClasses {
     signed char value[256];
-    constexpr HexDigits() : value()
+    constexpr CharClasses() : value()
     {
         for (int c = 0; c < 256; ++c)
-            value[c] = -1;
+            value[c] = kOther;
         for (int c = '0'; c <= '9'; ++c)
             value[c] = static_cast<signed char>(c - '0');
         for (int c = 'a'; c <= 'f'; ++c)
             value[c] = static_cast<signed char>(c - 'a' + 10);
         for (int c = 'A'; c <= 'F'; ++c)
             value[c] = static_cast<signed char>(c - 'A' + 10);
+        for (char c : {' ', '\t', '\r', ':', ','})
+            value[static_cast<unsigned char>(c)] = kSeparator;
     }
 };
-constexpr HexDigits kHex;
+constexpr CharClasses kClasses;
 
-int Hex(char c) { return kHex.value[static_cast<unsigned char>(c)]; }
+int Class(char c) { return kClasses.value[static_cast<unsigned char>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-bool IsSeparator(char c) { return IsBlank(c) || c == ':' || c == ','; }
+bool IsSeparator(char c) { return Class(c) == kSeparator; }
+bool IsHex(int cls) { return cls >= 0 && cls < 16; }
 
 } // namespace
 
@@ -41,6 +47,19 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     skip = first == end;
     if (skip)
         return true;
+    // At most one byte for every two characters: written in place, then cut
+    // to what was read.
+    bytes.resize((end - i) / 2 + 1);
+    uint8_t* out = bytes.data();
+    // The usual form first: "05 01 07 ..." as the dumps write it.
+    while (i + 2 < end) {
+        int hi = Class(line[i]);
+        int lo = Class(line[i + 1]);
+        if (!IsHex(hi) || !IsHex(lo) || line[i + 2] != ' ')
+            break;
+        *out++ = static_cast<uint8_t>(hi * 16 + lo);
+        i += 3;
+    }
     while (i < end) {
         if (IsSeparator(line[i])) {
             ++i;
@@ -49,18 +68,22 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
         // One group: an optional 0x, then one or more pairs of hex digits.
         if (line[i] == '0' && i + 1 < end && (line[i + 1] == 'x' || line[i + 1] == 'X'))
             i += 2;
-        size_t pairs = 0;
+        const uint8_t* groupStart = out;
         while (i < end && !IsSeparator(line[i])) {
-            int hi = Hex(line[i]);
-            int lo = i + 1 < end ? Hex(line[i + 1]) : -1;
-            if (hi < 0 || lo < 0)
+            int hi = Class(line[i]);
+            int lo = i + 1 < end ? Class(line[i + 1]) : kOther;
+            if (!IsHex(hi) || !IsHex(lo)) {
+                bytes.resize(static_cast<size_t>(out - bytes.data()));
                 return false;
-            bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            }
+            *out++ = static_cast<uint8_t>(hi * 16 + lo);
             i += 2;
-            ++pairs;
         }
-        if (pairs == 0)
+        if (out == groupStart) {
+            bytes.resize(static_cast<size_t>(out - bytes.data()));
             return false;
+        }
     }
+    bytes.resize(static_cast<size_t>(out - bytes.data()));
     return !bytes.empty();
 }

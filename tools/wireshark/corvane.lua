@@ -207,10 +207,19 @@ function corvane.dissector(tvb, pinfo, root)
     local p = 1
     local length = total - p
     if length < 5 then
-        tree:add(f.payload, tvb(p, length)):append_text(" (too short for a packet)")
-        tree:add(f.type_name, undefined_type)
+        -- Too short for the envelope: the type byte, when there is one, still
+        -- names the packet; the checksum cannot be right.
+        local name = undefined_type
+        if length >= 2 then
+            tree:add(f.type, tvb(p + 1, 1))
+            name = type_names[tvb(p + 1, 1):uint()] or undefined_type
+        end
+        if length > 0 then
+            tree:add(f.payload, tvb(p, length)):append_text(" (too short for a packet)")
+        end
+        tree:add(f.type_name, name)
         tree:add(f.checksum_status, "Bad")
-        pinfo.cols.info = "Short packet"
+        pinfo.cols.info = (directions[direction] or "?") .. ": " .. name .. " [short packet]"
         return
     end
     local start = tvb(p, 1):uint()

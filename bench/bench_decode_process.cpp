@@ -3,7 +3,7 @@
 // and rendered in the default mode, the output going to /dev/null. Each
 // iteration starts the program and waits for it to end (wall time), once with
 // the capture as hex lines and once as a pcap file; the rate is in packet
-// bytes per second.
+// bytes per second (Google Benchmark's M is 2^20 bytes).
 
 #include "bench/MixedCapture.h"
 #include "capture/CaptureFile.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -37,6 +38,10 @@ TEST(Formatters, PrintfConversionsGiveThePrintfText)
     ExpectAsPrintf("%lld %llu", LLONG_MIN, ULLONG_MAX);
     ExpectAsPrintf("%c%c", 'o', 'k');
     ExpectAsPrintf("%4lf %.4f %+.4f %f", 1.5, -2.25, 3.0, 1e10);
+    ExpectAsPrintf("%.1f %.1f %.1f %.0f %.0f %.2f %.2f", 0.25, 0.35, -0.05, 0.5, 2.5, 2.675, 1.005);
+    ExpectAsPrintf("%+.4f %+.4f %08.3f %08.3f %10.2f", -0.0, 0.0, -3.14159, 2.5, 123456.789);
+    ExpectAsPrintf("%f %f %.3f", 1e300, -1e-300, 0.0005);
+    ExpectAsPrintf("%f %f %f %+.1f", HUGE_VAL, -HUGE_VAL, std::nan(""), -HUGE_VAL);
     ExpectAsPrintf("%-4d| %-6s|", 3, "ab");
 }
 

@@ -222,5 +222,9 @@ std::string ScsimUsage()
            "  --buffer-unavailable N     refuse the next N packets with \"Buffer unavailable\"\n"
            "  --silent                   answer and send nothing (until \"silent off\")\n"
            "\n" +
-           ScsimCommandHelp();
+           ScsimCommandHelp() +
+           "\n"
+           "Exit status: 0 when stopped by a signal; 1 when no pseudo-terminal can be made,\n"
+           "the --link PATH is refused, or the pseudo-terminal fails; 2 when the command line\n"
+           "is wrong.\n";
 }

@@ -302,6 +302,39 @@ TEST(ScsimProgram, ALinkHeldByARunningSimulatorIsRefusedAndNamesItsProcess)
     EXPECT_EQ(next.Stop(SIGINT), 0);
 }
 
+TEST(ScsimProgram, AnotherUsersLinkIsRefusedWhetherItsSimulatorRunsOrWasKilled)
+{
+    TempDir dir;
+    const std::string asNobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs the second simulator as the user nobody, which needs root";
+    if (RunCommand(asNobody + "'" + kProgram + "' --version", dir).status != 0)
+        GTEST_SKIP() << "the user nobody cannot run " << kProgram << " here";
+    // A shared folder, as /tmp is.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const std::string link = dir / "sc";
+    const auto secondAsNobody = [&] {
+        return RunCommand("timeout 5 " + asNobody + "'" + kProgram + "' --link '" + link + "' </dev/null", dir);
+    };
+
+    CScsimProcess first;
+    std::string error;
+    ASSERT_TRUE(first.Start(kProgram, {"--link", link}, error)) << error;
+    CommandResult second = secondAsNobody();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is held by another running simulator, process " + std::to_string(first.GetPid())),
+              std::string::npos)
+        << second.err;
+
+    EXPECT_EQ(first.Stop(SIGKILL), -1);
+    second = secondAsNobody();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("sc.lock: Permission denied (another user's simulator left it behind)"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(LinkTarget(link), first.GetDevicePath()) << "the other user's link was changed";
+}
+
 TEST(ScsimProgram, ALinkLeftByAKilledSimulatorIsTakenOver)
 {
     TempDir dir;

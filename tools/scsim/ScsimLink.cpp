@@ -56,6 +56,16 @@ CScsimLink::~CScsimLink()
     Release();
 }
 
+std::string CScsimLink::HeldMessage(pid_t owner) const
+{
+    std::string text = m_path + " is held by another running simulator";
+    if (owner > 0) {
+        const std::string name = ProcessName(owner);
+        text += ", process " + std::to_string(owner) + (name.empty() ? "" : " (" + name + ")");
+    }
+    return text + "; stop it or choose another --link path";
+}
+
 bool CScsimLink::LockFile(const std::string& lockPath, std::string& error)
 {
     // A lock file removed by its owner between our open and our lock is
@@ -63,7 +73,19 @@ bool CScsimLink::LockFile(const std::string& lockPath, std::string& error)
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) {
-            error = "cannot make the lock file " + lockPath + ": " + std::strerror(errno);
+            const int code = errno;
+            // Another user's lock file: still told apart, running or not.
+            const int other = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) < 0 && errno == EWOULDBLOCK) {
+                error = HeldMessage(ReadOwner(other));
+                ::close(other);
+                return false;
+            }
+            if (other >= 0)
+                ::close(other);
+            error = "cannot make the lock file " + lockPath + ": " + std::strerror(code);
+            if (other >= 0)
+                error += " (another user's simulator left it behind)";
             return false;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
@@ -74,12 +96,7 @@ bool CScsimLink::LockFile(const std::string& lockPath, std::string& error)
                 error = "cannot lock " + lockPath + ": " + std::strerror(code);
                 return false;
             }
-            error = m_path + " is held by another running simulator";
-            if (owner > 0) {
-                const std::string name = ProcessName(owner);
-                error += ", process " + std::to_string(owner) + (name.empty() ? "" : " (" + name + ")");
-            }
-            error += "; stop it or choose another --link path";
+            error = HeldMessage(owner);
             return false;
         }
         struct stat opened {}, named {};

@@ -38,6 +38,8 @@ public:
 
 private:
     bool LockFile(const std::string& lockPath, std::string& error);
+    // The refusal, naming the process that holds the path (0: unknown).
+    std::string HeldMessage(pid_t owner) const;
 
     std::string m_path;
     std::string m_device;

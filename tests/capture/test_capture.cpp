@@ -177,6 +177,14 @@ TEST(Capture, TheWiresharkDissectorAgreesWithTheDecoderOnEveryPacket)
     }
     EXPECT_EQ(i, records.size()) << shark.err;
 
+    // The same capture as pcapng decodes alike.
+    std::string pcapng = dir / "every-kind.pcapng";
+    auto converted = RunCommand("tshark -n -r '" + path + "' -F pcapng -w '" + pcapng + "'", dir);
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    auto fromPcapng = RunCommand(std::string(CORVANE_BIN_DIR) + "/corvane-decode --pcap '" + pcapng + "'", dir);
+    EXPECT_EQ(fromPcapng.status, 0) << fromPcapng.err;
+    EXPECT_EQ(fromPcapng.out, decoded.out);
+
     // The detail view holds the envelope and the fields.
     auto detail = RunCommand("tshark -n -X 'lua_script:" + dissector + "' -r '" + path + "' -V", dir);
     ASSERT_EQ(detail.status, 0) << detail.err;

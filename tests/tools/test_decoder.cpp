@@ -111,7 +111,7 @@ TEST_F(Decoder, HelpAndCommandLineErrors)
     EXPECT_NE(doc.err, "");
 }
 
-// A packet of the type with this payload and a right checksum, as hex text.
+// The bytes of a packet of the type with this payload and a right checksum.
 std::vector<uint8_t> Built(uint8_t type, std::vector<uint8_t> payload)
 {
     CPkt p(0x05, type, static_cast<uint32_t>(payload.size() + 7), payload.data());

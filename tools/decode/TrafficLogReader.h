@@ -16,7 +16,7 @@
 struct TrafficLogEntry {
     long line = 0;       // of the time line, counting from 1
     std::string time;    // "MM:SS"
-    uint8_t direction;   // kFromSc (0) or kToSc (1)
+    uint8_t direction = 0;  // 0 from the SC, 1 to the SC
     std::vector<uint8_t> packet;
 };
 

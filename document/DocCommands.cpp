@@ -59,6 +59,7 @@ bool CVeltraxDoc::ConfirmDisconnect()
 void CVeltraxDoc::TearDownLink()
 {
     ++m_connectionSerial;
+    m_stepOnReply = false;
     m_ui.StopTimer(kRetryTimer);
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);

@@ -20,6 +20,7 @@ bool CVeltraxDoc::StartConnection()
     // queued for it goes to this one: what still waits for the SC is queued
     // again from the Send Log below.
     ++m_connectionSerial;
+    m_stepOnReply = false;
     m_scParams.ResetToDefaults();
     ClearSendQueue();
     ClearHoldList();
@@ -63,11 +64,16 @@ void CVeltraxDoc::OnPollTimer()
         if (last && last->GetType() == CCommCmdPkt::kType && last->GetTypeCode() == CCommCmdPkt::kStatusRequest) {
             // A status request is already waiting. The head may still be
             // held back for an answer that never came: the poll lets it go.
+            StepProgressForReply();
             SendNextPacket(false);
             return;
         }
     }
-    QueueStatusRequest();
+    // A read phase's queue ends with its own status request; while its
+    // progress is open the poll adds none, which would count as a step.
+    StepProgressForReply();
+    if (!m_progressDlg.IsOpen())
+        QueueStatusRequest();
     SendNextPacket(false);
 }
 

@@ -183,7 +183,11 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
         m_link.EndTransmission();
         m_sendQueue.pop_front();
     }
-    if (m_progressDlg.IsOpen())
+    // A packet that awaits a reply counts as done when its reply arrives:
+    // a read phase's dialog must not open before the answer it waits for.
+    if (awaitsReply)
+        m_stepOnReply = m_progressDlg.IsOpen();
+    else if (m_progressDlg.IsOpen())
         m_progressDlg.StepProgress();
     return awaitsReply;
 }
@@ -207,6 +211,18 @@ void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> p)
     // The acknowledgment always precedes the processing of the packet.
     SendLinkAck(CLinkAckPkt::kNoError);
     FilePacket(std::move(p));
+    // The reply a packet of ours waited for (the SC's next packet) has been
+    // handled.
+    StepProgressForReply();
+}
+
+void CVeltraxDoc::StepProgressForReply()
+{
+    if (!m_stepOnReply)
+        return;
+    m_stepOnReply = false;
+    if (m_progressDlg.IsOpen())
+        m_progressDlg.StepProgress();
 }
 
 void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)

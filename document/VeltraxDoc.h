@@ -320,6 +320,9 @@ private:
     // A packet other than an acknowledgment that passed CheckReceived.
     void OnPacketReceived(std::unique_ptr<CPkt> packet);
     void FilePacket(std::unique_ptr<CPkt> packet);
+    // The progress step of a packet that awaited a reply, once the reply (or
+    // the poll, giving up on it) has come.
+    void StepProgressForReply();
     void Transmit(CPkt& head);
     void DropHeadAfterRetries();
     // mail/MailFlow.cpp
@@ -345,4 +348,7 @@ private:
     // A transmission is waiting for the user to close "SC isn't active".
     bool m_ctsWarningOpen = false;
     uint64_t m_connectionSerial = 0;
+    // The last packet retired awaited a reply, and its progress step waits
+    // for it.
+    bool m_stepOnReply = false;
 };

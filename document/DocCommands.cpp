@@ -63,6 +63,8 @@ void CVeltraxDoc::TearDownLink()
     m_ui.StopTimer(kRetryTimer);
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
+    if (!m_lists[kIbQueue].empty())
+        m_journal.NoteIbQueueCleared();
     ClearList(kIbQueue);
     RefreshViewsIf(kViewIbQueue, kHintListContents);
     ClearSendQueue();
@@ -153,6 +155,8 @@ void CVeltraxDoc::OnDelete()
         }
         m_selection = nullptr;
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        m_journal.NoteErased(mode, i);
+        ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
         break;
     }
@@ -177,12 +181,16 @@ void CVeltraxDoc::OnDeleteAll()
     case kViewReceiveLog:
         ClearList(kReceiveLog);
         ClearRcvLogRecords();
+        m_journal.NoteCleared(kReceiveLog);
+        ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
         SetModifiedFlag();
         break;
     case kViewSendLog:
         ClearList(kSendLog);
         ClearSendLogRecords();
+        m_journal.NoteCleared(kSendLog);
+        ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
         SetModifiedFlag();
         break;

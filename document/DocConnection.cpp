@@ -94,6 +94,8 @@ void CVeltraxDoc::QueueCommCommand(uint8_t typeCode, const uint8_t* value4)
 
 void CVeltraxDoc::RefreshIbQueue()
 {
+    if (!m_lists[kIbQueue].empty())
+        m_journal.NoteIbQueueCleared();
     ClearList(kIbQueue);
     RefreshViewsIf(kViewIbQueue, kHintListContents);
     QueueCommCommand(CCommCmdPkt::kListIbQueue);
@@ -174,6 +176,8 @@ void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
     if (i < 0 || m_sendLogRecords[i].m_accepted)
         return;
     m_sendLogRecords[i].m_accepted = true;
+    m_journal.NoteSendRecord(static_cast<size_t>(i), m_sendLogRecords[i]);
+    ReportJournalTrouble();
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
 }
@@ -184,6 +188,8 @@ void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
     if (i < 0 || !m_sendLogRecords[i].AwaitsAcceptance())
         return;
     m_sendLogRecords[i].MarkRefused();
+    m_journal.NoteSendRecord(static_cast<size_t>(i), m_sendLogRecords[i]);
+    ReportJournalTrouble();
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
 }

@@ -21,6 +21,7 @@ bool IsReadOnlyFile(const std::string& path)
 void CVeltraxDoc::ResetForNewDocument()
 {
     m_pathName.clear();
+    m_journal.SetDocument(m_pathName);
     m_modified = false;
     m_mhaRefNum = 0;
     SetPortSettings(CPortSettings());
@@ -68,6 +69,7 @@ bool CVeltraxDoc::OnOpenDocument(const std::string& path)
     m_ui.UpdateAllViews(kHintListContents);
     if (!report.IsEmpty())
         m_ui.ShowMessage(report.Summary(), MsgIcon::Exclamation, MsgButtons::Ok);
+    OfferJournalRecovery();
     return true;
 }
 
@@ -75,6 +77,7 @@ bool CVeltraxDoc::DeleteContents()
 {
     if (!ConfirmDisconnect())
         return false;
+    LeaveJournal();
     m_selection = nullptr;
     for (int i = 0; i < 3; ++i)
         ClearList(i);
@@ -153,6 +156,9 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
     }
     m_pathName = path;
     m_modified = false;
+    // Everything the journal held is in the file now.
+    m_journal.End();
+    m_journal.SetDocument(m_pathName);
     if (!report.IsEmpty())
         m_ui.ShowMessage(report.Summary(), MsgIcon::Exclamation, MsgButtons::Ok);
     return true;

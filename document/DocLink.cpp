@@ -208,9 +208,12 @@ void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> p)
             SendLinkAck(code);
         return;
     }
-    // The acknowledgment always precedes the processing of the packet.
+    // What the SC is told we have is on the disk first; the acknowledgment
+    // always precedes the processing of the packet.
+    JournalReceived(*p);
     SendLinkAck(CLinkAckPkt::kNoError);
     FilePacket(std::move(p));
+    ReportJournalTrouble();
     // The reply a packet of ours waited for (the SC's next packet) has been
     // handled.
     StepProgressForReply();

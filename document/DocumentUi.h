@@ -46,7 +46,8 @@ constexpr int kHintDisplayOptions = 1;
 
 // None: a plain box without an icon.
 enum class MsgIcon { Exclamation, Information, None };
-enum class MsgButtons { Ok, OkCancel };
+// YesNo: a question answered Ok for Yes and Cancel for No.
+enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgAnswer { Ok, Cancel };
 
 class CDocumentUi {

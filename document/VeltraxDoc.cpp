@@ -7,6 +7,7 @@ CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui) : m_progressDlg(ui), m_ui(ui) {}
 CVeltraxDoc::~CVeltraxDoc()
 {
     m_logFile.Close();
+    LeaveJournal();
     // The port closes itself.
 }
 

@@ -27,6 +27,7 @@
 #include "document/DocumentUi.h"
 #include "document/PacketList.h"
 #include "document/RcvLog.h"
+#include "document/ReceiveJournal.h"
 #include "document/ScStatus.h"
 #include "document/SendLog.h"
 #include "document/TrafficLog.h"
@@ -267,6 +268,17 @@ public:
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     const std::string& GetPathName() const { return m_pathName; }
 
+    // ---- Receive journal (DocJournal.cpp) ----------------------------------
+    // After a document was opened: when its journal holds changes made after
+    // the file was last saved and no running program holds it, the user is
+    // asked whether to recover them (Yes: they are made again and the
+    // document is modified; No: the journal is moved aside).
+    void OfferJournalRecovery();
+    // At start-up without a document: the same for the newest journal an
+    // untitled document left behind.
+    void OfferUntitledRecovery();
+    const CReceiveJournal& GetJournal() const { return m_journal; }
+
     // ---- Traffic log (DocLifecycle.cpp) -----------------------------------
     void OnOpenLogFile();
     void OnCloseLogFile();
@@ -335,6 +347,16 @@ private:
     // Forgets the selection when it points into the list.
     void DropSelectionIn(const PacketList& list);
     void RefreshViewsIf(int viewMode, int hint);
+    // DocJournal.cpp
+    // A packet that passed the link's tests, before its acknowledgment is
+    // written: noted when it changes the logs or the IB Queue.
+    void JournalReceived(const CPkt& packet);
+    // Tells the user, once, that the journal could not be written.
+    void ReportJournalTrouble();
+    // The document is replaced or goes: its journal ends, or stays when the
+    // document is modified (its save failed).
+    void LeaveJournal();
+    void RecoverJournal(const std::string& path);
     // DocLifecycle.cpp
     void ResetForNewDocument();
     // The persistent members, moved into the file layer's record and back.
@@ -342,6 +364,7 @@ private:
     void TakeFileData(CDocumentFileData& data);
 
     CDocumentUi& m_ui;
+    CReceiveJournal m_journal;
     std::string m_pathName;
     bool m_modified = false;
     std::string m_lastAnnouncement;

@@ -89,14 +89,22 @@ MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButton
         shown = QMessageBox::Information;
     else if (icon == MsgIcon::None)
         shown = QMessageBox::NoIcon;
-    QMessageBox box(shown, QString::fromLatin1(kAppTitle), FromLatin1(text),
-                    buttons == MsgButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                    this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(buttons == MsgButtons::OkCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    // Yes and No stand for Ok and Cancel.
+    QMessageBox::StandardButton yes = QMessageBox::Ok, no = QMessageBox::Ok;
+    if (buttons == MsgButtons::OkCancel)
+        no = QMessageBox::Cancel;
+    else if (buttons == MsgButtons::YesNo) {
+        yes = QMessageBox::Yes;
+        no = QMessageBox::No;
+    }
+    QMessageBox::StandardButtons shownButtons = yes;
+    shownButtons |= no;
+    QMessageBox box(shown, QString::fromLatin1(kAppTitle), FromLatin1(text), shownButtons, this);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
     const int answer = box.exec();
     RefreshUi();
-    return answer == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    return answer == yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
 
 bool CMainFrame::RunProgress(std::string_view title, int total)

@@ -95,7 +95,10 @@ bool CVeltraxApp::OpenFirstDocument()
         return m_frame->OpenDocumentFile(m_options.documentPath);
     // The most recent document, if it can still be read; a new one otherwise.
     const QString recent = m_frame->RecentFiles().First();
-    if (!recent.isEmpty() && QFile(recent).open(QIODevice::ReadOnly))
-        m_frame->OpenDocumentFile(recent);
+    if (!recent.isEmpty() && QFile(recent).open(QIODevice::ReadOnly) && m_frame->OpenDocumentFile(recent))
+        return true;
+    // Starting untitled: what an untitled document of a program that did not
+    // close normally received is offered back.
+    m_doc->OfferUntitledRecovery();
     return true;
 }

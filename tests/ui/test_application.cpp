@@ -24,6 +24,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -41,7 +42,13 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { QSettings().clear(); }
+    void init()
+    {
+        QSettings().clear();
+        // Each start finds only the journals its own test left.
+        m_state = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_STATE_HOME", m_state->path().toLocal8Bit());
+    }
     void cleanup() { QCOMPARE(m_watchdog.TakeClosed(), QStringList()); }
 
     void commandLine_data();
@@ -61,6 +68,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_runtime;
+    std::unique_ptr<QTemporaryDir> m_state;
     CModalWatchdog m_watchdog;
 };
 

@@ -1,0 +1,151 @@
+// The document's receive journal: what is noted before the SC hears that it
+// was taken, and the recovery of a journal left by a program that did not
+// close normally.
+
+#include "document/VeltraxDoc.h"
+
+#include "document/JournalReplay.h"
+#include "document/LogTime.h"
+#include "packets/ControlPackets.h"
+#include "packets/Formatters.h"
+#include "packets/PacketTypeTable.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool FileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The newest journal of an untitled document in folder that no running
+// program holds; empty when there is none.
+std::string NewestAbandonedUntitled(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return {};
+    std::string newest;
+    int64_t newestTime = 0;
+    const std::string prefix = "untitled-", suffix = ".crv.journal";
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            !CReceiveJournal::IsAbandoned(path))
+            continue;
+        const int64_t t = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (newest.empty() || t > newestTime) {
+            newest = path;
+            newestTime = t;
+        }
+    }
+    ::closedir(dir);
+    return newest;
+}
+
+} // namespace
+
+void CVeltraxDoc::JournalReceived(const CPkt& packet)
+{
+    const uint8_t type = packet.GetType();
+    if (IsObTrafficType(type) || IsIbQueueRefType(type) || type == CSysResponsePkt::kType)
+        m_journal.NoteReceived(packet, CurrentRecordTime());
+}
+
+void CVeltraxDoc::ReportJournalTrouble()
+{
+    const std::string failure = m_journal.TakeFailure();
+    if (failure.empty())
+        return;
+    m_logFile.Flush();
+    m_ui.ShowMessage(failure, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void CVeltraxDoc::LeaveJournal()
+{
+    // A document let go unsaved (its save failed) keeps its journal for the
+    // next start; a saved one has nothing in it that the file lacks.
+    if (m_modified)
+        m_journal.Close();
+    else
+        m_journal.End();
+}
+
+void CVeltraxDoc::OfferJournalRecovery()
+{
+    m_journal.SetDocument(m_pathName);
+    const std::string path = CReceiveJournal::PathFor(m_pathName);
+    if (m_pathName.empty() || !FileExists(path) || !CReceiveJournal::IsAbandoned(path))
+        return;
+    RecoverJournal(path);
+}
+
+void CVeltraxDoc::OfferUntitledRecovery()
+{
+    if (!m_pathName.empty())
+        return;
+    m_journal.SetDocument(m_pathName);
+    const std::string path = NewestAbandonedUntitled(CReceiveJournal::StateFolder());
+    if (!path.empty())
+        RecoverJournal(path);
+}
+
+void CVeltraxDoc::RecoverJournal(const std::string& path)
+{
+    CJournalContents journal;
+    std::string error;
+    auto keepAside = [&](const std::string& why) {
+        std::string asideError;
+        const std::string aside = CReceiveJournal::SetAside(path, asideError);
+        std::string text = "The receive journal \"" + path + "\" " + why;
+        text += aside.empty() ? ", and it cannot be moved aside: " + asideError + "."
+                              : ". It was kept as \"" + aside + "\".";
+        m_ui.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok);
+    };
+    if (!ReadJournalFile(path, journal, error)) {
+        keepAside("cannot be read (" + error + ")");
+        return;
+    }
+    // Written against another state of the file: the save after it may
+    // already hold its changes.
+    if (!journal.base.SameFile(JournalBaseOf(m_pathName))) {
+        keepAside("was written for an earlier version of the document");
+        return;
+    }
+    const CJournalCounts counts = CountJournal(journal);
+    if (counts.changes == 0) {
+        // Only the IB Queue, which is read from the SC at each connection.
+        ::unlink(path.c_str());
+        return;
+    }
+    const std::string question = StrPrintf(
+        "Corvane did not close normally. %zu packets received and %zu submissions made after the "
+        "document was last saved can be recovered. Recover them?",
+        counts.packetsReceived, counts.submissions);
+    if (m_ui.ShowMessage(question, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Ok) {
+        std::string asideError;
+        if (CReceiveJournal::SetAside(path, asideError).empty())
+            m_ui.ShowMessage("The receive journal \"" + path + "\" cannot be moved aside: " + asideError + ".",
+                             MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
+    CDocumentFileData data;
+    LendFileData(data);
+    ReplayJournal(journal, data);
+    TakeFileData(data);
+    m_selection = nullptr;
+    SetModifiedFlag();
+    m_ui.UpdateAllViews(kHintListContents);
+    // The recovered changes stay protected until the next save.
+    m_journal.Continue(path, journal.validLength);
+    ReportJournalTrouble();
+}

@@ -1,0 +1,108 @@
+#include "document/JournalFormat.h"
+
+#include "document/Crc32.h"
+#include "packets/Archive.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'C', 'R', 'V', 'J'};
+
+void PutPacket(CArchive& ar, const uint8_t* packet, uint32_t length)
+{
+    ar.WriteWord(static_cast<uint16_t>(length));
+    ar.WriteBytes(packet, length);
+}
+
+void PutRecord(CArchive& ar, const CSendLog& record)
+{
+    CSendLog copy = record;
+    copy.Serialize(ar);
+}
+
+} // namespace
+
+CJournalBase JournalBaseOf(const std::string& path)
+{
+    CJournalBase base;
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return base;
+    base.hasFile = true;
+    base.fileSize = static_cast<uint64_t>(st.st_size);
+    base.fileMtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
+    base.fileMtimeNsec = static_cast<uint32_t>(st.st_mtim.tv_nsec);
+    return base;
+}
+
+std::vector<uint8_t> EncodeJournalEntry(JournalKind kind, const std::vector<uint8_t>& payload)
+{
+    CArchive ar;
+    ar.WriteDword(0);  // the CRC, below
+    ar.WriteDword(static_cast<uint32_t>(payload.size()));
+    ar.WriteByte(static_cast<uint8_t>(kind));
+    ar.WriteBytes(payload.data(), payload.size());
+    std::vector<uint8_t> bytes = ar.TakeBuffer();
+    const uint32_t crc = Crc32(bytes.data() + 4, bytes.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(crc >> (8 * i));
+    return bytes;
+}
+
+std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base)
+{
+    CArchive ar;
+    ar.WriteBytes(kMagic, sizeof kMagic);
+    ar.WriteByte(kJournalVersion);
+    ar.WriteByte(base.hasFile ? 1 : 0);
+    ar.WriteDword(static_cast<uint32_t>(base.fileSize));
+    ar.WriteDword(static_cast<uint32_t>(base.fileSize >> 32));
+    const auto sec = static_cast<uint64_t>(base.fileMtimeSec);
+    ar.WriteDword(static_cast<uint32_t>(sec));
+    ar.WriteDword(static_cast<uint32_t>(sec >> 32));
+    ar.WriteDword(base.fileMtimeNsec);
+    ar.WriteDword(base.started);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalReceived(uint32_t time, const uint8_t* packet, uint32_t length)
+{
+    CArchive ar;
+    ar.WriteDword(time);
+    PutPacket(ar, packet, length);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalSubmitted(const uint8_t* packet, uint32_t length,
+                                            const CSendLog& record, uint8_t nextMhaRefNum)
+{
+    CArchive ar;
+    PutPacket(ar, packet, length);
+    PutRecord(ar, record);
+    ar.WriteByte(nextMhaRefNum);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalSendRecord(uint32_t index, const CSendLog& record)
+{
+    CArchive ar;
+    ar.WriteDword(index);
+    PutRecord(ar, record);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t index)
+{
+    CArchive ar;
+    ar.WriteByte(list);
+    ar.WriteDword(index);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalCleared(uint8_t list)
+{
+    CArchive ar;
+    ar.WriteByte(list);
+    return ar.TakeBuffer();
+}

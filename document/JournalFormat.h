@@ -1,0 +1,93 @@
+#pragma once
+// The receive journal's file: what the document changed in its Receive Log
+// and Send Log since the document file was last saved, one entry per change,
+// each on the disk before the acknowledgment for it goes to the SC.
+//
+// An entry, all numbers little-endian:
+//
+//   CRC-32 (4) | payload length (4) | kind (1) | payload (length bytes)
+//
+// with the CRC taken over the length, the kind and the payload. Each entry is
+// written with one write, so a program killed while writing leaves at most
+// its last entry torn; the reader recognises it (too short, or a CRC that
+// does not hold) and drops it with whatever follows.
+//
+// The first entry is always Begin: "CRVJ", the format version (1), and the
+// document file the journal continues (whether there is one, its size and
+// modification time), so that a journal is only offered for the file it
+// was written against. Then, in the order the changes were made:
+//
+//   Received        arrival time (4), the packet (length (2), bytes): an
+//                   outbound message, user command or GlobalGram for the
+//                   Receive Log, an inbound-queue reference, or a System
+//                   Response for the Send Log's records
+//   Submitted       the packet as the Send Log keeps it, its record
+//                   (CSendLog's 21 stored bytes), the next mha_ref_num (1)
+//   SendRecord      index in the Send Log (4), the record as it is now
+//                   (accepted or refused)
+//   Erased          list (1: 0 Receive Log, 1 Send Log), index (4)
+//   Cleared         list (1)
+//   IbQueueCleared  nothing
+
+#include "document/SendLog.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class JournalKind : uint8_t {
+    Begin = 1,
+    Received = 2,
+    Submitted = 3,
+    SendRecord = 4,
+    Erased = 5,
+    Cleared = 6,
+    IbQueueCleared = 7,
+};
+
+constexpr size_t kJournalEntryHeader = 9;
+// No entry is larger: a packet of 65,535 bytes and its record fit well.
+constexpr uint32_t kJournalMaxPayload = 1u << 20;
+constexpr uint8_t kJournalVersion = 1;
+
+// The document file a journal continues, as it was when the journal began.
+struct CJournalBase {
+    bool hasFile = false;  // an untitled document has none
+    uint64_t fileSize = 0;
+    int64_t fileMtimeSec = 0;
+    uint32_t fileMtimeNsec = 0;
+    uint32_t started = 0;  // when the journal began, seconds since 1970
+
+    // The same file, as far as its size and modification time tell.
+    bool SameFile(const CJournalBase& other) const
+    {
+        return hasFile == other.hasFile && fileSize == other.fileSize &&
+               fileMtimeSec == other.fileMtimeSec && fileMtimeNsec == other.fileMtimeNsec;
+    }
+};
+
+// The document file at path as a base; hasFile false when there is none.
+CJournalBase JournalBaseOf(const std::string& path);
+
+struct CJournalEntry {
+    JournalKind kind = JournalKind::Begin;
+    uint32_t time = 0;            // Received
+    std::vector<uint8_t> packet;  // Received, Submitted
+    CSendLog record;              // Submitted, SendRecord
+    uint8_t nextMhaRefNum = 0;    // Submitted
+    uint32_t index = 0;           // SendRecord, Erased
+    uint8_t list = 0;             // Erased, Cleared
+};
+
+// One whole entry: header and payload.
+std::vector<uint8_t> EncodeJournalEntry(JournalKind kind, const std::vector<uint8_t>& payload);
+
+// The payloads of the entries.
+std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base);
+std::vector<uint8_t> EncodeJournalReceived(uint32_t time, const uint8_t* packet, uint32_t length);
+std::vector<uint8_t> EncodeJournalSubmitted(const uint8_t* packet, uint32_t length,
+                                            const CSendLog& record, uint8_t nextMhaRefNum);
+std::vector<uint8_t> EncodeJournalSendRecord(uint32_t index, const CSendLog& record);
+std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t index);
+std::vector<uint8_t> EncodeJournalCleared(uint8_t list);

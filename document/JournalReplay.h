@@ -1,0 +1,27 @@
+#pragma once
+// What a receive journal holds, counted for the user, and its changes made
+// again, in order, on the stored part of a document.
+
+#include "document/DocumentFile.h"
+#include "document/JournalReader.h"
+
+#include <cstddef>
+
+struct CJournalCounts {
+    size_t packetsReceived = 0;  // Receive Log entries
+    size_t submissions = 0;      // Send Log entries
+    // Entries that change the Receive Log or the Send Log: the IB Queue's are
+    // not among them, since it is read from the SC again at each connection.
+    size_t changes = 0;
+};
+
+// What the journal's entries would change.
+CJournalCounts CountJournal(const CJournalContents& journal);
+
+// Makes the journal's changes on data, in order: packets filed into the
+// Receive Log with their arrival times, submissions into the Send Log with
+// their records and the message counter after them, acceptances and
+// refusals, delivery notifications, deletions. An entry that does not fit
+// the lists as they stand (an index beyond the end) is skipped. Returns how
+// many entries changed data.
+size_t ReplayJournal(const CJournalContents& journal, CDocumentFileData& data);

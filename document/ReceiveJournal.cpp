@@ -1,0 +1,265 @@
+#include "document/ReceiveJournal.h"
+
+#include "document/LogTime.h"
+#include "packets/Formatters.h"
+#include "packets/Pkt.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the folder and the ones above it that are missing (private to the
+// user, as a state folder is).
+bool MakeFolders(const std::string& dir)
+{
+    if (dir.empty() || dir == "/" || dir == ".")
+        return true;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!MakeFolders(FolderOf(dir)))
+        return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+void SyncFolder(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// One write of all bytes (repeated only when the system took part of them).
+bool WriteAll(int fd, const uint8_t* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = EIO;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+CReceiveJournal::~CReceiveJournal() { Release(); }
+
+std::string CReceiveJournal::StateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return std::string(state) + "/corvane";
+    const char* home = std::getenv("HOME");
+    return std::string(home && home[0] ? home : ".") + "/.local/state/corvane";
+}
+
+std::string CReceiveJournal::PathFor(const std::string& docPath)
+{
+    if (!docPath.empty())
+        return docPath + ".journal";
+    return StateFolder() + StrPrintf("/untitled-%ld.crv.journal", static_cast<long>(::getpid()));
+}
+
+bool CReceiveJournal::IsAbandoned(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+std::string CReceiveJournal::SetAside(const std::string& path, std::string& error)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "0";
+    if (::localtime_r(&now, &local))
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = path + "." + stamp;
+    for (int n = 2; Exists(aside) && n < 1000; ++n)
+        aside = path + "." + stamp + StrPrintf("-%d", n);
+    if (Exists(aside) || ::rename(path.c_str(), aside.c_str()) != 0) {
+        error = Exists(aside) ? std::string("no free name beside it") : std::strerror(errno);
+        return {};
+    }
+    SyncFolder(FolderOf(path));
+    return aside;
+}
+
+void CReceiveJournal::SetDocument(const std::string& docPath)
+{
+    Close();
+    m_docPath = docPath;
+    m_path = PathFor(docPath);
+}
+
+bool CReceiveJournal::Continue(const std::string& path, uint64_t validLength)
+{
+    Close();
+    if (m_path.empty())
+        m_path = PathFor(m_docPath);
+    if (path != m_path) {
+        if (Exists(m_path))
+            return Fail("\"" + m_path + "\" is in the way");
+        if (!MakeFolders(FolderOf(m_path)) || ::rename(path.c_str(), m_path.c_str()) != 0)
+            return Fail(std::strerror(errno));
+        SyncFolder(FolderOf(m_path));
+        SyncFolder(FolderOf(path));
+    }
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Fail("another program is writing it");
+    }
+    if (::ftruncate(fd, static_cast<off_t>(validLength)) != 0 || ::fdatasync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return Fail(std::strerror(e));
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool CReceiveJournal::NoteReceived(const CPkt& packet, uint32_t time)
+{
+    return Append(JournalKind::Received, EncodeJournalReceived(time, packet.GetData(0), packet.GetLength()));
+}
+
+bool CReceiveJournal::NoteSubmitted(const CPkt& packet, const CSendLog& record, uint8_t nextMhaRefNum)
+{
+    return Append(JournalKind::Submitted,
+                  EncodeJournalSubmitted(packet.GetData(0), packet.GetLength(), record, nextMhaRefNum));
+}
+
+bool CReceiveJournal::NoteSendRecord(size_t index, const CSendLog& record)
+{
+    return Append(JournalKind::SendRecord, EncodeJournalSendRecord(static_cast<uint32_t>(index), record));
+}
+
+bool CReceiveJournal::NoteErased(int list, size_t index)
+{
+    return Append(JournalKind::Erased, EncodeJournalErased(static_cast<uint8_t>(list), static_cast<uint32_t>(index)));
+}
+
+bool CReceiveJournal::NoteCleared(int list)
+{
+    return Append(JournalKind::Cleared, EncodeJournalCleared(static_cast<uint8_t>(list)));
+}
+
+bool CReceiveJournal::NoteIbQueueCleared() { return Append(JournalKind::IbQueueCleared, {}); }
+
+bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& payload)
+{
+    if (m_broken)
+        return false;
+    if (m_path.empty())
+        m_path = PathFor(m_docPath);
+    std::vector<uint8_t> bytes;
+    bool created = false;
+    if (m_fd < 0) {
+        // A journal left at this name was not taken up: it is kept aside, not
+        // overwritten.
+        std::string error;
+        if (Exists(m_path) && SetAside(m_path, error).empty())
+            return Fail("an older journal is in the way (" + error + ")");
+        if (!MakeFolders(FolderOf(m_path)))
+            return Fail(std::strerror(errno));
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return Fail(std::strerror(errno));
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+        CJournalBase base = JournalBaseOf(m_docPath);
+        base.started = CurrentRecordTime();
+        bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
+        created = true;
+    }
+    const std::vector<uint8_t> entry = EncodeJournalEntry(kind, payload);
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    const off_t before = created ? 0 : ::lseek(m_fd, 0, SEEK_END);
+    if (!WriteAll(m_fd, bytes.data(), bytes.size()) || ::fdatasync(m_fd) != 0) {
+        const int e = errno;
+        // A part of the entry may be on the disk: cut it off, so that the
+        // journal still reads to its last whole entry.
+        if (before >= 0 && ::ftruncate(m_fd, before) == 0)
+            ::fdatasync(m_fd);
+        return Fail(std::strerror(e));
+    }
+    if (created)
+        SyncFolder(FolderOf(m_path));
+    return true;
+}
+
+bool CReceiveJournal::Fail(const std::string& why)
+{
+    if (!m_broken)
+        m_failure = "The receive journal \"" + m_path + "\" cannot be written: " + why +
+                    ".\nWhat arrives from now on is kept in memory only, until the document is saved.";
+    m_broken = true;
+    return false;
+}
+
+std::string CReceiveJournal::TakeFailure()
+{
+    std::string failure;
+    failure.swap(m_failure);
+    return failure;
+}
+
+void CReceiveJournal::End()
+{
+    if (m_fd >= 0) {
+        ::unlink(m_path.c_str());
+        SyncFolder(FolderOf(m_path));
+    }
+    Release();
+    m_broken = false;
+    m_failure.clear();
+}
+
+void CReceiveJournal::Close()
+{
+    Release();
+    m_broken = false;
+    m_failure.clear();
+}
+
+void CReceiveJournal::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}

@@ -54,11 +54,11 @@ std::string NewestAbandonedUntitled(const std::string& folder)
 
 } // namespace
 
-void CVeltraxDoc::JournalReceived(const CPkt& packet)
+void CVeltraxDoc::JournalReceived(const CPkt& packet, uint32_t arrived)
 {
     const uint8_t type = packet.GetType();
     if (IsObTrafficType(type) || IsIbQueueRefType(type) || type == CSysResponsePkt::kType)
-        m_journal.NoteReceived(packet, CurrentRecordTime());
+        m_journal.NoteReceived(packet, arrived);
 }
 
 void CVeltraxDoc::ReportJournalTrouble()

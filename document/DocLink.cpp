@@ -3,6 +3,8 @@
 
 #include "document/VeltraxDoc.h"
 
+#include "document/LogTime.h"
+
 #include "packets/ControlPackets.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/ParamPackets.h"
@@ -210,9 +212,10 @@ void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> p)
     }
     // What the SC is told we have is on the disk first; the acknowledgment
     // always precedes the processing of the packet.
-    JournalReceived(*p);
+    const uint32_t arrived = CurrentRecordTime();
+    JournalReceived(*p, arrived);
     SendLinkAck(CLinkAckPkt::kNoError);
-    FilePacket(std::move(p));
+    FilePacket(std::move(p), arrived);
     ReportJournalTrouble();
     // The reply a packet of ours waited for (the SC's next packet) has been
     // handled.
@@ -228,7 +231,7 @@ void CVeltraxDoc::StepProgressForReply()
         m_progressDlg.StepProgress();
 }
 
-void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)
+void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p, uint32_t arrived)
 {
     const uint8_t type = p->GetType();
     if (IsIbQueueRefType(type)) {
@@ -240,7 +243,7 @@ void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)
     }
     if (IsObTrafficType(type)) {
         m_lists[kReceiveLog].push_back(std::move(p));
-        m_rcvLogRecords.emplace_back();
+        m_rcvLogRecords.emplace_back(arrived);
         SetModifiedFlag();
         RefreshViewsIf(kViewReceiveLog, kHintListContents);
         return;

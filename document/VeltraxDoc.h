@@ -331,7 +331,8 @@ private:
     void HandleFedAgain();
     // A packet other than an acknowledgment that passed CheckReceived.
     void OnPacketReceived(std::unique_ptr<CPkt> packet);
-    void FilePacket(std::unique_ptr<CPkt> packet);
+    // arrived: the time its receive-log record keeps.
+    void FilePacket(std::unique_ptr<CPkt> packet, uint32_t arrived);
     // The progress step of a packet that awaited a reply, once the reply (or
     // the poll, giving up on it) has come.
     void StepProgressForReply();
@@ -350,7 +351,7 @@ private:
     // DocJournal.cpp
     // A packet that passed the link's tests, before its acknowledgment is
     // written: noted when it changes the logs or the IB Queue.
-    void JournalReceived(const CPkt& packet);
+    void JournalReceived(const CPkt& packet, uint32_t arrived);
     // Tells the user, once, that the journal could not be written.
     void ReportJournalTrouble();
     // The document is replaced or goes: its journal ends, or stays when the

@@ -8,7 +8,7 @@
 #include "monitor/MonitorData.h"
 #include "packets/ReportPackets.h"
 #include "params/ParamSheetData.h"
-#include "support/SimScRig.h"
+#include "support/DeliveryRig.h"
 
 #include <gtest/gtest.h>
 
@@ -21,57 +21,11 @@
 
 namespace {
 
-struct Rig : SimScRig {
-    explicit Rig(const CSimulatedSc::Config& config) : SimScRig(config, kViewSendLog) {}
-
-    bool Connect()
-    {
-        if (!Doc().OpenPort())
-            return false;
-        h.RunFor(1000);
-        return Doc().m_port.IsOpen();
-    }
-    void Reconnect()
-    {
-        Doc().ClosePort();
-        ASSERT_TRUE(Connect());
-    }
-    // Mail > Report with six bytes of user data marked by tag; atOk runs as
-    // the user presses OK (after the defaults were read).
-    void SubmitReport(uint8_t tag, std::function<void()> atOk = {})
-    {
-        Ui().QueueReport([tag, atOk](ComposedReport& r, CTestUi&) {
-            r.userData = {tag, 2, 3, 4, 5, 6};
-            if (atOk)
-                atOk();
-            return true;
-        });
-        Doc().OnMailReport();
-    }
-    // The user data tags of the submissions the SC took, in order.
-    std::vector<uint8_t> TakenTags() const
-    {
-        std::vector<uint8_t> tags;
-        for (const std::vector<uint8_t>& c : sc.TakenSubmissions())
-            if (c.size() > 10)
-                tags.push_back(c[c.size() - 6]);  // the first user data byte
-        return tags;
-    }
-    std::vector<std::string> ReceiveAckColumn()
-    {
-        std::vector<std::string> texts;
-        for (const CSendLog& r : h.Doc().m_sendLogRecords)
-            texts.push_back(r.m_accepted ? "accepted" : r.GetReceiveAckText());
-        return texts;
-    }
+struct Rig : DeliveryRig {
+    explicit Rig(const CSimulatedSc::Config& config) : DeliveryRig(config) {}
 };
 
-CSimulatedSc::Config Numbered()
-{
-    CSimulatedSc::Config c;
-    c.numbered = true;
-    return c;
-}
+CSimulatedSc::Config Numbered() { return NumberedSc(); }
 
 struct Scenario {
     const char* name;

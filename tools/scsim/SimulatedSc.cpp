@@ -443,6 +443,7 @@ void CSimulatedSc::OnTransmitted(uint64_t tag, CScTransmitter::Result result, ui
         return;
     switch (result) {
     case CScTransmitter::Result::Delivered:
+        m_delivered.push_back(it->payload);
         m_heldOb.erase(it);
         break;
     case CScTransmitter::Result::Rejected:

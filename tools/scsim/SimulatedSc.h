@@ -137,6 +137,9 @@ public:
     // Every submission taken, in order: its type, length and payload (what a
     // repetition keeps).
     const std::vector<std::vector<uint8_t>>& TakenSubmissions() const { return m_taken; }
+    // The payloads of the held outbound packets the DTE acknowledged with
+    // "No error", in order: what the SC has handed over and forgotten.
+    const std::vector<std::vector<uint8_t>>& DeliveredPayloads() const { return m_delivered; }
     bool IsSilent() const { return m_silent; }
 
     // Scenario.
@@ -231,6 +234,7 @@ private:
     bool m_alwaysInvalidChecksum = false;
     bool m_echo = false;
     std::vector<std::vector<uint8_t>> m_taken;
+    std::vector<std::vector<uint8_t>> m_delivered;
 
     std::deque<ScLogEntry> m_log;
 };

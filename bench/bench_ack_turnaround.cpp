@@ -6,7 +6,11 @@
 // Receive Log) and the write of the acknowledgment.
 //
 // Reports the median and the 99th percentile of the samples as counters.
+// Argument 1: the receive journal on the disk (one write and fdatasync per
+// filed packet before its acknowledgment), as the program runs; 0: no
+// journal written, for the cost of it.
 
+#include "JournalBenchFolder.h"
 #include "tests/support/SilentUi.h"
 #include "document/VeltraxDoc.h"
 #include "serial/PortDeviceMap.h"
@@ -48,6 +52,7 @@ double Percentile(std::vector<double> samples, double q)
 
 void BM_AckTurnaround(benchmark::State& state)
 {
+    CJournalBenchFolder journalFolder(state.range(0) != 0);
     CPtyAdapter far;
     std::string error;
     if (!far.Open(&error)) {
@@ -83,6 +88,7 @@ void BM_AckTurnaround(benchmark::State& state)
             }
         }
         doc.GetPort().Close();
+        doc.SetModifiedFlag(false);  // nothing to keep for a next start
     });
     while (phase.load() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -126,7 +132,7 @@ void BM_AckTurnaround(benchmark::State& state)
     state.counters["p99_us"] = Percentile(samples, 0.99);
 }
 
-BENCHMARK(BM_AckTurnaround)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
+BENCHMARK(BM_AckTurnaround)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 } // namespace
 

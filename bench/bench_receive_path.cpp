@@ -2,9 +2,12 @@
 // line in 80-byte chunks and handed to the document's OnDataReceived, which
 // assembles the frames, types, logs, tests and acknowledges every packet and
 // files or dispatches it (Receive Log, IB Queue, Status, System Response,
-// SC answers), with the traffic log open.
+// SC answers), with the traffic log open. The receive journal is written to
+// a folder on the disk (one write and fdatasync per packet filed), except in
+// BM_ReceivePathNoJournal.
 
 #include "document/DocumentUi.h"
+#include "JournalBenchFolder.h"
 #include "tests/support/SilentUi.h"
 #include "document/VeltraxDoc.h"
 #include "serial/MemoryLine.h"
@@ -60,8 +63,9 @@ std::vector<uint8_t> Stream(size_t atLeast)
     return out;
 }
 
-void ReceivePath(benchmark::State& state, const char* logPath)
+void ReceivePath(benchmark::State& state, const char* logPath, bool journal = true)
 {
+    CJournalBenchFolder journalFolder(journal);
     CSilentUi ui;
     CMemoryLine line;
     // What the document writes back (acknowledgments, requests) is dropped.
@@ -101,6 +105,7 @@ void ReceivePath(benchmark::State& state, const char* logPath)
     // Stays small: the acknowledgments in the stream retire what the Status
     // packets ask for.
     state.counters["send_queue"] = static_cast<double>(doc->m_sendQueue.size());
+    doc->SetModifiedFlag(false);  // nothing to keep for a next start
 }
 
 // For comparison: the same without a traffic log.
@@ -109,6 +114,13 @@ void BM_ReceivePathNoLog(benchmark::State& state)
     ReceivePath(state, nullptr);
 }
 BENCHMARK(BM_ReceivePathNoLog);
+
+// For comparison: no traffic log and no journal written.
+void BM_ReceivePathNoJournal(benchmark::State& state)
+{
+    ReceivePath(state, nullptr, false);
+}
+BENCHMARK(BM_ReceivePathNoJournal);
 
 void BM_ReceivePathLogToDevNull(benchmark::State& state)
 {

@@ -2,6 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A test program run by hand (CTest sets XDG_STATE_HOME itself) never
+// leaves the journals of its untitled documents in the user's own state
+// folder.
+const bool kStateFolderSet = [] {
+    if (!std::getenv("XDG_STATE_HOME")) {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-test-state-" +
+                                   std::to_string(static_cast<long>(::getuid()));
+        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    return true;
+}();
+
+} // namespace
+
 bool CTestUi::StartTimer(int id, unsigned milliseconds)
 {
     if (m_failingTimers.count(id))

@@ -1,0 +1,36 @@
+#pragma once
+// Where the benchmarks' documents keep their receive journal: a folder of
+// their own under $TMPDIR (or /tmp), on the disk, so that every note is a
+// real write and fdatasync; or, for comparison, a state folder that cannot
+// be made, so that the journal stops at its first note and none is written.
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+class CJournalBenchFolder {
+public:
+    explicit CJournalBenchFolder(bool journal)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-bench-state-XXXXXX";
+        if (!::mkdtemp(m_path.data()))
+            m_path.clear();
+        // A plain file where the state folder's "corvane" would go.
+        m_blocker = m_path + "/corvane";
+        if (!journal)
+            if (FILE* f = std::fopen(m_blocker.c_str(), "w"))
+                std::fclose(f);
+        ::setenv("XDG_STATE_HOME", m_path.c_str(), 1);
+    }
+    ~CJournalBenchFolder()
+    {
+        std::string command = "rm -rf '" + m_path + "'";
+        if (!m_path.empty() && std::system(command.c_str()) != 0)
+            return;
+    }
+
+private:
+    std::string m_path;
+    std::string m_blocker;
+};

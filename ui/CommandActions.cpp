@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -34,6 +35,12 @@ CCommandActions::CCommandActions(QObject* parent)
         connect(action, &QAction::triggered, this, [this, id = info.id] { emit CommandTriggered(id); });
         m_actions.insert(info.id, action);
     }
+    // The desktop's usual keys for the file commands. Terminal mode hands
+    // Ctrl and a letter to the SC instead (see CVeltraxTerminalView).
+    m_actions.value(cmd::kFileNew)->setShortcut(QKeySequence::New);
+    m_actions.value(cmd::kFileOpen)->setShortcut(QKeySequence::Open);
+    m_actions.value(cmd::kFileSave)->setShortcut(QKeySequence::Save);
+    m_actions.value(cmd::kAppExit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (int id : ToolbarButtons()) {
         if (id != cmd::kSeparator)
             m_actions.value(id)->setIcon(ToolbarIcon(id));

@@ -15,7 +15,11 @@
 #include "ui/TerminalView.h"
 #include "ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
@@ -66,6 +70,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_refresh.setInterval(kRefreshPeriodMs);
     connect(&m_refresh, &QTimer::timeout, this, &CMainFrame::RefreshUi);
     m_refresh.start();
+    m_pendingTimer.setInterval(100);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &CMainFrame::OpenPendingDocument);
     m_actions->SetRecentFiles(m_recent.Files());
     RefreshUi();
 }
@@ -223,12 +229,37 @@ bool CMainFrame::CanClose()
 {
     if (!m_doc)
         return true;
+    if (m_ending)
+        return true;
+    // An untitled document has nowhere to go without a name: the user says
+    // whether it is wanted before anything is disconnected.
+    bool save = true;
+    if (m_doc->IsModified() && m_doc->GetPathName().empty()) {
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                        QStringLiteral("Save changes to %1 before closing?").arg(DocTemplateText(kDocNewName)),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel || m_ending)
+            return m_ending;
+        if (answer == QMessageBox::Save) {
+            if (!m_doc->DoSaveAs()) {
+                RefreshUi();
+                return false;
+            }
+            FollowDocumentPath();
+        } else {
+            save = false;
+        }
+    }
     if (!m_doc->ConfirmDisconnect()) {
         RefreshUi();
         return false;
     }
     RefreshUi();
-    const bool saved = m_doc->SaveModified();
+    const bool saved = !save || m_doc->SaveModified();
     FollowDocumentPath();
     return saved;
 }
@@ -241,4 +272,75 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     SaveFrameSettings();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// A second start and a signal to end.
+
+void CMainFrame::OnSecondStart(const QString& documentPath)
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (documentPath.isEmpty())
+        return;
+    m_pendingOpen << documentPath;
+    m_pendingTimer.start();
+    OpenPendingDocument();
+}
+
+void CMainFrame::OpenPendingDocument()
+{
+    // Not under a dialog or a menu of the program: the document would be
+    // replaced under the flow that opened it.
+    if (m_ending || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    m_pendingTimer.stop();
+    while (!m_pendingOpen.isEmpty() && !m_ending) {
+        OpenDocumentFile(m_pendingOpen.takeFirst());
+        if (QApplication::activeModalWidget()) // cannot happen, but a document must not be opened twice
+            break;
+    }
+}
+
+QString CMainFrame::EndWithoutAsking(const QString& recoveryPath)
+{
+    m_ending = true;
+    m_pendingOpen.clear();
+    m_pendingTimer.stop();
+    // The dialogs end as with Cancel; their loops return once this one does.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->hide();
+    }
+    QString report;
+    if (m_doc) {
+        if (m_doc->GetPort().IsOpen())
+            m_doc->ClosePort();
+        const QString path = QFile::decodeName(QByteArray::fromStdString(m_doc->GetPathName()));
+        if (!m_doc->IsModified()) {
+            report = QStringLiteral("The document had no unsaved changes.");
+        } else if (!path.isEmpty()) {
+            report = m_doc->SaveModified() ? QStringLiteral("The document was saved as %1.").arg(path)
+                                           : QStringLiteral("The document could not be saved as %1.").arg(path);
+        } else if (recoveryPath.isEmpty()) {
+            report = QStringLiteral("The untitled document of this simulated run was not saved.");
+        } else {
+            report = m_doc->OnSaveDocument(QFile::encodeName(recoveryPath).toStdString())
+                         ? QStringLiteral("The untitled document was saved as %1.").arg(recoveryPath)
+                         : QStringLiteral("The untitled document could not be saved as %1.").arg(recoveryPath);
+        }
+        FollowDocumentPath();
+    }
+    for (const QString& message : std::as_const(m_endingMessages))
+        report += QLatin1Char(' ') + QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    SaveFrameSettings();
+    return report;
 }

@@ -30,6 +30,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <atomic>
@@ -87,9 +88,23 @@ public:
     bool OpenDocumentFile(const QString& path);
     // Brings the status bar, the commands' states and the caption up to date.
     void RefreshUi();
-    // Asked before the window closes: the disconnect question, then the save
-    // of a modified document. False keeps the window open.
+    // Asked before the window closes. An untitled modified document first
+    // asks Save, Don't Save or Cancel (while the connection is still up);
+    // then the disconnect question, then the save of a modified document.
+    // False keeps the window open.
     bool CanClose();
+    // A second start of the program: the window comes forward and the
+    // document named (if any) is opened as File > Open does, as soon as no
+    // dialog of the program is open.
+    void OnSecondStart(const QString& documentPath);
+    // Ends without a question, as File > Exit with the disconnect answered
+    // yes: open dialogs are cancelled, the port is closed and a modified
+    // document saved; an untitled one is saved as recoveryPath, or not at all
+    // when that is empty. Returns what became of the document, for the
+    // terminal. From then on every question the document asks is answered
+    // Cancel.
+    QString EndWithoutAsking(const QString& recoveryPath);
+    bool IsEnding() const { return m_ending; }
 
     // ---- The receive side (MainFrameUi.cpp) ----------------------------------
     // A notification of the port, on the user-interface thread. generation
@@ -150,6 +165,7 @@ private:
     void SaveListPaneSettings();
     void DestroyViewArea();
     void SaveFrameSettings();
+    void OpenPendingDocument();
     // MainFrameUi.cpp
     void OnTimerExpired(int id);
     void OnListSelection(long long position);
@@ -188,4 +204,10 @@ private:
     // Counts the port's openings (the device factory is called once each).
     std::atomic<unsigned> m_portGeneration{0};
     bool m_settingsSaved = false;
+    bool m_ending = false;
+    // Messages the document showed while the program was ending.
+    QStringList m_endingMessages;
+    // Documents a second start asked for, opened once no dialog is open.
+    QStringList m_pendingOpen;
+    QTimer m_pendingTimer;
 };

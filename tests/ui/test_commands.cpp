@@ -50,7 +50,7 @@ void CommandsTest::menuBarLayout()
     QCOMPARE(titles.join(','), QString("&File,&Edit,&Port,&Tool,&Mail,&View,&Log,&Help"));
 
     auto shape = [&](int i) { return MenuShape(bar.actions()[i]->menu()).join(' '); };
-    QCOMPARE(shape(0), QString("57600 57601 57604 | 57616 | 57665"));
+    QCOMPARE(shape(0), QString("57600 57601 57603 57604 | 57616 | 57665"));
     QCOMPARE(shape(1), QString("32779 32780"));
     QCOMPARE(shape(2), QString("32771 32772"));
     QCOMPARE(shape(3), QString("32773 32774 32788"));

@@ -6,6 +6,7 @@
 #include "document/VeltraxDoc.h"
 #include "ui/AppSettings.h"
 #include "ui/CommandActions.h"
+#include "ui/CommandTable.h"
 #include "ui/DocTemplate.h"
 #include "ui/LinePoller.h"
 #include "ui/ListView.h"
@@ -64,7 +65,10 @@ CMainFrame::CMainFrame(QWidget* parent)
 
     m_progress = new CSendingDlg(this);
 
-    setGeometry(LoadWindowPlacement(settings));
+    // The stored rectangle is the window's outer one, frame included.
+    m_placement = LoadWindowPlacement(settings);
+    resize(m_placement.size());
+    move(m_placement.topLeft());
     BuildViewArea();
 
     m_refresh.setInterval(kRefreshPeriodMs);
@@ -90,7 +94,7 @@ void CMainFrame::SaveFrameSettings()
     SaveListPaneSettings();
     QSettings settings;
     WriteSettingsInt(settings, "ViewMode", m_viewMode);
-    SaveWindowPlacement(settings, normalGeometry());
+    SaveWindowPlacement(settings, OuterNormalGeometry());
 }
 
 void CMainFrame::AttachDocument(CVeltraxDoc& doc)
@@ -143,7 +147,12 @@ void CMainFrame::BuildSplitLayout()
     DestroyViewArea();
     QSettings settings;
     const int listHeight = std::max(0, ReadSettingsInt(settings, "View_hight", kDefaultListHeight));
-    m_widths.Load(settings);
+    // Read once: from then on the widths of this run are the ones in use,
+    // those the user set and those fitted to the contents.
+    if (!m_widthsLoaded) {
+        m_widths.Load(settings);
+        m_widthsLoaded = true;
+    }
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setChildrenCollapsible(false);
@@ -157,6 +166,7 @@ void CMainFrame::BuildSplitLayout()
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({listHeight, kDetailHeight});
     m_list->SetSelectionSink([this](long long position) { OnListSelection(position); });
+    m_list->SetDeleteSink([this] { OnCommand(cmd::kEditDelete); });
     setCentralWidget(m_splitter);
     m_list->setFocus();
     RefreshListView();
@@ -272,6 +282,52 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     SaveFrameSettings();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Placement.
+
+QRect CMainFrame::OuterNormalGeometry() const
+{
+    return normalGeometry().marginsAdded(m_frameMargins);
+}
+
+void CMainFrame::FollowFrameMargins()
+{
+    if (!isVisible() || isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (margins == m_frameMargins)
+        return;
+    m_frameMargins = margins;
+    if (m_placementFinal)
+        return;
+    // Once: the frame is now known, so the inside is made smaller to keep
+    // the outer rectangle where it was stored.
+    m_placementFinal = true;
+    resize(m_placement.size().shrunkBy(margins).expandedTo(QSize(1, 1)));
+    move(m_placement.topLeft());
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    FollowFrameMargins();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FollowFrameMargins();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FollowFrameMargins();
 }
 
 // ---------------------------------------------------------------------------

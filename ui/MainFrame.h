@@ -27,6 +27,8 @@
 #include "ui/RecentFileList.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QMap>
 #include <QPointer>
 #include <QString>
@@ -153,8 +155,15 @@ public:
     // The port's receive loop for devices without a thread of their own.
     CLinePoller* LinePoller() const { return m_poller.get(); }
 
+    // The window's normal (restored) rectangle with its frame: what the
+    // placement settings store and restore.
+    QRect OuterNormalGeometry() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // MainFrame.cpp
@@ -166,6 +175,9 @@ private:
     void DestroyViewArea();
     void SaveFrameSettings();
     void OpenPendingDocument();
+    // The window frame becomes known once the window is shown: the stored
+    // outer rectangle is applied again with it, once.
+    void FollowFrameMargins();
     // MainFrameUi.cpp
     void OnTimerExpired(int id);
     void OnListSelection(long long position);
@@ -195,6 +207,7 @@ private:
     // The document list the list pane shows.
     const PacketList* m_shownList = nullptr;
     CColumnWidths m_widths;
+    bool m_widthsLoaded = false;
     CPortRouting m_routing;
     CRecentFileList m_recent;
     QString m_shownPath;
@@ -205,6 +218,9 @@ private:
     std::atomic<unsigned> m_portGeneration{0};
     bool m_settingsSaved = false;
     bool m_ending = false;
+    QRect m_placement;
+    QMargins m_frameMargins;
+    bool m_placementFinal = false;
     // Messages the document showed while the program was ending.
     QStringList m_endingMessages;
     // Documents a second start asked for, opened once no dialog is open.

@@ -303,8 +303,14 @@ void ApplicationTest::placementModeHeightAndWidthsSurviveARestart()
     {
         FrameRig rig;
         CMainFrame& frame = *rig.frame;
-        frame.setGeometry(50, 60, 900, 500);
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // The user moves and sizes the window by its frame.
+        frame.move(50, 60);
+        frame.resize(QSize(900, 500).shrunkBy(QMargins(frame.geometry().left() - frame.frameGeometry().left(),
+                                                       frame.geometry().top() - frame.frameGeometry().top(),
+                                                       frame.frameGeometry().right() - frame.geometry().right(),
+                                                       frame.frameGeometry().bottom() - frame.geometry().bottom())));
+        QTRY_COMPARE(frame.frameGeometry(), QRect(50, 60, 900, 500));
         frame.Splitter()->setSizes({240, 200});
         frame.ListView()->header()->resizeSection(2, 333); // Receive Log "Subject"
         frame.OnViewMode(kViewSendLog);
@@ -319,9 +325,10 @@ void ApplicationTest::placementModeHeightAndWidthsSurviveARestart()
 
     FrameRig rig;
     CMainFrame& frame = *rig.frame;
-    QCOMPARE(frame.normalGeometry(), QRect(50, 60, 900, 500));
     QCOMPARE(frame.GetViewMode(), 1);
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_COMPARE(frame.frameGeometry(), QRect(50, 60, 900, 500));
+    QCOMPARE(frame.OuterNormalGeometry(), QRect(50, 60, 900, 500));
     QCOMPARE(frame.Splitter()->sizes().first(), 240);
     QCOMPARE(frame.ListView()->header()->sectionSize(7), 99);
     frame.OnViewMode(kViewReceiveLog);
@@ -339,9 +346,8 @@ void ApplicationTest::aStoredRectangleTooSmallGivesTheDefault()
     settings.setValue("Settings/ViewMode", 7);
     FrameRig rig;
     QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
-    // At the top left corner, as far as the window's frame lets it.
-    QCOMPARE(rig.frame->normalGeometry().size(), QSize(760, 480));
-    QCOMPARE(rig.frame->frameGeometry().topLeft(), QPoint(0, 0));
+    // The outer window, its frame and title bar on screen.
+    QTRY_COMPARE(rig.frame->frameGeometry(), QRect(0, 0, 760, 480));
     // A mode outside the four starts in the Receive Log.
     QCOMPARE(rig.frame->GetViewMode(), 0);
 }

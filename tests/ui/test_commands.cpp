@@ -61,9 +61,12 @@ void CommandsTest::menuBarLayout()
     QCOMPARE(actions.Action(kLogOpen)->text(), QString("&Open Log File"));
     QCOMPARE(actions.Action(kAppAbout)->text(), QString("&About Corvane..."));
     QCOMPARE(actions.Action(kViewIbQueue)->text(), QString("Inbound Queue"));
-    // No keyboard accelerators.
+    // The desktop's keys for New, Open, Save and Exit, and no others.
+    const QMap<int, QString> keys{{kFileNew, "Ctrl+N"}, {kFileOpen, "Ctrl+O"}, {kFileSave, "Ctrl+S"},
+                                  {kAppExit, "Ctrl+Q"}};
     for (const CommandInfo& info : AllCommands())
-        QVERIFY(actions.Action(info.id)->shortcut().isEmpty());
+        QCOMPARE(actions.Action(info.id)->shortcut().toString(), keys.value(info.id));
+    QCOMPARE(actions.Action(kFileSave)->text(), QString("&Save"));
 }
 
 void CommandsTest::toolbarLayoutAndPictures()

@@ -32,6 +32,9 @@ CCommandActions::CCommandActions(QObject* parent)
         if (!tip.isEmpty())
             action->setToolTip(tip);
         action->setMenuRole(QAction::NoRole);
+        // The menus carry no pictures: beside a picture the style would show
+        // a ticked item only by a faint frame instead of its check mark.
+        action->setIconVisibleInMenu(false);
         connect(action, &QAction::triggered, this, [this, id = info.id] { emit CommandTriggered(id); });
         m_actions.insert(info.id, action);
     }

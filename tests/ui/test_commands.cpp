@@ -194,6 +194,12 @@ void CommandsTest::checkMarks()
     actions.Apply(state);
     QVERIFY(actions.Action(kViewTerminal)->isChecked());
     QVERIFY(!actions.Action(kViewIbQueue)->isChecked());
+    // In the menu a ticked item shows its check mark, not its toolbar picture
+    // (beside which the tick is only a faint frame).
+    for (int id : {kViewReceiveLog, kViewSendLog, kViewIbQueue, kViewTerminal, kViewAllContent, kViewHex}) {
+        QVERIFY(!actions.Action(id)->icon().isNull());
+        QVERIFY(!actions.Action(id)->isIconVisibleInMenu());
+    }
 }
 
 void CommandsTest::portToggleNamesWhatItWillDo()

@@ -272,6 +272,7 @@ void CVeltraxDoc::DropHeadAfterRetries()
 {
     m_link.EndTransmission();
     m_sendQueue.pop_front();
+    m_scStatus.NoteNoAnswer();
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
     m_logFile.Flush();
@@ -307,6 +308,9 @@ void CVeltraxDoc::OnTimer(int id)
     case kHoldTimer:
         m_ui.StopTimer(kHoldTimer);
         ReleaseHeldPackets();
+        break;
+    case kReconnectTimer:
+        OnReconnectTimer();
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 // them before it opens any modal box.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,8 @@ public:
     // The first write that failed since Open (disk full, device gone), empty
     // when every write succeeded. Logging goes on after a failure.
     const std::string& GetWriteError() const { return m_writeError; }
+    // Told the first write error of each opened log, once, as it happens.
+    void SetWriteErrorSink(std::function<void(const std::string&)> sink) { m_errorSink = std::move(sink); }
 
 private:
     void Write(std::string_view bytes);
@@ -57,6 +60,7 @@ private:
     std::string m_pending;
     std::string m_path;
     std::string m_writeError;
+    std::function<void(const std::string&)> m_errorSink;
 };
 
 // One traffic-log entry: the local time of `when` as "[%M:%S]\r\n", "<- " for

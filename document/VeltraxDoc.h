@@ -166,7 +166,16 @@ public:
     void TogglePort();
     // WM_SERIAL_LOST: the device went away while open. The port is closed
     // and the user told once; a notice from an earlier connection is ignored.
+    // When the device asks for it (ReconnectsWhenBack) the document then
+    // waits for it: timer 4 tries to open it once a second, and when it
+    // opens the connection is set up as at Port Open.
     void OnSerialLost();
+    // The port is closed and waits for its lost device to come back.
+    bool IsWaitingForDevice() const { return !m_waitingDevice.empty(); }
+    // Port > Port Close while waiting, New, Open and Exit: no more waiting.
+    void StopWaitingForDevice();
+    // Timer 4: one attempt to open the lost device again.
+    void OnReconnectTimer();
     // True when the port is closed, or the user agreed to disconnect and it
     // has been closed.
     bool ConfirmDisconnect();
@@ -189,13 +198,16 @@ public:
     bool CanUseConnection() const;
     // Display all content / Display Hex.
     bool CanToggleDisplay() const;
-    // "&Port Close" while open, "&Port Open" while closed.
+    // "&Port Close" while open or waiting for the device, "&Port Open"
+    // while closed.
     const char* GetPortToggleText() const;
 
     // ---- Status bar (VeltraxDoc.cpp) --------------------------------------
     // Pane 59143: 0 carrier off, 1 carrier on, 2 port closed.
     int GetLampState() { return m_port.GetCarrierState(); }
-    // Pane 59144: the SC status line while open, "Disconnect" while closed.
+    // Pane 59144: the SC status line while open (its state "No answer" once
+    // the link gave up on a packet), "Disconnect" while closed, "Waiting for
+    // <device>" while waiting for a lost device.
     std::string GetStatusPaneText() const;
     // Pane 59145: the current list's element count; empty in Terminal mode.
     std::string GetMessageCountText() const;
@@ -319,4 +331,6 @@ private:
     std::string m_lastAnnouncement;
     // A transmission is waiting for the user to close "SC isn't active".
     bool m_ctsWarningOpen = false;
+    // The lost device waited for; empty when not waiting.
+    std::string m_waitingDevice;
 };

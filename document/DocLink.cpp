@@ -266,6 +266,7 @@ void CVeltraxDoc::Transmit(CPkt& head)
     m_port.Write(head.GetData(0), head.GetLength());
     LogPacket(head, false);
     m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+    m_progressDlg.SetDetail(DescribeAwaited());
 }
 
 void CVeltraxDoc::DropHeadAfterRetries()

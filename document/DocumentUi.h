@@ -72,6 +72,11 @@ public:
     // One step; at the total the dialog closes with OK. Ignored when closed.
     virtual void StepProgress() = 0;
     virtual bool IsProgressOpen() const = 0;
+    // What the progress dialog waits for, shown under its bar ("Waiting for
+    // the SC to acknowledge (Q)Function Command $QZS43, transmission 2 of
+    // 6"): for the run that is open, or else the next one. A run that ends
+    // forgets it.
+    virtual void SetProgressDetail(std::string_view text) {}
 
     // Refresh every view of the document (kHintListContents,
     // kHintDisplayOptions).

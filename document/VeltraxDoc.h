@@ -60,6 +60,11 @@ public:
     bool RunProgress(std::string_view title, int total) { return m_ui.RunProgress(title, total); }
     void StepProgress() { m_ui.StepProgress(); }
     bool IsOpen() const { return m_ui.IsProgressOpen(); }
+    void SetDetail(std::string_view text)
+    {
+        if (IsOpen())
+            m_ui.SetProgressDetail(text);
+    }
 
 private:
     CDocumentUi& m_ui;
@@ -122,6 +127,9 @@ public:
     // reads them into the parameter cache.
     void OnScAnswer(const CFunctionCmdPkt& answer);
     void OnSysAnnouncement(const CSysAnnouncePkt& announcement);
+    // What the link waits for from the SC now: "the acknowledgment of
+    // <packet>, transmission n of 6"; empty when nothing is in flight.
+    std::string DescribeAwaited() const;
     // "Sysytem Announce\n" and the announcement's meaning.
     static std::string ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd);
     const std::string& GetLastAnnouncement() const { return m_lastAnnouncement; }

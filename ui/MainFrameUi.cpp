@@ -111,6 +111,11 @@ void CMainFrame::StepProgress()
     m_progress->StepProgress();
 }
 
+void CMainFrame::SetProgressDetail(std::string_view text)
+{
+    m_progress->SetDetail(FromLatin1(text));
+}
+
 bool CMainFrame::IsProgressOpen() const
 {
     return m_progress->IsRunning();

@@ -1,5 +1,5 @@
-// A device that goes away while the connection runs, and comes back: on the
-// in-memory line and the virtual clock.
+// A device that goes away while the connection runs, and comes back; an SC
+// that falls silent: on the in-memory line and the virtual clock.
 
 #include "document/VeltraxDoc.h"
 
@@ -121,6 +121,18 @@ TEST_F(DeviceLoss, SilentScShowsNoAnswerInsteadOfItsLastStatus)
     CScriptedSc again{h.Far()};
     ASSERT_TRUE(h.RunUntil([&] { return Doc().GetStatusPaneText() == "Sat 2     Gwy   1  12      Status Idle"; },
                            30000));
+}
+
+TEST_F(DeviceLoss, ReadingScStatusSaysWhatItWaitsFor)
+{
+    h.Far().SetResponder(nullptr);
+    Ui().SetProgressPatience(6000);
+    Doc().OpenPort();
+    ASSERT_EQ(Ui().Progresses().size(), 1u);
+    const std::vector<std::string>& details = Ui().Progresses()[0].details;
+    ASSERT_GE(details.size(), 2u);
+    EXPECT_EQ(details[0], "Waiting for the SC to acknowledge (Q)Function Command $QZS43, transmission 1 of 6");
+    EXPECT_EQ(details[1], "Waiting for the SC to acknowledge (Q)Function Command $QZS43, transmission 2 of 6");
 }
 
 } // namespace

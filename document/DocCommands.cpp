@@ -59,6 +59,10 @@ void CVeltraxDoc::OnReconnectTimer()
         StopWaitingForDevice();
         return;
     }
+    // A progress dialog of the lost connection is still open (it ends when
+    // the user cancels it): the new connection's set-up waits for it.
+    if (m_progressDlg.IsOpen())
+        return;
     ResetReceiver();
     // Not there yet (or not yet usable): the next tick tries again, quietly.
     if (!m_port.Open(m_portNumber, m_baudRate, m_dataBits, m_parity, m_stopBits, 0))

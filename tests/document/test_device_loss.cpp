@@ -83,6 +83,31 @@ TEST_F(DeviceLoss, DeviceThatComesBackIsTakenUpAgain)
     EXPECT_TRUE(Ui().IsTimerRunning(kPollTimer));
 }
 
+TEST_F(DeviceLoss, DeviceBackWhileTheOldSetUpDialogIsOpenWaitsForIt)
+{
+    h.Line().SetReconnectsWhenBack(true);
+    Ui().SetProgressPatience(20000); // the user cancels after 20 s
+    bool unplugged = false;
+    h.Far().SetResponder([&](const Bytes&) {
+        if (!unplugged) {
+            unplugged = true;
+            h.Line().Unplug();
+            h.Line().Replug(); // back at once
+        }
+    });
+    Doc().OpenPort(); // the first set-up, given up by the user
+    EXPECT_EQ(Ui().CountMessages(kLostText), 1);
+    EXPECT_EQ(Ui().CountMessages("Fail to read SC Status\nTry again"), 1);
+    ASSERT_EQ(Ui().Progresses().size(), 1u);
+    // Only then the device is taken up again, with a set-up of its own.
+    h.Far().SetResponder(nullptr);
+    CScriptedSc again{h.Far()};
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_port.IsOpen() && !Ui().IsProgressOpen(); }, 5000));
+    ASSERT_EQ(Ui().Progresses().size(), 2u);
+    EXPECT_TRUE(Ui().Progresses()[1].ok);
+    EXPECT_FALSE(Doc().IsWaitingForDevice());
+}
+
 TEST_F(DeviceLoss, PortCloseEndsTheWaiting)
 {
     h.Line().SetReconnectsWhenBack(true);

@@ -38,6 +38,8 @@ void CVeltraxDoc::OnSerialLost()
     // nobody is there to close it is taken up again all the same.
     if (reconnect) {
         m_waitingDevice = device;
+        // The same device: under its stable name, when it had one.
+        m_port.PreferLastDevice(true);
         m_ui.StartTimer(kReconnectTimer, kReconnectPeriodMs);
     }
     m_logFile.Flush();
@@ -50,6 +52,7 @@ void CVeltraxDoc::StopWaitingForDevice()
     if (!IsWaitingForDevice())
         return;
     m_waitingDevice.clear();
+    m_port.PreferLastDevice(false);
     m_ui.StopTimer(kReconnectTimer);
 }
 

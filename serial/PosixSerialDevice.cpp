@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -134,6 +135,21 @@ bool IsPseudoTerminal(int fd)
     return major >= 136 && major <= 143;
 }
 
+// The link in dir that leads to the device open on fd; empty when none.
+std::string FindStableName(const std::string& dir, int fd)
+{
+    struct stat open {};
+    if (dir.empty() || ::fstat(fd, &open) < 0 || !S_ISCHR(open.st_mode))
+        return {};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == open.st_rdev)
+            return it->path().string();
+    }
+    return {};
+}
+
 int MillisecondsUntil(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -187,8 +203,14 @@ SerialStatus CPosixSerialDevice::Open(const CLineSettings& settings)
     if (m_path.empty())
         return Fail(SerialStatus::NotFound);
 
+    // The same device come back under its stable name goes before whatever
+    // the path names now.
+    std::string path = m_path;
+    struct stat preferred {};
+    if (!m_preferred.empty() && ::stat(m_preferred.c_str(), &preferred) == 0)
+        path = m_preferred;
     // Not our controlling terminal, and no waiting for the carrier.
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
         const SerialStatus status = StatusFromErrno(error);
@@ -266,6 +288,7 @@ SerialStatus CPosixSerialDevice::Open(const CLineSettings& settings)
     while (::read(m_wakeFd, &stale, sizeof stale) > 0) {
     }
     m_settings = settings;
+    m_stableName = FindStableName(m_options.stableNameDir, m_fd);
     return SerialStatus::Ok;
 }
 

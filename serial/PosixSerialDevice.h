@@ -63,6 +63,8 @@ public:
         int modemPollMs = 50;
         // After the device was lost, wait for it to come back.
         bool reconnectWhenBack = false;
+        // Where the stable names of devices are (udev's by-id links).
+        std::string stableNameDir = "/dev/serial/by-id";
     };
 
     explicit CPosixSerialDevice(std::string path);
@@ -85,6 +87,8 @@ public:
     CSerialOpenError GetOpenError() const override { return m_openError; }
     std::string GetName() const override { return m_path; }
     bool ReconnectsWhenBack() const override { return m_options.reconnectWhenBack; }
+    std::string GetStableName() const override { return m_stableName; }
+    void PreferStableName(const std::string& stableName) override { m_preferred = stableName; }
 
     // Why the last Open failed, as the user reads it ("<path>: <reason>");
     // empty when it did not.
@@ -115,4 +119,6 @@ private:
     bool m_lastCd = false;
     std::atomic<bool> m_lost{false};
     CSerialOpenError m_openError;
+    std::string m_stableName; // of the open device
+    std::string m_preferred;  // opened instead of m_path while it exists
 };

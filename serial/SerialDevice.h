@@ -83,6 +83,12 @@ public:
     // After the device was lost, the port waits for it to come back and
     // opens it again (the user's choice for this device).
     virtual bool ReconnectsWhenBack() const { return false; }
+    // The name that stays with the device itself while it is open (Linux:
+    // its /dev/serial/by-id/ link); empty when it has none.
+    virtual std::string GetStableName() const { return {}; }
+    // The next Open opens this stable name instead while it exists: the
+    // same device come back, perhaps under another name of its own.
+    virtual void PreferStableName(const std::string& stableName) {}
 };
 
 // Maps a port number (1 for COM1, ...) to a new, closed device; nullptr when

@@ -50,6 +50,8 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
     settings.parity = parity;
     settings.stopBits = stopBits;
     settings.flowFlags = flowFlags;
+    if (m_preferLastDevice && !m_lastStableName.empty())
+        device->PreferStableName(m_lastStableName);
     const SerialStatus status = device->Open(settings);
     if (status != SerialStatus::Ok) {
         m_openError = device->GetOpenError();
@@ -57,6 +59,7 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
         return false;
     }
     m_reconnectWhenBack = device->ReconnectsWhenBack();
+    m_lastStableName = device->GetStableName();
 
     m_device = std::move(device);
     m_notify = m_pendingNotify;

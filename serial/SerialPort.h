@@ -77,6 +77,10 @@ public:
     // The device opened last wants the port to wait for it after it was
     // lost (kept after Close).
     bool ReconnectsWhenBack() const { return m_reconnectWhenBack; }
+    // While set, Open takes the device opened last under its stable name
+    // when that name is there (the same adapter come back as another
+    // ttyUSB); the port's own device otherwise.
+    void PreferLastDevice(bool on) { m_preferLastDevice = on; }
     // The open device as the user knows it: its path, or "COM" and the
     // port number when it has no name of its own.
     std::string GetDeviceName() const;
@@ -153,6 +157,8 @@ private:
     std::atomic<bool> m_lineLost{false};
     CSerialOpenError m_openError;
     bool m_reconnectWhenBack = false;
+    bool m_preferLastDevice = false;
+    std::string m_lastStableName;
 
     SerialDeviceFactory m_factory;
     SerialNotify m_pendingNotify;

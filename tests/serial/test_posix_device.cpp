@@ -353,3 +353,65 @@ TEST(PortDeviceMap, PortsMapToDevicePaths)
 }
 
 } // namespace
+
+namespace {
+
+// The same adapter come back as another ttyUSB: its by-id link leads to
+// it, while the path the port names now leads to another device.
+TEST(PosixDeviceStableName, TheSameDeviceIsFoundUnderItsStableName)
+{
+    char dir[] = "/tmp/corvane-byid-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string byId = std::string(dir) + "/by-id";
+    ASSERT_EQ(::mkdir(byId.c_str(), 0755), 0);
+    const std::string stable = byId + "/usb-Maker_Adapter_A1-if00-port0";
+    const std::string named = std::string(dir) + "/ttyUSB0";
+
+    CPtyAdapter before, after, other;
+    ASSERT_TRUE(before.Open());
+    ASSERT_TRUE(after.Open());
+    ASSERT_TRUE(other.Open());
+    ASSERT_EQ(::symlink(before.GetSlavePath().c_str(), stable.c_str()), 0);
+    ASSERT_EQ(::symlink(before.GetSlavePath().c_str(), named.c_str()), 0);
+
+    CSerialPort port;
+    port.SetDeviceFactory([&](uint8_t) {
+        CPosixSerialDevice::Options options;
+        options.stableNameDir = byId;
+        return std::make_unique<CPosixSerialDevice>(named, options);
+    });
+    ASSERT_TRUE(port.Open(1, 4800, 8, 0, 0, 0)) << port.GetOpenError();
+    EXPECT_EQ(port.GetDevice()->GetStableName(), stable);
+    port.Close();
+
+    // Unplugged and back: the stable name now leads to the adapter, the
+    // plain name to another device.
+    ASSERT_EQ(::unlink(stable.c_str()), 0);
+    ASSERT_EQ(::unlink(named.c_str()), 0);
+    ASSERT_EQ(::symlink(after.GetSlavePath().c_str(), stable.c_str()), 0);
+    ASSERT_EQ(::symlink(other.GetSlavePath().c_str(), named.c_str()), 0);
+    const uint8_t hello[2] = {'h', 'i'};
+    auto arrivesAt = [&](CPtyAdapter& far) {
+        EXPECT_TRUE(port.Write(hello, sizeof hello));
+        uint8_t got[8];
+        return far.Read(got, sizeof got, 1000) == 2;
+    };
+
+    port.PreferLastDevice(true);
+    ASSERT_TRUE(port.Open(1, 4800, 8, 0, 0, 0)) << port.GetOpenError();
+    EXPECT_TRUE(arrivesAt(after));
+    port.Close();
+
+    // Without the preference the port's own name counts.
+    port.PreferLastDevice(false);
+    ASSERT_TRUE(port.Open(1, 4800, 8, 0, 0, 0)) << port.GetOpenError();
+    EXPECT_TRUE(arrivesAt(other));
+    port.Close();
+
+    ::unlink(stable.c_str());
+    ::unlink(named.c_str());
+    ::rmdir(byId.c_str());
+    ::rmdir(dir);
+}
+
+} // namespace

@@ -33,6 +33,9 @@ void CVeltraxDoc::OnSerialLost()
         return;
     const std::string device = m_port.GetDeviceName();
     const bool reconnect = m_port.ReconnectsWhenBack();
+    ++m_devicesLost;
+    // A progress dialog waiting on the device would wait for ever.
+    m_progressDlg.Cancel();
     ClosePort();
     // The waiting starts before the box: a device that comes back while
     // nobody is there to close it is taken up again all the same.
@@ -62,9 +65,9 @@ void CVeltraxDoc::OnReconnectTimer()
         StopWaitingForDevice();
         return;
     }
-    // A progress dialog of the lost connection is still open (it ends when
-    // the user cancels it): the new connection's set-up waits for it.
-    if (m_progressDlg.IsOpen())
+    // The lost connection's progress dialog has not yet returned to its
+    // flow: the new connection's set-up waits for it.
+    if (m_progressDlg.IsRunning())
         return;
     ResetReceiver();
     // Not there yet (or not yet usable): the next tick tries again, quietly.

@@ -45,7 +45,12 @@ bool CVeltraxDoc::StartConnection()
     // The box says what it waits for from the start; each transmission
     // while it is open brings the text up to date.
     m_ui.SetProgressDetail(DescribeAwaited());
+    const unsigned devicesLost = m_devicesLost;
     if (!m_progressDlg.RunProgress("Reading SC Status", total)) {
+        // Ended because the device went away: that has been told, and the
+        // port is closed already.
+        if (m_devicesLost != devicesLost)
+            return false;
         m_ui.ShowMessage("Fail to read SC Status\nTry again", MsgIcon::Exclamation, MsgButtons::Ok);
         ClosePort();
         return false;

@@ -77,6 +77,9 @@ public:
     // 6"): for the run that is open, or else the next one. A run that ends
     // forgets it.
     virtual void SetProgressDetail(std::string_view text) {}
+    // Ends the open progress dialog as the user's Cancel would (the device
+    // it waits on has gone); nothing when none is open.
+    virtual void CancelProgress() {}
 
     // Refresh every view of the document (kHintListContents,
     // kHintDisplayOptions).

@@ -57,7 +57,20 @@ class CDocProgress {
 public:
     explicit CDocProgress(CDocumentUi& ui) : m_ui(ui) {}
     // True when it closed with OK at its total, false when cancelled.
-    bool RunProgress(std::string_view title, int total) { return m_ui.RunProgress(title, total); }
+    bool RunProgress(std::string_view title, int total)
+    {
+        ++m_running;
+        const bool ok = m_ui.RunProgress(title, total);
+        --m_running;
+        return ok;
+    }
+    // A run has not yet returned to its caller (it may be closed already).
+    bool IsRunning() const { return m_running > 0; }
+    void Cancel()
+    {
+        if (IsOpen())
+            m_ui.CancelProgress();
+    }
     void StepProgress() { m_ui.StepProgress(); }
     bool IsOpen() const { return m_ui.IsProgressOpen(); }
     void SetDetail(std::string_view text)
@@ -68,6 +81,7 @@ public:
 
 private:
     CDocumentUi& m_ui;
+    int m_running = 0;
 };
 
 // Indices of m_lists.
@@ -341,4 +355,7 @@ private:
     bool m_ctsWarningOpen = false;
     // The lost device waited for; empty when not waiting.
     std::string m_waitingDevice;
+    // Counts the devices lost: a set-up whose dialog ended because its
+    // device went away says nothing more.
+    unsigned m_devicesLost = 0;
 };

@@ -40,6 +40,10 @@ TEST_F(DeviceLoss, UnplugDuringTheSetUpDialogClosesThePortAndSaysSoOnce)
     Doc().OpenPort();
     EXPECT_TRUE(unplugged);
     EXPECT_EQ(Ui().CountMessages(kLostText), 1);
+    // The dialog ended with its device, without a word more.
+    ASSERT_EQ(Ui().Progresses().size(), 1u);
+    EXPECT_FALSE(Ui().Progresses()[0].ok);
+    EXPECT_EQ(Ui().Messages().size(), 1u);
     EXPECT_FALSE(Doc().m_port.IsOpen());
     EXPECT_FALSE(Doc().IsWaitingForDevice()); // not asked for by this device
     EXPECT_FALSE(Ui().IsTimerRunning(kReconnectTimer));
@@ -83,10 +87,10 @@ TEST_F(DeviceLoss, DeviceThatComesBackIsTakenUpAgain)
     EXPECT_TRUE(Ui().IsTimerRunning(kPollTimer));
 }
 
-TEST_F(DeviceLoss, DeviceBackWhileTheOldSetUpDialogIsOpenWaitsForIt)
+TEST_F(DeviceLoss, DeviceBackRightAfterALossDuringSetUpIsTakenUpAgain)
 {
     h.Line().SetReconnectsWhenBack(true);
-    Ui().SetProgressPatience(20000); // the user cancels after 20 s
+    Ui().SetProgressPatience(600000); // nobody there to cancel
     bool unplugged = false;
     h.Far().SetResponder([&](const Bytes&) {
         if (!unplugged) {
@@ -95,17 +99,20 @@ TEST_F(DeviceLoss, DeviceBackWhileTheOldSetUpDialogIsOpenWaitsForIt)
             h.Line().Replug(); // back at once
         }
     });
-    Doc().OpenPort(); // the first set-up, given up by the user
+    Doc().OpenPort(); // the first set-up ends with its device
     EXPECT_EQ(Ui().CountMessages(kLostText), 1);
-    EXPECT_EQ(Ui().CountMessages("Fail to read SC Status\nTry again"), 1);
+    EXPECT_EQ(Ui().CountMessages("Fail to read SC Status\nTry again"), 0);
     ASSERT_EQ(Ui().Progresses().size(), 1u);
-    // Only then the device is taken up again, with a set-up of its own.
+    EXPECT_FALSE(Ui().Progresses()[0].ok);
+    EXPECT_LT(h.Now(), 1000u); // it did not wait for anybody
+    // The device is taken up again, with a set-up of its own.
     h.Far().SetResponder(nullptr);
     CScriptedSc again{h.Far()};
     ASSERT_TRUE(h.RunUntil([&] { return Doc().m_port.IsOpen() && !Ui().IsProgressOpen(); }, 5000));
     ASSERT_EQ(Ui().Progresses().size(), 2u);
     EXPECT_TRUE(Ui().Progresses()[1].ok);
     EXPECT_FALSE(Doc().IsWaitingForDevice());
+    EXPECT_EQ(Ui().Messages().size(), 1u);
 }
 
 TEST_F(DeviceLoss, PortCloseEndsTheWaiting)

@@ -68,6 +68,14 @@ MsgAnswer CTestUi::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons b
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : a.answer;
 }
 
+void CTestUi::CancelProgress()
+{
+    if (!m_progressOpen)
+        return;
+    m_progressOpen = false;
+    m_progressCancelled = true;
+}
+
 void CTestUi::SetProgressDetail(std::string_view text)
 {
     if (m_progressOpen && !m_progresses.empty())
@@ -85,13 +93,15 @@ bool CTestUi::RunProgress(std::string_view title, int total)
     m_nextDetail.clear();
     const size_t index = m_progresses.size() - 1;
     m_progressOpen = true;
+    m_progressCancelled = false;
     if (total <= 0) {
         // Nothing to wait for.
     } else {
         RunModal(m_now + m_progressPatienceMs, [this] { return !m_progressOpen; });
     }
-    const bool ok = !m_progressOpen || total <= 0;
+    const bool ok = (!m_progressOpen && !m_progressCancelled) || total <= 0;
     m_progressOpen = false;
+    m_progressCancelled = false;
     m_progresses[index].ok = ok;
     return ok;
 }

@@ -49,6 +49,8 @@ public:
     void StepProgress() override;
     bool IsProgressOpen() const override { return m_progressOpen; }
     void SetProgressDetail(std::string_view text) override;
+    // As the user's Cancel: the open run ends, not OK.
+    void CancelProgress() override;
     void UpdateAllViews(int hint) override { m_viewUpdates.push_back(hint); }
     int GetViewMode() const override { return m_viewMode; }
     void ShowTerminalText(std::string_view text) override { m_terminalText += text; }
@@ -146,6 +148,7 @@ private:
     std::deque<CPortSettings> m_portSettings;
     uint64_t m_progressPatienceMs = 10 * 60 * 1000;
     std::string m_nextDetail;
+    bool m_progressCancelled = false;
     bool m_progressOpen = false;
     int m_viewMode = kViewReceiveLog;
     std::vector<Message> m_messages;

@@ -28,8 +28,12 @@ void CVeltraxDoc::OnDataReceived(size_t count)
     m_logFile.Hold();
     // A frame left open across an idle line is not one (a stray start byte
     // or a damaged length field): the frames among its bytes are found again
-    // before the new bytes are looked at.
-    if (m_rxAssembler.RejectIfIdle(m_port.GetRxChunkIdleMs(), CFrameAssembler::IdleGapMs(m_port.GetBaudRate())))
+    // before the new bytes are looked at. Nor is a frame that those bytes
+    // leave open (after a burst of noise, one false start follows another):
+    // all of it came before the gap too.
+    const int64_t idleMs = m_port.GetRxChunkIdleMs();
+    const int64_t gapMs = CFrameAssembler::IdleGapMs(m_port.GetBaudRate());
+    while (m_port.IsOpen() && m_rxAssembler.RejectIfIdle(idleMs, gapMs))
         HandleFedAgain();
     for (size_t i = 0; i < chunk.count; ++i) {
         // A chunk still queued when the port was closed is dropped.

@@ -72,8 +72,11 @@ bool CLinkState::CheckReceived(const CPkt& packet, bool& needAck, uint8_t& code)
 bool CLinkState::CheckDuplicate(const CPkt& packet, uint8_t& code)
 {
     const uint8_t s = packet.GetSeqByte();
+    // A repetition is the same packet again. In numbered mode a packet with
+    // the last number but other contents is a new one: an SC that started
+    // again numbers its packets from 1 anew.
     if (m_sequenced) {
-        if (s == m_lastRxSeq) {
+        if (s == m_lastRxSeq && SameBody(packet, m_lastRxBody)) {
             code = 7;
             return false;
         }
@@ -82,8 +85,7 @@ bool CLinkState::CheckDuplicate(const CPkt& packet, uint8_t& code)
         return false;
     }
     m_lastRxSeq = s;
-    if (!m_sequenced)
-        StoreBody(packet, m_lastRxBody);
+    StoreBody(packet, m_lastRxBody);
     return true;
 }
 

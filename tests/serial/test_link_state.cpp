@@ -160,10 +160,14 @@ TEST(LinkState, NumberedRepetitionIsTheSameSequenceNumber)
     link.EnableSequencing();
     uint8_t code = 99;
     ASSERT_TRUE(link.CheckDuplicate(Packet(MakeFrame(0x06, 0x0D, 9, {1, 1, 1, 1, 1, 1})), code));
-    EXPECT_FALSE(link.CheckDuplicate(Packet(MakeFrame(0x06, 0x0D, 9, {3, 3, 3, 3, 3, 3})), code));
+    EXPECT_FALSE(link.CheckDuplicate(Packet(MakeFrame(0x06, 0x0D, 9, {1, 1, 1, 1, 1, 1})), code));
     EXPECT_EQ(code, 7);
     EXPECT_TRUE(link.CheckDuplicate(Packet(MakeFrame(0x06, 0x0D, 10, {1, 1, 1, 1, 1, 1})), code));
     EXPECT_EQ(link.GetLastRxSeq(), 10);
+    // The same number with other contents is a new packet (an SC that
+    // started again counts from 1 anew): taking it for a repetition would
+    // lose it.
+    EXPECT_TRUE(link.CheckDuplicate(Packet(MakeFrame(0x06, 0x0D, 10, {3, 3, 3, 3, 3, 3})), code));
 }
 
 } // namespace

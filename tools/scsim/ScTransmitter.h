@@ -48,6 +48,8 @@ public:
     CScTransmitter(Settings settings, WriteFn write, DoneFn done, EventFn event);
 
     void SetNumbered(bool numbered) { m_numbered = numbered; }
+    // The next packet carries sequence number 1 again, as after a restart.
+    void RestartNumbering() { m_txSeq = 0; }
     bool IsNumbered() const { return m_numbered; }
     uint8_t StartByte() const { return m_numbered ? 0x06 : 0x05; }
 

@@ -205,6 +205,11 @@ void CSimulatedSc::HandleFrame(const uint8_t* bytes, uint32_t length)
             Event("damaged acknowledgment ignored");
             return;
         }
+        if (m_loseDteAcks > 0) {
+            --m_loseDteAcks;
+            Event("acknowledgment lost (injected fault)");
+            return;
+        }
         m_tx.OnAck(p.GetSeqByte(), m_now);
         Pump();
         return;
@@ -496,6 +501,7 @@ void CSimulatedSc::SetGateways(const std::vector<ScGateway>& gateways)
 }
 
 void CSimulatedSc::IgnoreDtePackets(int count) { m_ignoreDte = std::max(0, count); }
+void CSimulatedSc::LoseDteAcks(int count) { m_loseDteAcks = std::max(0, count); }
 void CSimulatedSc::LoseAcks(int count) { m_loseAcks = std::max(0, count); }
 void CSimulatedSc::AnswerBufferUnavailable(int count) { m_bufferUnavailable = std::max(0, count); }
 
@@ -508,6 +514,14 @@ void CSimulatedSc::SendUnknownPacket(uint8_t type)
 {
     QueuePacket(type, {0x01, 0x02, 0x03});
     Drain();
+}
+
+void CSimulatedSc::Restart()
+{
+    m_tx.RestartNumbering();
+    m_last = LastAccepted();
+    m_rx.Reset();
+    Event("restarted");
 }
 
 void CSimulatedSc::SetSilent(bool silent)

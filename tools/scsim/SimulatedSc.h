@@ -125,12 +125,14 @@ public:
     // Fault injection.
     void IgnoreDtePackets(int count);          // the next count DTE packets: no acknowledgment, no action
     void LoseAcks(int count);                  // the next count acknowledgments are not sent; the packets are handled
+    void LoseDteAcks(int count);               // the next count acknowledgments from the DTE are lost on the way
     void AnswerBufferUnavailable(int count);   // the next count acceptable packets: "Buffer unavailable", not taken
     void CorruptNextPacket() { m_tx.CorruptNext(); }  // next transmission of its own packets
     void CorruptNextAck() { m_corruptNextAck = true; }
     void RepeatNextPacket() { m_tx.RepeatNext(); }    // written twice, same attempt / sequence number
     void SendUnknownPacket(uint8_t type = 0x42);      // a packet of a type the DTE does not know
     void SetSilent(bool silent);                      // answers and sends nothing while set
+    void Restart();                                   // numbering of its packets begins anew; the DTE's last packet forgotten
     void AnswerInvalidChecksumAlways(bool on) { m_alwaysInvalidChecksum = on; }  // code 2 to every packet, none taken
     void SetEcho(bool on) { m_echo = on; }            // every byte the DTE sends comes back at once
     void WriteRaw(const std::vector<uint8_t>& bytes); // bytes on the line as they are (a stray byte, a bad header)
@@ -230,6 +232,7 @@ private:
     bool m_corruptNextAck = false;
     int m_ignoreDte = 0;
     int m_loseAcks = 0;
+    int m_loseDteAcks = 0;
     int m_bufferUnavailable = 0;
     bool m_alwaysInvalidChecksum = false;
     bool m_echo = false;

@@ -1,0 +1,123 @@
+// Any bytes as a receive journal, read from memory and from a file: both
+// agree; the whole entries and the dropped tail account for every byte;
+// the entries written out again read back as the same entries; and made
+// again on an empty document and on one with entries of its own, they leave
+// its lists parallel.
+
+#include "document/JournalReader.h"
+#include "document/JournalReplay.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Payload(const CJournalEntry& e)
+{
+    const auto length = static_cast<uint32_t>(e.packet.size());
+    switch (e.kind) {
+    case JournalKind::Received:
+        return EncodeJournalReceived(e.time, e.packet.data(), length);
+    case JournalKind::Submitted:
+        return EncodeJournalSubmitted(e.packet.data(), length, e.record, e.nextMhaRefNum);
+    case JournalKind::SendRecord:
+        return EncodeJournalSendRecord(e.index, e.record);
+    case JournalKind::Erased:
+        return EncodeJournalErased(e.list, e.index);
+    case JournalKind::Cleared:
+        return EncodeJournalCleared(e.list);
+    case JournalKind::IbQueueCleared:
+    case JournalKind::Begin:
+        break;
+    }
+    return {};
+}
+
+std::vector<uint8_t> Write(const CJournalContents& c)
+{
+    std::vector<uint8_t> out = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(c.base));
+    for (const CJournalEntry& e : c.entries) {
+        const std::vector<uint8_t> entry = EncodeJournalEntry(e.kind, Payload(e));
+        out.insert(out.end(), entry.begin(), entry.end());
+    }
+    return out;
+}
+
+bool SameEntries(const CJournalContents& a, const CJournalContents& b)
+{
+    if (a.entries.size() != b.entries.size() || !a.base.SameFile(b.base) || a.base.started != b.base.started)
+        return false;
+    for (size_t i = 0; i < a.entries.size(); ++i) {
+        const CJournalEntry& x = a.entries[i];
+        const CJournalEntry& y = b.entries[i];
+        if (x.kind != y.kind || x.packet != y.packet || Payload(x) != Payload(y))
+            return false;
+    }
+    return true;
+}
+
+bool ReadFromFile(const uint8_t* data, size_t size, CJournalContents& out)
+{
+    static const int fd = ::memfd_create("fuzz.journal", MFD_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 || ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size))
+        std::abort();
+    std::string error;
+    const bool ok = ReadJournalFile("/proc/self/fd/" + std::to_string(fd), out, error);
+    if (!ok && error.empty())
+        std::abort();
+    return ok;
+}
+
+void ExpectParallel(const CDocumentFileData& d)
+{
+    if (d.receiveLog.size() != d.rcvLogRecords.size() || d.sendLog.size() != d.sendLogRecords.size())
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CJournalContents read;
+    std::string error;
+    const bool ok = ReadJournal(data, size, read, error);
+    CJournalContents fromFile;
+    if (ReadFromFile(data, size, fromFile) != ok)
+        std::abort();
+    if (!ok) {
+        if (error.empty())
+            std::abort();
+        return 0;
+    }
+    if (!SameEntries(read, fromFile) || read.validLength + read.droppedBytes != size ||
+        read.droppedBytes != 0 && read.damage.empty())
+        std::abort();
+    const std::vector<uint8_t> written = Write(read);
+    CJournalContents again;
+    if (!ReadJournal(written.data(), written.size(), again, error) || again.droppedBytes != 0 ||
+        !SameEntries(read, again))
+        std::abort();
+
+    const CJournalCounts counts = CountJournal(read);
+    if (counts.packetsReceived + counts.submissions > counts.changes || counts.changes > read.entries.size())
+        std::abort();
+    CDocumentFileData empty;
+    ReplayJournal(read, empty);
+    ExpectParallel(empty);
+    // A document with entries of its own, as a recovery meets it.
+    CDocumentFileData some;
+    const uint8_t message[13] = {0x05, 0x0D, 13, 0, 0, 130, 1, 2, 3, 4, 5, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        some.receiveLog.push_back(std::make_unique<CPkt>(13, message));
+        some.rcvLogRecords.emplace_back(0u);
+        some.sendLog.push_back(std::make_unique<CPkt>(13, message));
+        some.sendLogRecords.emplace_back(static_cast<uint8_t>(i), 2);
+    }
+    ReplayJournal(read, some);
+    ExpectParallel(some);
+    return 0;
+}

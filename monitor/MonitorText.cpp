@@ -1,0 +1,105 @@
+#include "monitor/MonitorText.h"
+
+#include "monitor/MonitorFlow.h"
+#include "params/EntryChecks.h"
+#include "params/ScParamCache.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int kFixedMessageChars = 200;
+
+struct Row {
+    std::string name;
+    std::function<std::string(const CMonitorData&)> get;
+    // Copies the field of this row from one record into another.
+    std::function<void(CMonitorData& to, const CMonitorData& from)> take;
+    int min = 0;
+    int max = -1; // a whole number min .. max when max >= min
+};
+
+const std::vector<Row>& Rows()
+{
+    using M = CMonitorData;
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> r;
+        auto number = [&r](std::string name, auto member, int min, int max) {
+            r.push_back(Row{name, [member](const M& m) { return std::to_string(m.*member); },
+                            [member](M& to, const M& from) { to.*member = from.*member; }, min, max});
+        };
+        auto text = [&r](std::string name, auto member) {
+            r.push_back(Row{name, [member](const M& m) { return (m.*member).ToText(); },
+                            [member](M& to, const M& from) { to.*member = from.*member; }});
+        };
+        number("S25", &M::gpsInfoFormat, 0, 1);
+        number("S60", &M::txDataType, 0, 2);
+        number("S74", &M::binaryMode, 0, 1);
+        number("S75", &M::typeChangeMode, 0, 1);
+        text("S55", &M::analogPorts);
+        text("S56", &M::distance);
+        text("S57", &M::area);
+        text("S58", &M::speed);
+        number("S79", &M::detectTime, 5, 20);
+        number("S64", &M::quickPowerDown, 0, 1);
+        text("S86", &M::days);
+        r.push_back(Row{"M01", [](const M& m) { return m.fixedMessage; },
+                        [](M& to, const M& from) { to.fixedMessage = from.fixedMessage; }});
+        for (int i = 0; i < M::kApptTimeCount; ++i)
+            r.push_back(Row{"B01_" + std::to_string(i + 1), [i](const M& m) { return m.apptTimes[i].ToText(); },
+                            [i](M& to, const M& from) { to.apptTimes[i] = from.apptTimes[i]; }});
+        text("B02", &M::interval);
+        for (int j = 0; j < M::kTriggerCount; ++j)
+            r.push_back(Row{"A05_" + std::to_string(j), [j](const M& m) { return m.ioTriggers[j].ToText(); },
+                            [j](M& to, const M& from) { to.ioTriggers[j] = from.ioTriggers[j]; }});
+        return r;
+    }();
+    return rows;
+}
+
+const Row* FindRow(std::string_view name)
+{
+    for (const Row& row : Rows())
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// The SC's answer item that carries the value.
+std::string AnswerItem(std::string_view name, std::string_view value)
+{
+    const std::string n(name);
+    if (n.size() == 5 && n[3] == '_')
+        return "QZ" + n.substr(0, 3) + "=" + n.substr(4) + "," + std::string(value);
+    return "QZ" + n + "=" + std::string(value);
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> MonitorValues(const CMonitorData& monitor)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Row& row : Rows())
+        out.emplace_back(row.name, row.get(monitor));
+    return out;
+}
+
+std::string SetMonitorValue(CMonitorData& monitor, const CScParamCache& cache, std::string_view name,
+                            std::string_view value)
+{
+    const Row* row = FindRow(name);
+    if (!row)
+        return "unknown setting";
+    if (row->max >= row->min && !ReadIntEntry(value, row->min, row->max))
+        return IntegerRangeMessage(row->min, row->max);
+    if (name == "M01" && value.size() > static_cast<size_t>(kFixedMessageChars))
+        return TextLimitMessage(kFixedMessageChars);
+    if (value.find('\0') != std::string_view::npos || value.find_first_of("\r\n") != std::string_view::npos)
+        return "Can't read " + std::string(name);
+    CScParamCache scratch = cache;
+    scratch.ParseAnswer(AnswerItem(name, value));
+    row->take(monitor, SeedMonitorData(scratch));
+    return {};
+}
+
+bool IsMonitorName(std::string_view name) { return FindRow(name) != nullptr; }

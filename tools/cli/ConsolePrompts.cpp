@@ -1,0 +1,58 @@
+#include "tools/cli/ConsolePrompts.h"
+
+CConsolePrompts::CConsolePrompts(CCliLoop& loop, std::FILE* err) : m_loop(loop), m_err(err) {}
+
+void CConsolePrompts::Error(std::string_view text)
+{
+    if (m_progressOpen && m_showProgress)
+        std::fputs("\n", m_err);
+    std::fprintf(m_err, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fflush(m_err);
+}
+
+MsgAnswer CConsolePrompts::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
+{
+    m_messages.push_back(Shown{std::string(text), icon});
+    const MsgAnswer answer = buttons == MsgButtons::Ok || m_yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    if (!m_quiet || icon == MsgIcon::Exclamation || buttons == MsgButtons::OkCancel)
+        Error(buttons == MsgButtons::OkCancel ? std::string(text) + (answer == MsgAnswer::Ok ? " [OK]" : " [Cancel]")
+                                              : std::string(text));
+    return answer;
+}
+
+void CConsolePrompts::DrawProgress()
+{
+    if (!m_showProgress || m_quiet)
+        return;
+    std::fprintf(m_err, "\r%s %d/%d", m_progressTitle.c_str(), m_progressSteps, m_progressTotal);
+    std::fflush(m_err);
+}
+
+bool CConsolePrompts::RunProgress(std::string_view title, int total)
+{
+    m_progressTitle = std::string(title);
+    m_progressTotal = total;
+    m_progressSteps = 0;
+    m_progressOpen = total > 0;
+    DrawProgress();
+    m_loop.Run(m_deadline, [this] { return !m_progressOpen; });
+    const bool ok = !m_progressOpen;
+    if (!ok && !m_loop.StopRequested() && m_loop.NowMs() >= m_deadline)
+        m_timedOut = true;
+    if (m_showProgress && !m_quiet) {
+        std::fputs("\n", m_err);
+        std::fflush(m_err);
+    }
+    m_progressOpen = false;
+    return ok;
+}
+
+void CConsolePrompts::StepProgress()
+{
+    if (!m_progressOpen)
+        return;
+    ++m_progressSteps;
+    DrawProgress();
+    if (m_progressSteps >= m_progressTotal)
+        m_progressOpen = false;
+}

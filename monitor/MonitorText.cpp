@@ -65,13 +65,13 @@ const Row* FindRow(std::string_view name)
     return nullptr;
 }
 
-// The SC's answer item that carries the value.
+// The SC's answer item that carries the value, ended as the SC ends it.
 std::string AnswerItem(std::string_view name, std::string_view value)
 {
     const std::string n(name);
     if (n.size() == 5 && n[3] == '_')
-        return "QZ" + n.substr(0, 3) + "=" + n.substr(4) + "," + std::string(value);
-    return "QZ" + n + "=" + std::string(value);
+        return "QZ" + n.substr(0, 3) + "=" + n.substr(4) + "," + std::string(value) + "\r";
+    return "QZ" + n + "=" + std::string(value) + "\r";
 }
 
 } // namespace

@@ -69,7 +69,9 @@ std::string Clock()
 // One line per packet, for watch.
 void PrintPacket(CCliSession& s, const CPkt& p, bool incoming)
 {
-    const std::string name = GetPacketTypeName(p.GetType());
+    std::string name = GetPacketTypeName(p.GetType());
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
     if (s.Options().json) {
         ordered_json j;
         j["time"] = Clock();
@@ -133,9 +135,20 @@ bool SplitAssignment(const std::string& arg, std::string& name, std::string& val
 
 // ---- status -------------------------------------------------------------------
 
+std::string TypeName(const CPkt& p)
+{
+    std::string name = GetPacketTypeName(p.GetType());
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    return name;
+}
+
 int RunStatus(CCliSession& s)
 {
     CVeltraxDoc& doc = s.Doc();
+    // The set-up ends with the acknowledgment of the status request; its
+    // answer follows.
+    s.RunUntil([&s, &doc] { return s.LastStatus() || !doc.GetPort().IsOpen(); });
     const int lamp = doc.GetLampState();
     const char* lampText = lamp == 0 ? "carrier off" : lamp == 1 ? "carrier on" : "port closed";
     const CPkt* status = s.LastStatus();
@@ -545,9 +558,13 @@ int RunIbQueue(CCliSession& s)
     }
     if (const int status = s.Begin(kViewIbQueue); status >= 0)
         return s.Finish(status);
-    // The Status asked for at set-up brought the IB Queue's references.
-    s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
+    // The Status asked for at set-up brought the count; the references
+    // follow.
     PacketList& list = doc.m_lists[kIbQueue];
+    s.RunUntil([&s, &doc, &list] {
+        return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.m_sendQueue.empty() &&
+                                           list.size() >= doc.m_scStatus.GetQueuedIb());
+    });
     if (ref) {
         const CPkt* found = nullptr;
         for (const auto& p : list) {
@@ -572,12 +589,12 @@ int RunIbQueue(CCliSession& s)
         if (o.json) {
             ordered_json j;
             j["mha_ref"] = hasRef ? ordered_json(r) : ordered_json(nullptr);
-            j["type"] = GetPacketTypeName(p->GetType());
+            j["type"] = TypeName(*p);
             j["fields"] = FieldsObject(*p);
             j["hex"] = p->HexDump();
             PrintLine(s, j.dump());
         } else {
-            PrintLine(s, (hasRef ? std::to_string(r) : std::string("-")) + " " + GetPacketTypeName(p->GetType()) +
+            PrintLine(s, (hasRef ? std::to_string(r) : std::string("-")) + " " + TypeName(*p) +
                              " " + p->GetAddressSummary() + " " + p->GetSubjectSummary());
         }
     }

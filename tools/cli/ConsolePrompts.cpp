@@ -13,6 +13,10 @@ void CConsolePrompts::Error(std::string_view text)
 MsgAnswer CConsolePrompts::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
 {
     m_messages.push_back(Shown{std::string(text), icon});
+    // A failure while the progress line runs (the SC gave no answer or
+    // refused): a script waits no longer, it gives up as a user would.
+    if (m_progressOpen && icon == MsgIcon::Exclamation)
+        m_progressCancelled = true;
     const MsgAnswer answer = buttons == MsgButtons::Ok || m_yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
     if (!m_quiet || icon == MsgIcon::Exclamation || buttons == MsgButtons::OkCancel)
         Error(buttons == MsgButtons::OkCancel ? std::string(text) + (answer == MsgAnswer::Ok ? " [OK]" : " [Cancel]")
@@ -34,10 +38,11 @@ bool CConsolePrompts::RunProgress(std::string_view title, int total)
     m_progressTotal = total;
     m_progressSteps = 0;
     m_progressOpen = total > 0;
+    m_progressCancelled = false;
     DrawProgress();
-    m_loop.Run(m_deadline, [this] { return !m_progressOpen; });
+    m_loop.Run(m_deadline, [this] { return !m_progressOpen || m_progressCancelled; });
     const bool ok = !m_progressOpen;
-    if (!ok && !m_loop.StopRequested() && m_loop.NowMs() >= m_deadline)
+    if (!ok && !m_progressCancelled && !m_loop.StopRequested() && m_loop.NowMs() >= m_deadline)
         m_timedOut = true;
     if (m_showProgress && !m_quiet) {
         std::fputs("\n", m_err);

@@ -7,7 +7,9 @@
 // A box that asks (OK/Cancel) takes the answer a script wants: Cancel, the
 // answer that sends nothing and waits for nothing, unless --yes was given.
 // A modal call waits on the loop until it is done, the overall deadline
-// passes or a stop is requested.
+// passes or a stop is requested; the progress line also ends (cancelled) when
+// a failure box is shown while it runs, as a user at the desktop would give
+// up on an SC that does not answer.
 
 #include "document/DocumentUi.h"
 #include "tools/cli/CliLoop.h"
@@ -65,6 +67,7 @@ private:
     std::string m_progressTitle;
     int m_progressTotal = 0;
     int m_progressSteps = 0;
+    bool m_progressCancelled = false;
     bool m_timedOut = false;
     std::vector<Shown> m_messages;
 };

@@ -307,13 +307,17 @@ TEST(CliSession, ASignalEndsWatchCleanlyAndSavesTheDocument)
     TempDir dir;
     CSimulatedSc sc(Quick());
     const CliRun run = RunCli(sc, {"--json", "--document", dir / "log.crv", "watch"},
-                              [](CVirtualCliLoop& loop, CCliSession&) { loop.At(25000, [&loop] { loop.RequestStop(); }); });
+                              [](CVirtualCliLoop& loop, CCliSession&) {
+                                  // Past the overall limit, which watch has only when it is given.
+                                  loop.At(200000, [&loop] { loop.RequestStop(); });
+                              });
     EXPECT_EQ(run.status, kExitDone) << run.err;
     // One JSON object per line, each with its hex.
     size_t lines = 0;
     for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1, ++lines)
         EXPECT_TRUE(nlohmann::json::parse(run.out.substr(at, end - at)).contains("hex"));
-    EXPECT_GT(lines, 4u);
+    // Every ten seconds a status request, its acknowledgment, the Status and ours.
+    EXPECT_GT(lines, 4u * 19);
     CSilentUi ui;
     CVeltraxDoc saved(ui);
     EXPECT_TRUE(saved.OnOpenDocument(dir / "log.crv"));

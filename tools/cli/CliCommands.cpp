@@ -178,6 +178,8 @@ int RunWatch(CCliSession& s)
 {
     CVeltraxDoc& doc = s.Doc();
     const CCliOptions& o = s.Options();
+    if (!o.timeoutGiven)
+        s.DropDeadline();
     const uint64_t end = o.forSeconds ? s.Loop().NowMs() + static_cast<uint64_t>(*o.forSeconds * 1000) : UINT64_MAX;
     s.RunUntil([&] {
         if (!doc.GetPort().IsOpen())

@@ -38,7 +38,9 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
     app.add_option("--flow", o.flow, "flow control (the port runs without)")->check(CLI::IsMember({"none"}));
     app.add_option("--document", o.document, "open this document first and save the session into it at the end");
     app.add_option("--log", o.log, "write the traffic log to this file");
-    app.add_option("--timeout", o.timeoutSeconds, "overall limit in seconds")->check(CLI::PositiveNumber);
+    auto* timeout = app.add_option("--timeout", o.timeoutSeconds,
+                                   "overall limit in seconds (default 120; watch: only when given)")
+                        ->check(CLI::PositiveNumber);
     app.add_flag("--json", o.json, "machine-readable output");
     app.add_flag("--quiet", o.quiet, "no notices or progress");
     auto* yes = app.add_flag("--yes", o.yes, "answer OK to the questions (retry, send a shortened body)");
@@ -110,6 +112,7 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
         std::cout << (target ? target->help() : app.help());
         return kExitDone;
     }
+    o.timeoutGiven = timeout->count() > 0;
     for (CLI::App* sub : app.get_subcommands()) {
         o.command = sub->get_name();
         for (CLI::App* inner : sub->get_subcommands())

@@ -26,6 +26,7 @@ struct CCliOptions {
     std::string document;
     std::string log;
     double timeoutSeconds = 120;
+    bool timeoutGiven = false;
     bool json = false;
     bool quiet = false;
     bool yes = false;

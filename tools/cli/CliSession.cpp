@@ -78,6 +78,12 @@ int CCliSession::Begin(int viewMode)
 
 bool CCliSession::TimedOut() const { return m_ui.Prompts().TimedOut() || m_loop.NowMs() >= m_deadline; }
 
+void CCliSession::DropDeadline()
+{
+    m_deadline = UINT64_MAX;
+    m_ui.Prompts().SetDeadline(m_deadline);
+}
+
 bool CCliSession::RunUntil(const std::function<bool()>& done, uint64_t untilMs)
 {
     m_loop.Run(std::min(m_deadline, untilMs), done);

@@ -42,6 +42,9 @@ public:
     // deadline passed, 3 a failure was shown, 0 otherwise.
     int LineStatus() const;
     bool TimedOut() const;
+    // From now on no overall limit (watch without --timeout); the end still
+    // waits at most 20 s for the last acknowledgment.
+    void DropDeadline();
 
     // Every packet in and out (after the traffic log has it).
     void SetPacketHook(std::function<void(const CPkt&, bool incoming)> hook) { m_packetHook = std::move(hook); }

@@ -13,6 +13,12 @@ public:
     void Start(int id, unsigned periodMs, uint64_t nowMs) { m_timers[id] = Timer{periodMs, nowMs + periodMs}; }
     void Stop(int id) { m_timers.erase(id); }
     bool IsRunning(int id) const { return m_timers.count(id) != 0; }
+    // When the running timer fires next.
+    std::optional<uint64_t> Due(int id) const
+    {
+        auto it = m_timers.find(id);
+        return it == m_timers.end() ? std::nullopt : std::optional<uint64_t>(it->second.due);
+    }
     // When the first running timer is due; nothing when none runs.
     std::optional<uint64_t> NextDue() const;
     // The timer due first at nowMs, restarted for its next period (a late

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kVersion[] = "corvane-cli 0.10";
+const char kVersion[] = "corvane-cli " CORVANE_VERSION;
 
 void AddSendOptions(CLI::App& cmd, CCliOptions& o, bool withRecipients)
 {

@@ -26,6 +26,13 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
                  "connection set-up as the desktop program does, does its work and closes the port.",
                  "corvane-cli"};
     app.set_version_flag("--version", kVersion);
+    app.footer("Commands: status, watch, send message|report|globalgram, params get|set, monitor get|set, "
+               "ibqueue [delete REF], terminal; `corvane-cli help COMMAND` gives a command's options.\n"
+               "Message boxes are lines on standard error with the desktop's texts; a question is answered "
+               "Cancel unless --yes is given.\n"
+               "Exit status: 0 done; 1 usage error or a value refused (nothing sent); 2 the port could not be "
+               "opened or went away; 3 the SC did not answer or refused; 4 timeout; 5 a document or log file "
+               "could not be read or written.");
     app.require_subcommand(1);
     app.fallthrough();
 
@@ -97,7 +104,7 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
     auto* terminal = app.add_subcommand("terminal", "Terminal mode: standard input to the SC, its text to "
                                                     "standard output; end of input leaves it");
     auto* help = app.add_subcommand("help", "help for a command");
-    help->add_option("COMMAND", o.args, "command");
+    help->add_option("COMMAND", o.args, "command (and subcommand: help send message)");
 
     try {
         app.parse(argc, argv);
@@ -105,11 +112,20 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
         return app.exit(e) == 0 ? kExitDone : kExitUsage;
     }
     if (help->parsed()) {
-        CLI::App* target = nullptr;
-        for (CLI::App* sub : app.get_subcommands({}))
-            if (!o.args.empty() && sub->get_name() == o.args.front())
-                target = sub;
-        std::cout << (target ? target->help() : app.help());
+        // help send message: the options of the innermost command named.
+        CLI::App* target = &app;
+        for (const std::string& name : o.args) {
+            CLI::App* next = nullptr;
+            for (CLI::App* sub : target->get_subcommands({}))
+                if (sub->get_name() == name && sub != help)
+                    next = sub;
+            if (!next) {
+                std::cerr << "corvane-cli: no command " << name << "\n";
+                return kExitUsage;
+            }
+            target = next;
+        }
+        std::cout << target->help();
         return kExitDone;
     }
     o.timeoutGiven = timeout->count() > 0;

@@ -31,7 +31,7 @@ private:
     const bool& m_unplugged;
 };
 
-CVirtualCliLoop::CVirtualCliLoop(CSimulatedSc& sc) : m_far(sc, m_line) {}
+CVirtualCliLoop::CVirtualCliLoop(CSimulatedSc& sc, uint64_t startMs) : m_now(startMs), m_start(startMs), m_far(sc, m_line) {}
 
 CVirtualCliLoop::~CVirtualCliLoop() = default;
 

@@ -19,7 +19,9 @@
 
 class CVirtualCliLoop : public CCliLoop {
 public:
-    explicit CVirtualCliLoop(CSimulatedSc& sc);
+    // The clock starts at startMs: a later run on the same SC goes on from
+    // where the last one ended, as the SC's own clock does.
+    CVirtualCliLoop(CSimulatedSc& sc, uint64_t startMs);
     ~CVirtualCliLoop() override;
 
     // The factory for the session's port (COM1 on the in-memory line).
@@ -31,8 +33,9 @@ public:
     void Run(uint64_t deadlineMs, const std::function<bool()>& done) override;
     bool StopRequested() const override { return m_stop; }
 
-    // At virtual time ms (or as soon after as the loop runs), action runs.
-    void At(uint64_t ms, std::function<void()> action) { m_actions.emplace(ms, std::move(action)); }
+    // ms after the loop's start (or as soon after as the loop runs), action
+    // runs.
+    void At(uint64_t ms, std::function<void()> action) { m_actions.emplace(m_start + ms, std::move(action)); }
     // What SIGTERM does to the program.
     void RequestStop() { m_stop = true; }
     void Unplug() { m_unplugged = true; }
@@ -43,6 +46,7 @@ private:
     bool Step();
 
     uint64_t m_now = 0;
+    uint64_t m_start = 0;
     CMemoryLine m_line;
     CSimFarEnd m_far;
     CSerialPort* m_port = nullptr;

@@ -48,13 +48,18 @@ CliRun RunCli(CSimulatedSc& sc, std::vector<std::string> args,
     size_t outSize = 0, errSize = 0;
     std::FILE* out = open_memstream(&outText, &outSize);
     std::FILE* err = open_memstream(&errText, &errSize);
+    // The SC's clock only goes forward: each run starts where the last one
+    // on this SC ended, one virtual second later.
+    static std::map<const CSimulatedSc*, uint64_t> clocks;
+    uint64_t& clock = clocks[&sc];
     {
-        CVirtualCliLoop loop(sc);
+        CVirtualCliLoop loop(sc, clock + 1000);
         CCliSession session(options, loop, loop.Factory(), out, err);
         loop.Connect(session.Doc().GetPort());
         if (before)
             before(loop, session);
         run.status = RunCliCommand(session);
+        clock = loop.NowMs();
     }
     std::fclose(out);
     std::fclose(err);
@@ -270,7 +275,7 @@ TEST(CliSession, AHundredSubmissionsEachItsOwnConnectionAreEachTakenOnce)
     for (int i = 0; i < 100; ++i) {
         const CliRun run = RunCli(sc, {"--document", dir / "rig.crv", "send", "message", "--to", "1", "--body",
                                        "msg " + std::to_string(i)});
-        ASSERT_EQ(run.status, kExitDone) << i << ": " << run.err;
+        ASSERT_EQ(run.status, kExitDone) << i << ": " << run.err << run.out;
         accepted += run.out.find("accepted") != std::string::npos;
     }
     EXPECT_EQ(accepted, 100);

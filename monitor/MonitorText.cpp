@@ -1,6 +1,7 @@
 #include "monitor/MonitorText.h"
 
 #include "monitor/MonitorFlow.h"
+#include "monitor/MonitorRules.h"
 #include "params/EntryChecks.h"
 #include "params/ScParamCache.h"
 
@@ -13,8 +14,9 @@ constexpr int kFixedMessageChars = 200;
 struct Row {
     std::string name;
     std::function<std::string(const CMonitorData&)> get;
-    // Copies the field of this row from one record into another.
-    std::function<void(CMonitorData& to, const CMonitorData& from)> take;
+    // Puts the field of this row from one record into another, through the
+    // conditions' rules; a refusal text when the rules refuse it.
+    std::function<std::string(CMonitorData& to, const CMonitorData& from)> take;
     int min = 0;
     int max = -1; // a whole number min .. max when max >= min
 };
@@ -26,11 +28,18 @@ const std::vector<Row>& Rows()
         std::vector<Row> r;
         auto number = [&r](std::string name, auto member, int min, int max) {
             r.push_back(Row{name, [member](const M& m) { return std::to_string(m.*member); },
-                            [member](M& to, const M& from) { to.*member = from.*member; }, min, max});
+                            [member](M& to, const M& from) {
+                                to.*member = from.*member;
+                                return std::string();
+                            },
+                            min, max});
         };
         auto text = [&r](std::string name, auto member) {
             r.push_back(Row{name, [member](const M& m) { return (m.*member).ToText(); },
-                            [member](M& to, const M& from) { to.*member = from.*member; }});
+                            [member](M& to, const M& from) {
+                                to.*member = from.*member;
+                                return std::string();
+                            }});
         };
         number("S25", &M::gpsInfoFormat, 0, 1);
         number("S60", &M::txDataType, 0, 2);
@@ -44,14 +53,29 @@ const std::vector<Row>& Rows()
         number("S64", &M::quickPowerDown, 0, 1);
         text("S86", &M::days);
         r.push_back(Row{"M01", [](const M& m) { return m.fixedMessage; },
-                        [](M& to, const M& from) { to.fixedMessage = from.fixedMessage; }});
+                        [](M& to, const M& from) {
+                            to.fixedMessage = from.fixedMessage;
+                            return std::string();
+                        }});
         for (int i = 0; i < M::kApptTimeCount; ++i)
             r.push_back(Row{"B01_" + std::to_string(i + 1), [i](const M& m) { return m.apptTimes[i].ToText(); },
-                            [i](M& to, const M& from) { to.apptTimes[i] = from.apptTimes[i]; }});
-        text("B02", &M::interval);
+                            [i](M& to, const M& from) {
+                                if (!IsApptTimeSpaced(from.apptTimes[i], ApptTimeKeys(to, i)))
+                                    return TimerSpacingErrorText();
+                                PutApptTime(to, i, from.apptTimes[i]);
+                                return std::string();
+                            }});
+        r.push_back(Row{"B02", [](const M& m) { return m.interval.ToText(); },
+                        [](M& to, const M& from) {
+                            PutInterval(to, from.interval);
+                            return std::string();
+                        }});
         for (int j = 0; j < M::kTriggerCount; ++j)
             r.push_back(Row{"A05_" + std::to_string(j), [j](const M& m) { return m.ioTriggers[j].ToText(); },
-                            [j](M& to, const M& from) { to.ioTriggers[j] = from.ioTriggers[j]; }});
+                            [j](M& to, const M& from) {
+                                PutIoTrigger(to, j, from.ioTriggers[j]);
+                                return std::string();
+                            }});
         return r;
     }();
     return rows;
@@ -98,7 +122,14 @@ std::string SetMonitorValue(CMonitorData& monitor, const CScParamCache& cache, s
         return "Can't read " + std::string(name);
     CScParamCache scratch = cache;
     scratch.ParseAnswer(AnswerItem(name, value));
-    row->take(monitor, SeedMonitorData(scratch));
+    CMonitorData taken = monitor;
+    if (std::string refusal = row->take(taken, SeedMonitorData(scratch)); !refusal.empty())
+        return refusal;
+    // A text the SC's parser did not take as a whole leaves the field as it
+    // was: only the form `monitor get` prints is taken.
+    if (row->max < row->min && row->get(taken) != value)
+        return "Can't read " + std::string(name);
+    monitor = taken;
     return {};
 }
 

@@ -167,6 +167,8 @@ TEST(CliSession, AValueTheSheetRefusesIsRefusedBeforeAnythingIsSent)
         {"S23=91,0", "S23: Please enter a number between -90 and 90."},
         {"S07=3", "S07: Can't read Message Body Type"},
         {"S63=1,+9,0,8,0,8,0", "S63: Start Time and End Time must differ"},
+        {"S63=1,+9,8,0,17", "S63: Can't read Time Zone"},
+        {"S43=4,2", "S43: Can't read Baud Rate"},
         {"S99=1", "S99: unknown setting"},
     };
     for (const Case& c : cases) {
@@ -201,6 +203,31 @@ TEST(CliSession, MonitorSetWritesAndReadsBack)
     ASSERT_EQ(write.status, kExitDone) << write.err;
     const CliRun read = RunCli(sc, {"monitor", "get", "S79", "M01", "S86"});
     EXPECT_EQ(read.out, "S79=15\nM01=HELLO BUOY\nS86=0111110\n");
+}
+
+TEST(CliSession, MonitorConditionsFollowTheDialogsRules)
+{
+    CSimulatedSc sc(Quick());
+    // Two active appointed times ten minutes apart.
+    const CliRun close = RunCli(sc, {"monitor", "set", "B01_1=+9,0,10,0,0,1,1", "B01_2=+9,0,10,10,0,1,1"});
+    EXPECT_EQ(close.status, kExitUsage);
+    EXPECT_NE(close.err.find("B01_2: Error: Each Timer must be more longer than 30 mins. apart"), std::string::npos)
+        << close.err;
+    EXPECT_TRUE(SubmissionsByBody(sc).empty());
+
+    // An active interval empties the active appointed times.
+    const CliRun appt = RunCli(sc, {"monitor", "set", "B01_1=+9,0,10,0,0,1,1"});
+    ASSERT_EQ(appt.status, kExitDone) << appt.err;
+    EXPECT_EQ(RunCli(sc, {"monitor", "get", "B01_1"}).out, "B01_1=+9,0,10,0,0,1,1\n");
+    const CliRun interval = RunCli(sc, {"monitor", "set", "B02=+9,0,0,0,60,0,1,2"});
+    ASSERT_EQ(interval.status, kExitDone) << interval.err;
+    const CliRun read = RunCli(sc, {"monitor", "get", "B01_1", "B02"});
+    EXPECT_EQ(read.out, "B01_1=+9,0,10,0,0,1,0\nB02=+9,0,0,0,60,0,1,2\n");
+
+    // A text the SC would not answer with is not taken.
+    const CliRun malformed = RunCli(sc, {"monitor", "set", "B01_3=+9,10,0,0,1,1"});
+    EXPECT_EQ(malformed.status, kExitUsage);
+    EXPECT_NE(malformed.err.find("B01_3: Can't read B01_3"), std::string::npos) << malformed.err;
 }
 
 TEST(CliSession, SendMessageWaitsForTheGatewaysAndTheRecipientsNotifications)

@@ -22,7 +22,7 @@ class CScParamCache;
 std::vector<std::pair<std::string, std::string>> MonitorValues(const CMonitorData& monitor);
 
 // Puts one value into the record, read as if the SC had answered it on top
-// of cache; a value class's text must be in the form MonitorValues gives.
+// of cache; a value class's text must hold every field its parser reads.
 // Empty when taken; the refusal text otherwise, "unknown setting"
 // for a name the record has not.
 std::string SetMonitorValue(CMonitorData& monitor, const CScParamCache& cache, std::string_view name,

@@ -71,7 +71,7 @@ Row SerialRow(std::string name, int index)
                [index](CParamSheetData& s, std::string_view text) -> std::string {
                    CSerialSetting p = s.serial.ports[index];
                    CTextCursor c(text);
-                   if (!p.FromText(c) || p.ToText() != text)
+                   if (!p.FromText(c))
                        return "Can't read Baud Rate";
                    // The main port's data bits are not on the page.
                    if (index == 0)
@@ -121,7 +121,7 @@ const std::vector<Row>& Rows()
                         [](S& s, std::string_view text) -> std::string {
                             CTimeWindow w = s.power.timeWindow;
                             CTextCursor c(text);
-                            if (!w.FromText(c) || w.ToText() != text)
+                            if (!w.FromText(c))
                                 return "Can't read Time Zone";
                             if (w.m_startHour > 23 || w.m_endHour > 23)
                                 return IntegerRangeMessage(0, 23);

@@ -178,11 +178,20 @@ TEST(CliSession, AValueTheSheetRefusesIsRefusedBeforeAnythingIsSent)
         EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
         EXPECT_TRUE(sc.Log().empty()) << c.arg << ": the line was used";
     }
-    CSimulatedSc sc(Quick());
-    const CliRun monitor = RunCli(sc, {"monitor", "set", "S79=21"});
-    EXPECT_EQ(monitor.status, kExitUsage);
-    EXPECT_NE(monitor.err.find("S79: Please enter an integer between 5 and 20."), std::string::npos);
-    EXPECT_TRUE(sc.Log().empty());
+    const Case monitorCases[] = {
+        {"S79=21", "S79: Please enter an integer between 5 and 20."},
+        {"S56=6000.0,0", "S56: Please enter a number between 0.1 and 5000."},
+        {"S57=95.0,0.0,1.0,0", "S57: Please enter a number between -90 and 90."},
+        {"S58=0,0", "S58: Please enter an integer between 1 and 255."},
+        {"M01=" + std::string(201, 'm'), "M01: Please enter no more than 200 characters."},
+    };
+    for (const Case& c : monitorCases) {
+        CSimulatedSc sc(Quick());
+        const CliRun monitor = RunCli(sc, {"monitor", "set", c.arg});
+        EXPECT_EQ(monitor.status, kExitUsage) << c.arg;
+        EXPECT_NE(monitor.err.find(c.refusal), std::string::npos) << monitor.err;
+        EXPECT_TRUE(sc.Log().empty());
+    }
 }
 
 TEST(CliSession, AnScThatRefusesWritesEndsWithStatus3)
@@ -199,10 +208,12 @@ TEST(CliSession, AnScThatRefusesWritesEndsWithStatus3)
 TEST(CliSession, MonitorSetWritesAndReadsBack)
 {
     CSimulatedSc sc(Quick());
-    const CliRun write = RunCli(sc, {"monitor", "set", "S79=15", "M01=HELLO BUOY", "S86=0111110"});
+    // Each value as `monitor get` prints it.
+    const CliRun write =
+        RunCli(sc, {"monitor", "set", "S79=15", "M01=HELLO BUOY", "S86=0111110", "S57=10.5000,-20.2500,2.0,1"});
     ASSERT_EQ(write.status, kExitDone) << write.err;
-    const CliRun read = RunCli(sc, {"monitor", "get", "S79", "M01", "S86"});
-    EXPECT_EQ(read.out, "S79=15\nM01=HELLO BUOY\nS86=0111110\n");
+    const CliRun read = RunCli(sc, {"monitor", "get", "S79", "M01", "S86", "S57"});
+    EXPECT_EQ(read.out, "S79=15\nM01=HELLO BUOY\nS86=0111110\nS57=10.5000,-20.2500,2.0,1\n");
 }
 
 TEST(CliSession, MonitorConditionsFollowTheDialogsRules)

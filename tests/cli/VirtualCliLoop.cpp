@@ -11,15 +11,20 @@ public:
         : m_inner(std::move(inner)), m_unplugged(unplugged)
     {
     }
-    bool Open(const CLineSettings& settings) override { return m_inner->Open(settings); }
+    SerialStatus Open(const CLineSettings& settings) override { return m_inner->Open(settings); }
     void Close() override { m_inner->Close(); }
-    size_t Read(uint8_t* buffer, size_t max) override { return m_unplugged ? 0 : m_inner->Read(buffer, max); }
-    long Write(const uint8_t* bytes, size_t count) override
+    SerialStatus Read(uint8_t* buffer, size_t max, size_t& count) override
     {
-        return m_unplugged ? -1 : m_inner->Write(bytes, count);
+        count = 0;
+        return m_unplugged ? SerialStatus::Lost : m_inner->Read(buffer, max, count);
     }
-    void SetDtr(bool on) override { m_inner->SetDtr(on); }
-    bool GetModemLines(CModemLines& out) override { return m_inner->GetModemLines(out); }
+    SerialStatus Write(const uint8_t* bytes, size_t count, size_t& written) override
+    {
+        written = 0;
+        return m_unplugged ? SerialStatus::Lost : m_inner->Write(bytes, count, written);
+    }
+    SerialStatus SetDtr(bool on) override { return m_inner->SetDtr(on); }
+    SerialStatus GetModemLines(CModemLines& out) override { return m_inner->GetModemLines(out); }
     unsigned WaitForEvent(int timeoutMs) override
     {
         return m_unplugged ? kLineEventLost : m_inner->WaitForEvent(timeoutMs);

@@ -118,8 +118,10 @@ int CCliSession::Finish(int status)
         if (m_ui.GetViewMode() == kViewTerminal)
             doc.LeaveTerminalMode();
     }
-    if (doc.GetPort().IsLineLost())
+    if (doc.GetPort().IsLineLost() || doc.IsWaitingForDevice())
         m_lost = true;
+    // A lost device is not waited for: the program ends with status 2.
+    doc.StopWaitingForDevice();
     doc.ClosePort();
     doc.OnCloseLogFile();
     if (!m_options.document.empty() && !doc.OnSaveDocument(m_options.document))

@@ -28,7 +28,10 @@ void CConsolePrompts::DrawProgress()
 {
     if (!m_showProgress || m_quiet)
         return;
-    std::fprintf(m_err, "\r%s %d/%d", m_progressTitle.c_str(), m_progressSteps, m_progressTotal);
+    // The line is redrawn in place; the rest of a longer line before it is
+    // cleared (ESC [ K).
+    std::fprintf(m_err, "\r%s %d/%d%s%s\x1b[K", m_progressTitle.c_str(), m_progressSteps, m_progressTotal,
+                 m_progressDetail.empty() ? "" : "  ", m_progressDetail.c_str());
     std::fflush(m_err);
 }
 
@@ -49,6 +52,7 @@ bool CConsolePrompts::RunProgress(std::string_view title, int total)
         std::fflush(m_err);
     }
     m_progressOpen = false;
+    m_progressDetail.clear();
     return ok;
 }
 

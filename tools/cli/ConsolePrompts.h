@@ -42,6 +42,19 @@ public:
     bool RunProgress(std::string_view title, int total);
     void StepProgress();
     bool IsProgressOpen() const { return m_progressOpen; }
+    // Shown after the count on the progress line.
+    void SetProgressDetail(std::string_view text)
+    {
+        m_progressDetail = std::string(text);
+        if (m_progressOpen)
+            DrawProgress();
+    }
+    // The device went away: the open progress ends as a Cancel would.
+    void CancelProgress()
+    {
+        if (m_progressOpen)
+            m_progressCancelled = true;
+    }
     std::optional<std::string> AskSaveAsPath(std::string_view) { return std::nullopt; }
     std::optional<std::string> AskLogFilePath() { return m_logPath; }
     std::optional<std::string> AskMailBodyPath() { return std::nullopt; }
@@ -65,6 +78,7 @@ private:
     std::optional<std::string> m_logPath;
     bool m_progressOpen = false;
     std::string m_progressTitle;
+    std::string m_progressDetail;
     int m_progressTotal = 0;
     int m_progressSteps = 0;
     bool m_progressCancelled = false;

@@ -33,6 +33,8 @@ public:
     bool RunProgress(std::string_view title, int total) override { return m_prompts.RunProgress(title, total); }
     void StepProgress() override { m_prompts.StepProgress(); }
     bool IsProgressOpen() const override { return m_prompts.IsProgressOpen(); }
+    void SetProgressDetail(std::string_view text) override { m_prompts.SetProgressDetail(text); }
+    void CancelProgress() override { m_prompts.CancelProgress(); }
     void UpdateAllViews(int hint) override { m_views.UpdateAllViews(hint); }
     int GetViewMode() const override { return m_views.GetViewMode(); }
     void ShowTerminalText(std::string_view text) override { m_views.ShowTerminalText(text); }

@@ -29,7 +29,8 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
     app.footer("Commands: status, watch, send message|report|globalgram, params get|set, monitor get|set, "
                "ibqueue [delete REF], terminal; `corvane-cli help COMMAND` gives a command's options.\n"
                "Message boxes are lines on standard error with the desktop's texts; a question is answered "
-               "Cancel unless --yes is given.\n"
+               "Cancel unless --yes is given (so a receive journal that --document's file left after a kill "
+               "is kept aside, not recovered, without --yes).\n"
                "Exit status: 0 done; 1 usage error or a value refused (nothing sent); 2 the port could not be "
                "opened or went away; 3 the SC did not answer or refused; 4 timeout; 5 a document or log file "
                "could not be read or written.");

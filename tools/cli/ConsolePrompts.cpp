@@ -18,9 +18,15 @@ MsgAnswer CConsolePrompts::ShowMessage(std::string_view text, MsgIcon icon, MsgB
     if (m_progressOpen && icon == MsgIcon::Exclamation)
         m_progressCancelled = true;
     const MsgAnswer answer = buttons == MsgButtons::Ok || m_yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
-    if (!m_quiet || icon == MsgIcon::Exclamation || buttons == MsgButtons::OkCancel)
-        Error(buttons == MsgButtons::OkCancel ? std::string(text) + (answer == MsgAnswer::Ok ? " [OK]" : " [Cancel]")
-                                              : std::string(text));
+    const bool question = buttons != MsgButtons::Ok;
+    if (!m_quiet || icon == MsgIcon::Exclamation || question) {
+        std::string shown(text);
+        if (buttons == MsgButtons::OkCancel)
+            shown += answer == MsgAnswer::Ok ? " [OK]" : " [Cancel]";
+        else if (buttons == MsgButtons::YesNo)
+            shown += answer == MsgAnswer::Ok ? " [Yes]" : " [No]";
+        Error(shown);
+    }
     return answer;
 }
 

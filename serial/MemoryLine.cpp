@@ -230,7 +230,7 @@ unsigned CMemoryLine::DeviceWait(int timeoutMs)
     auto ready = [this] { return !m_toDte.empty() || m_carrierChanged || m_cancelWait || !m_open; };
     if (timeoutMs < 0)
         m_changed.wait(lock, ready);
-    else
+    else if (timeoutMs > 0)  // 0 only looks: no system call
         m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     unsigned events = kLineEventNone;
     if (m_cancelWait) {

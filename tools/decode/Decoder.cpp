@@ -210,6 +210,14 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     return true;
 }
 
+bool DecodeInput(FILE* in, const DecoderOptions& options, bool& badLine)
+{
+    Decoder decoder(options);
+    const bool ok = decoder.Run(in);
+    badLine = decoder.HadBadLine();
+    return ok;
+}
+
 int RunDecoder(int argc, char** argv)
 {
     DecoderOptions options;

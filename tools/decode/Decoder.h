@@ -2,6 +2,7 @@
 // corvane-decode: a command-line decoder of SC traffic.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,10 @@ std::string RenderPacket(const CPkt& packet, const DecoderOptions& options);
 // Parses one input line. Returns false when the line is not whole hex byte
 // pairs; sets skip for a blank line or a comment line.
 bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, bool& skip);
+
+// Decodes one input of hex lines to standard output as RunDecoder does for
+// each FILE; false when it could not be read. badLine is set when a line was
+// not a sequence of hex bytes.
+bool DecodeInput(FILE* in, const DecoderOptions& options, bool& badLine);
 
 int RunDecoder(int argc, char** argv);

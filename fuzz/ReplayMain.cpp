@@ -61,7 +61,7 @@ int main(int argc, char** argv)
             ++count;
         }
     }
-    std::printf("replayed %ld inputs\n", count);
+    std::fprintf(stderr, "replayed %ld inputs\n", count);
     if (count == 0) {
         std::fputs("no inputs found\n", stderr);
         return 1;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -74,24 +75,38 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewDocumentAndLeftoversGoWithTheNextS
     TempDir dir;
     const std::string path = dir / "doc.crv";
     CDocumentFileData older = MakeDocument(200, 120, 1);
-    CDocumentFileData newer = MakeDocument(6000, 200, 2);  // about 1.2 MB
+    CDocumentFileData newer = MakeDocument(1500, 200, 2);  // about 300 kB
     const Bytes oldBytes = Store(older);
     const Bytes newBytes = Store(newer);
 
-    // How long a whole save takes here: the kills are spread over it.
-    WriteFile(path, oldBytes);
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t timed = StartSave(path, newer);
-    int status = 0;
-    ASSERT_EQ(waitpid(timed, &status, 0), timed);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(
+    // Both documents load; the file is checked against their bytes below.
+    for (const Bytes* bytes : {&oldBytes, &newBytes}) {
+        WriteFile(path, *bytes);
+        CDocumentFileData loaded;
+        std::string error;
+        ASSERT_TRUE(LoadDocumentFile(path, loaded, error)) << error;
+        ASSERT_EQ(loaded.receiveLog.size(), bytes == &oldBytes ? 200u : 1500u);
+    }
+
+    // How long a whole save takes here (the quickest of a few): the kills
+    // are spread over it.
+    long saveUs = 0;
+    for (int i = 0; i < 5; ++i) {
+        WriteFile(path, oldBytes);
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t timed = StartSave(path, newer);
+        int status = 0;
+        ASSERT_EQ(waitpid(timed, &status, 0), timed);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const long us = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now() - t0).count();
+        saveUs = i == 0 ? us : std::min(saveUs, us);
+    }
 
     std::mt19937 rng(20261218);
     std::uniform_int_distribution<long> delay(0, saveUs + saveUs / 4);
     std::set<long> killedSinceLastSave;
-    int keptOld = 0, gotNew = 0, finished = 0, leftovers = 0;
+    int keptOld = 0, gotNew = 0, finished = 0, leftovers = 0, status = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         WriteFile(path, oldBytes);
@@ -112,10 +127,6 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewDocumentAndLeftoversGoWithTheNextS
         const Bytes now = ReadFile(path);
         ASSERT_TRUE(now == oldBytes || now == newBytes) << "a file of " << now.size() << " bytes";
         (now == oldBytes ? keptOld : gotNew)++;
-        CDocumentFileData loaded;
-        std::string error;
-        ASSERT_TRUE(LoadDocumentFile(path, loaded, error)) << error;
-        ASSERT_EQ(loaded.receiveLog.size(), now == oldBytes ? 200u : 6000u);
 
         // Only the killed saves since the last finished one may have left
         // their new file; a finished save leaves the folder tidy.
@@ -138,7 +149,7 @@ TEST(SaveKilled, TheFileIsAlwaysTheOldOrTheNewDocumentAndLeftoversGoWithTheNextS
     std::printf("%d saves killed at random moments (a whole save takes %ld us): %d kept the old "
                 "document, %d had put the new one in place, %d finished before the kill; %d "
                 "leftover new files seen, each gone after the next save\n",
-                kRounds, static_cast<long>(saveUs), keptOld, gotNew, finished, leftovers);
+                kRounds, saveUs, keptOld, gotNew, finished, leftovers);
 }
 
 } // namespace

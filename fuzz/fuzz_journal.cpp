@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (!SameEntries(read, fromFile) || read.validLength + read.droppedBytes != size ||
-        read.droppedBytes != 0 && read.damage.empty())
+        (read.droppedBytes != 0 && read.damage.empty()))
         std::abort();
     const std::vector<uint8_t> written = Write(read);
     CJournalContents again;

@@ -101,6 +101,12 @@ void CVeltraxDoc::OfferUntitledRecovery()
 
 void CVeltraxDoc::RecoverJournal(const std::string& path)
 {
+    // Killed between making the file and its first write: nothing in it.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+        ::unlink(path.c_str());
+        return;
+    }
     CJournalContents journal;
     std::string error;
     auto keepAside = [&](const std::string& why) {

@@ -242,6 +242,32 @@ TEST(Journal, NoKeepsTheJournalAsideAndTheDocumentAsSaved)
     EXPECT_TRUE(h.Ui().Messages().empty());
 }
 
+TEST(Journal, AnEmptyOrForeignJournalAsksNothing)
+{
+    TempDir dir;
+    const std::string path = dir / "truck.crv";
+    CDocumentFileData empty;
+    std::string error;
+    ASSERT_TRUE(SaveDocumentFile(path, empty, error)) << error;
+    // Killed between making the file and writing it: removed without a word.
+    dir.File("truck.crv.journal", "");
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+        EXPECT_TRUE(h.Ui().Messages().empty());
+        EXPECT_TRUE(JournalsIn(dir).empty());
+    }
+    // Not a journal: kept aside, and the user told where.
+    dir.File("truck.crv.journal", "something else entirely");
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    ASSERT_EQ(h.Ui().Messages().size(), 1u);
+    EXPECT_NE(h.Ui().Messages()[0].text.find("cannot be read"), std::string::npos);
+    ASSERT_EQ(JournalsIn(dir).size(), 1u);
+    EXPECT_EQ(JournalsIn(dir)[0].rfind("truck.crv.journal.", 0), 0u);
+    EXPECT_TRUE(h.Doc().m_lists[kReceiveLog].empty());
+}
+
 TEST(Journal, AJournalOlderThanTheFileIsNotReplayedButKept)
 {
     TempDir dir;

@@ -150,7 +150,8 @@ TEST(JournalKill, EveryMessageTheSCSawAcknowledgedSurvivesAKill)
         const KillRun r = KillOnce(random);
         acknowledged += r.acknowledged;
         recovered += r.recovered;
-        unacknowledgedKept += r.recovered - r.acknowledged;
+        if (r.recovered > r.acknowledged)
+            unacknowledgedKept += r.recovered - r.acknowledged;
     }
     RecordProperty("runs", runs);
     std::printf("%d kills: %zu messages acknowledged, %zu recovered (%zu on the disk before their "

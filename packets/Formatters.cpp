@@ -239,18 +239,38 @@ void AppendPrintf(std::string& out, const char* format, ...)
     va_end(args);
 }
 
+namespace {
+
+// "%02X " of every byte value, padded to four characters so that each is
+// copied in one move.
+struct HexTriples {
+    char text[256][4];
+    constexpr HexTriples() : text()
+    {
+        const char digits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            text[b][0] = digits[b >> 4];
+            text[b][1] = digits[b & 0x0F];
+            text[b][2] = ' ';
+            text[b][3] = '\n';
+        }
+    }
+};
+constexpr HexTriples kHexTriples;
+
+} // namespace
+
 void AppendHex(std::string& out, const uint8_t* bytes, size_t count)
 {
-    static const char digits[] = "0123456789ABCDEF";
     size_t old = out.size();
     out.resize(old + count * 3 + 1);
     char* p = out.data() + old;
-    for (size_t i = 0; i < count; ++i) {
-        *p++ = digits[bytes[i] >> 4];
-        *p++ = digits[bytes[i] & 0x0F];
-        *p++ = ' ';
-    }
-    *p = '\n';
+    // Each move writes one character past its triple: the next triple's
+    // first, or the closing newline, which the last move writes.
+    for (size_t i = 0; i < count; ++i, p += 3)
+        std::memcpy(p, kHexTriples.text[bytes[i]], 4);
+    if (count == 0)
+        *p = '\n';
 }
 
 std::string FormatHex(const uint8_t* bytes, size_t count)

@@ -1,5 +1,7 @@
 #include "tools/decode/HexLine.h"
 
+#include <cstring>
+
 namespace {
 
 // Each character's class: its value for a hex digit, kSeparator for a blank,
@@ -38,9 +40,8 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     if (length >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
         static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
         i = 3;
-    size_t end = i;
-    while (end < length && line[end] != '#')
-        ++end;
+    const void* comment = std::memchr(line + i, '#', length - i);
+    size_t end = comment ? static_cast<size_t>(static_cast<const char*>(comment) - line) : length;
     size_t first = i;
     while (first < end && IsBlank(line[first]))
         ++first;
@@ -51,13 +52,14 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     // to what was read.
     bytes.resize((end - i) / 2 + 1);
     uint8_t* out = bytes.data();
-    // The usual form first: "05 01 07 ..." as the dumps write it.
+    // The usual form first: "05 01 07 ..." as the dumps write it. A class
+    // read as unsigned is above 15 for anything but a hex digit.
     while (i + 2 < end) {
-        int hi = Class(line[i]);
-        int lo = Class(line[i + 1]);
-        if (!IsHex(hi) || !IsHex(lo) || line[i + 2] != ' ')
+        unsigned hi = static_cast<unsigned char>(Class(line[i]));
+        unsigned lo = static_cast<unsigned char>(Class(line[i + 1]));
+        if ((hi | lo) > 15 || line[i + 2] != ' ')
             break;
-        *out++ = static_cast<uint8_t>(hi * 16 + lo);
+        *out++ = static_cast<uint8_t>(hi << 4 | lo);
         i += 3;
     }
     while (i < end) {

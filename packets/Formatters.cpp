@@ -31,10 +31,23 @@ public:
                 return;
             }
         }
-        std::memcpy(m_buffer + m_used, p, n);
+        // Most pieces are a few characters: copied here rather than through
+        // a call.
+        char* d = m_buffer + m_used;
+        if (n <= 8) {
+            for (size_t i = 0; i < n; ++i)
+                d[i] = p[i];
+        } else {
+            std::memcpy(d, p, n);
+        }
         m_used += n;
     }
-    void Put(char c) { Put(&c, 1); }
+    void Put(char c)
+    {
+        if (m_used == sizeof m_buffer)
+            Flush();
+        m_buffer[m_used++] = c;
+    }
     void Repeat(char c, size_t n)
     {
         while (n-- > 0)
@@ -62,7 +75,22 @@ template <unsigned Base>
 void AppendNumber(Sink& out, unsigned long long value, bool negative, bool upper, int width,
                   bool zeroPad)
 {
+    // The usual cases, written straight: a decimal below 100 in a width of
+    // at most 2, and a byte as two hex digits.
+    if (Base == 10 && !negative && value < 100 && width <= 2) {
+        if (value >= 10)
+            out.Put(static_cast<char>('0' + value / 10));
+        else if (width == 2)
+            out.Put(zeroPad ? '0' : ' ');
+        out.Put(static_cast<char>('0' + value % 10));
+        return;
+    }
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    if (Base == 16 && value < 256 && zeroPad && width == 2) {
+        out.Put(digits[value >> 4]);
+        out.Put(digits[value & 15]);
+        return;
+    }
     char text[96];
     char* end = text + sizeof text;
     char* p = end;
@@ -91,14 +119,32 @@ bool AppendFast(std::string& target, const char* f, va_list args)
 {
     const size_t old = target.size();
     Sink out(target);
-    while (*f) {
+    const char* formatEnd = f + std::strlen(f);
+    while (f < formatEnd) {
         const char* run = f;
-        while (*f && *f != '%')
-            ++f;
+        const void* percent = std::memchr(f, '%', static_cast<size_t>(formatEnd - f));
+        f = percent ? static_cast<const char*>(percent) : formatEnd;
         out.Put(run, static_cast<size_t>(f - run));
-        if (!*f)
+        if (f == formatEnd)
             break;
         ++f;
+        // The plain conversions first, without flags, width or length.
+        if (*f == 'd') {
+            int v = va_arg(args, int);
+            unsigned long long magnitude =
+                v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            AppendNumber<10>(out, magnitude, v < 0, false, 0, false);
+            ++f;
+            continue;
+        }
+        if (*f == 's') {
+            const char* text = va_arg(args, const char*);
+            if (!text)
+                text = "(null)";
+            out.Put(text, std::strlen(text));
+            ++f;
+            continue;
+        }
         if (*f == '%') {
             out.Put('%');
             ++f;

@@ -342,18 +342,33 @@ void AppendChars(std::string& out, const uint8_t* bytes, size_t count)
     }
 }
 
+void AppendText(std::string& out, const uint8_t* bytes, size_t count)
+{
+    AppendChars(out, bytes, count);
+    out += '\n';
+}
+
 std::string FormatText(const uint8_t* bytes, size_t count)
 {
     std::string out;
     out.reserve(count + 1);
-    AppendChars(out, bytes, count);
-    out += '\n';
+    AppendText(out, bytes, count);
     return out;
+}
+
+void AppendUserData(std::string& out, bool hex, const uint8_t* bytes, size_t count)
+{
+    if (hex)
+        AppendHex(out, bytes, count);
+    else
+        AppendText(out, bytes, count);
 }
 
 std::string FormatUserData(bool hex, const uint8_t* bytes, size_t count)
 {
-    return hex ? FormatHex(bytes, count) : FormatText(bytes, count);
+    std::string out;
+    AppendUserData(out, hex, bytes, count);
+    return out;
 }
 
 std::string FormatIndicator(int n)

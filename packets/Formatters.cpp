@@ -279,6 +279,12 @@ std::string StrPrintf(const char* format, ...)
 
 void AppendPrintf(std::string& out, const char* format, ...)
 {
+    // A text built by appending is most often a packet's rendering, a few
+    // hundred characters: room for one from the start saves growing it step
+    // by step.
+    constexpr size_t kTypicalText = 512;
+    if (out.capacity() < kTypicalText)
+        out.reserve(kTypicalText);
     va_list args;
     va_start(args, format);
     AppendV(out, format, args);
@@ -313,7 +319,14 @@ void AppendHex(std::string& out, const uint8_t* bytes, size_t count)
     char* p = out.data() + old;
     // Each move writes one character past its triple: the next triple's
     // first, or the closing newline, which the last move writes.
-    for (size_t i = 0; i < count; ++i, p += 3)
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4, p += 12) {
+        std::memcpy(p, kHexTriples.text[bytes[i]], 4);
+        std::memcpy(p + 3, kHexTriples.text[bytes[i + 1]], 4);
+        std::memcpy(p + 6, kHexTriples.text[bytes[i + 2]], 4);
+        std::memcpy(p + 9, kHexTriples.text[bytes[i + 3]], 4);
+    }
+    for (; i < count; ++i, p += 3)
         std::memcpy(p, kHexTriples.text[bytes[i]], 4);
     if (count == 0)
         *p = '\n';

@@ -26,6 +26,25 @@ struct CharClasses {
 };
 constexpr CharClasses kClasses;
 
+// The byte every pair of hex digits stands for, indexed by the first
+// character times 256 plus the second; kNotPair for any other two characters.
+constexpr uint16_t kNotPair = 0x100;
+struct PairValues {
+    uint16_t value[256 * 256];
+    constexpr PairValues() : value()
+    {
+        for (uint16_t& v : value)
+            v = kNotPair;
+        const CharClasses classes;
+        for (int hi = 0; hi < 256; ++hi)
+            for (int lo = 0; lo < 256; ++lo)
+                if (classes.value[hi] >= 0 && classes.value[hi] < 16 && classes.value[lo] >= 0 &&
+                    classes.value[lo] < 16)
+                    value[hi * 256 + lo] = static_cast<uint16_t>(classes.value[hi] * 16 + classes.value[lo]);
+    }
+};
+constexpr PairValues kPairs;
+
 int Class(char c) { return kClasses.value[static_cast<unsigned char>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsSeparator(char c) { return Class(c) == kSeparator; }
@@ -52,14 +71,13 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     // to what was read.
     bytes.resize((end - i) / 2 + 1);
     uint8_t* out = bytes.data();
-    // The usual form first: "05 01 07 ..." as the dumps write it. A class
-    // read as unsigned is above 15 for anything but a hex digit.
+    // The usual form first: "05 01 07 ..." as the dumps write it.
     while (i + 2 < end) {
-        unsigned hi = static_cast<unsigned char>(Class(line[i]));
-        unsigned lo = static_cast<unsigned char>(Class(line[i + 1]));
-        if ((hi | lo) > 15 || line[i + 2] != ' ')
+        unsigned pair = static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
+        uint16_t value = kPairs.value[pair];
+        if (value == kNotPair || line[i + 2] != ' ')
             break;
-        *out++ = static_cast<uint8_t>(hi << 4 | lo);
+        *out++ = static_cast<uint8_t>(value);
         i += 3;
     }
     while (i < end) {

@@ -114,6 +114,54 @@ void AppendNumber(Sink& out, unsigned long long value, bool negative, bool upper
     out.Put(p, static_cast<size_t>(end - p));
 }
 
+// printf's "%.<digits>f" of v written at p, for the values the packets show:
+// at most 9 digits and |v| * 10^digits below 4e15. The end of the text, or
+// nullptr for any other value (and for NaN and infinities).
+//
+// The exact product |v| * 10^digits is prod + err (fma recovers the rounding
+// error of the product), so the integer nearest to prod is the one printf
+// rounds to unless the exact product lies within a hair of a half-way point;
+// those few are left to the caller, which knows how to break the tie.
+char* AppendFixedFast(char* p, double v, int digits)
+{
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr uint64_t kDivisor[] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+    if (digits < 0 || digits > 9)
+        return nullptr;
+    const double magnitude = std::fabs(v);
+    const double scale = kScale[digits];
+    const double prod = magnitude * scale;
+    if (!(prod < 4e15))
+        return nullptr;
+    const double err = std::fma(magnitude, scale, -prod);
+    const double nearest = std::round(prod);
+    if (!(std::fabs((prod - nearest) + err) < 0.5 - 1e-6))
+        return nullptr;
+    const uint64_t n = static_cast<uint64_t>(nearest);
+    if (std::signbit(v))
+        *p++ = '-';
+    uint64_t whole = n / kDivisor[digits];
+    uint64_t fraction = n % kDivisor[digits];
+    char reversed[24];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    while (count > 0)
+        *p++ = reversed[--count];
+    if (digits > 0) {
+        *p++ = '.';
+        for (int i = digits - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        p += digits;
+    }
+    return p;
+}
+
 // False, with out as it was, at the first conversion it does not write.
 bool AppendFast(std::string& target, const char* f, va_list args)
 {
@@ -189,13 +237,17 @@ bool AppendFast(std::string& target, const char* f, va_list args)
             char* p = text;
             if (plus && !std::signbit(v))
                 *p++ = '+';
-            auto result = std::to_chars(p, text + sizeof text, v, std::chars_format::fixed,
-                                        precision < 0 ? 6 : precision);
-            if (result.ec != std::errc() || !std::isfinite(v)) {
-                out.Abandon(old);
-                return false;
+            const int digits = precision < 0 ? 6 : precision;
+            char* written = AppendFixedFast(p, v, digits);
+            if (!written) {
+                auto result = std::to_chars(p, text + sizeof text, v, std::chars_format::fixed, digits);
+                if (result.ec != std::errc() || !std::isfinite(v)) {
+                    out.Abandon(old);
+                    return false;
+                }
+                written = result.ptr;
             }
-            size_t size = static_cast<size_t>(result.ptr - text);
+            size_t size = static_cast<size_t>(written - text);
             if (size < static_cast<size_t>(width)) {
                 size_t pad = static_cast<size_t>(width) - size;
                 if (zeroPad) {

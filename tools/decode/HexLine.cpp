@@ -35,12 +35,12 @@ struct PairValues {
     {
         for (uint16_t& v : value)
             v = kNotPair;
-        const CharClasses classes;
-        for (int hi = 0; hi < 256; ++hi)
-            for (int lo = 0; lo < 256; ++lo)
-                if (classes.value[hi] >= 0 && classes.value[hi] < 16 && classes.value[lo] >= 0 &&
-                    classes.value[lo] < 16)
-                    value[hi * 256 + lo] = static_cast<uint16_t>(classes.value[hi] * 16 + classes.value[lo]);
+        const char digits[] = "0123456789abcdefABCDEF";
+        for (const char* hi = digits; *hi; ++hi)
+            for (const char* lo = digits; *lo; ++lo)
+                value[static_cast<unsigned char>(*hi) * 256 + static_cast<unsigned char>(*lo)] =
+                    static_cast<uint16_t>(kClasses.value[static_cast<unsigned char>(*hi)] * 16 +
+                                          kClasses.value[static_cast<unsigned char>(*lo)]);
     }
 };
 constexpr PairValues kPairs;

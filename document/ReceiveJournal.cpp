@@ -186,6 +186,8 @@ bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& paylo
 {
     if (m_broken)
         return false;
+    if (m_docPath.empty() && !m_untitledJournal)
+        return true;
     if (m_path.empty())
         m_path = PathFor(m_docPath);
     std::vector<uint8_t> bytes;

@@ -49,6 +49,9 @@ public:
     // From the next note on, the changes are those of the document saved at
     // docPath (empty: untitled). A journal still open is closed and kept.
     void SetDocument(const std::string& docPath);
+    // Off: an untitled document keeps no journal (a simulated run's, which
+    // is never kept); one saved under a name still does. On by default.
+    void SetUntitledJournal(bool on) { m_untitledJournal = on; }
     // Goes on writing the journal at path, whose first validLength bytes are
     // whole entries (anything after them is cut off). It is renamed to the
     // journal of the current document first when its name differs. False
@@ -84,5 +87,6 @@ private:
     std::string m_path;
     int m_fd = -1;
     bool m_broken = false;
+    bool m_untitledJournal = true;
     std::string m_failure;  // not yet handed out
 };

@@ -313,6 +313,8 @@ public:
     // untitled document left behind.
     void OfferUntitledRecovery();
     const CReceiveJournal& GetJournal() const { return m_journal; }
+    // A simulated run's untitled document keeps no journal.
+    void SetUntitledJournal(bool on) { m_journal.SetUntitledJournal(on); }
 
     // ---- Traffic log (DocLifecycle.cpp) -----------------------------------
     void OnOpenLogFile();

@@ -112,9 +112,12 @@ bool CVeltraxApp::OpenFirstDocument()
 {
     if (!m_options.documentPath.isEmpty())
         return m_frame->OpenDocumentFile(m_options.documentPath);
-    // A simulated run keeps away from the user's documents.
-    if (m_options.simulate)
+    // A simulated run keeps away from the user's documents, and its untitled
+    // document, never kept, leaves no journal to offer back.
+    if (m_options.simulate) {
+        m_doc->SetUntitledJournal(false);
         return true;
+    }
     // The most recent document, if it can still be read; a new one otherwise.
     const QString recent = m_frame->RecentFiles().First();
     if (!recent.isEmpty() && QFile(recent).open(QIODevice::ReadOnly) && m_frame->OpenDocumentFile(recent))

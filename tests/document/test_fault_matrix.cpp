@@ -74,8 +74,9 @@ void ExpectLinkInStep(FaultRig& r, const char* when)
         return;
     }
     EXPECT_TRUE(ui.IsTimerRunning(kPollTimer));
-    if (doc.m_link.IsTransmitting())
+    if (doc.m_link.IsTransmitting()) {
         EXPECT_TRUE(ui.IsTimerRunning(kRetryTimer)) << "a packet in flight with nothing to repeat it";
+    }
     EXPECT_EQ(ui.IsTimerRunning(kHoldTimer), !doc.m_holdList.empty());
     EXPECT_LE(doc.m_sendQueue.size() + doc.m_holdList.size(), 16u);
     EXPECT_LE(doc.m_lists[kIbQueue].size(), 255u);
@@ -341,8 +342,9 @@ TEST_P(FaultMatrix, NothingLostNothingTwiceNothingStuckAndTheUserTold)
     // The user told.
     for (const std::string& text : row.told) {
         EXPECT_GE(r.Told(text), 1) << "never told: " << text;
-        if (row.toldAtMost)
+        if (row.toldAtMost) {
             EXPECT_LE(r.Told(text), row.toldAtMost) << "told more than once: " << text;
+        }
     }
 }
 

@@ -331,6 +331,26 @@ struct StateFolder {
     std::optional<std::string> saved;
 };
 
+TEST(Journal, WithoutUntitledJournalsOnlyANamedDocumentKeepsOne)
+{
+    StateFolder state;
+    DeliveryRig r({}, kViewReceiveLog);
+    r.Doc().SetUntitledJournal(false);
+    ScObMessage m;
+    r.sc.DeliverMessage(m);
+    ASSERT_TRUE(r.Connect());
+    r.h.RunFor(30000);
+    ASSERT_EQ(r.Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(CountFiles(state.dir / "corvane"), 0);
+    EXPECT_TRUE(r.Ui().Messages().empty());
+    // Saved under a name, it is a document like any other.
+    ASSERT_TRUE(r.Doc().OnSaveDocument(state.dir / "kept.crv"));
+    r.sc.DeliverMessage(m);
+    r.h.RunFor(30000);
+    ASSERT_EQ(r.Doc().m_lists[kReceiveLog].size(), 2u);
+    EXPECT_EQ(::access((state.dir / "kept.crv.journal").c_str(), F_OK), 0);
+}
+
 TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
 {
     StateFolder state;

@@ -523,7 +523,14 @@ int RunMonitor(CCliSession& s)
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] != before[i] && !o.json)
             PrintLine(s, "wrote " + after[i].first + "=" + after[i].second);
+    // An answer adds the data items it names to those the cache holds: the
+    // conditions are read back from their Reset state, as at a connection.
     doc.m_scParams.m_monitorRead = false;
+    for (CApptTimeCond& t : doc.m_scParams.m_apptTimes)
+        t.Reset();
+    doc.m_scParams.m_interval.Reset();
+    for (CIoTriggerCond& t : doc.m_scParams.m_ioTriggers)
+        t.Reset();
     read.reset();
     dialogs.monitor = [&](CMonitorData& m) {
         read = m;

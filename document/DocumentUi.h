@@ -12,6 +12,7 @@
 // window's messages while they are open, so received data, acknowledgments
 // and timers are handled meanwhile and may re-enter the document.
 
+#include "serial/LinkTimers.h"
 #include "serial/PortSettings.h"
 
 #include <cstdint>
@@ -24,15 +25,6 @@ struct CMonitorData;
 struct ComposedMessage;
 struct ComposedReport;
 struct ComposedGlobalGram;
-
-// The link's three window timers.
-constexpr int kPollTimer = 1;   // 10000 ms status poll, repeating
-constexpr int kRetryTimer = 2;  // 5000 ms retransmission of the head packet
-constexpr int kHoldTimer = 3;   // 30000 ms release of the hold list
-
-constexpr unsigned kPollPeriodMs = 10000;
-constexpr unsigned kRetryPeriodMs = 5000;
-constexpr unsigned kHoldPeriodMs = 30000;
 
 // View modes of the main window; 0 .. 2 select the document's current list.
 constexpr int kViewReceiveLog = 0;
@@ -49,15 +41,9 @@ enum class MsgIcon { Exclamation, Information, None };
 enum class MsgButtons { Ok, OkCancel };
 enum class MsgAnswer { Ok, Cancel };
 
-class CDocumentUi {
+class CDocumentUi : public CLinkTimers {
 public:
-    virtual ~CDocumentUi() = default;
-
-    // Window timers of the main window by id. A timer repeats until it is
-    // stopped; starting a running timer restarts its period. StartTimer is
-    // false when the platform has no timer to give.
-    virtual bool StartTimer(int id, unsigned milliseconds) = 0;
-    virtual void StopTimer(int id) = 0;
+    // The window timers of the main window by id: CLinkTimers.
 
     // A modal message box; the answer is Ok for a box with only OK.
     virtual MsgAnswer ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons) = 0;

@@ -2,7 +2,16 @@
 
 #include "packets/Formatters.h"
 
-CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui) : m_progressDlg(ui), m_ui(ui) {}
+CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui)
+    : m_linkCore(m_port, ui, *this),
+      m_rxAssembler(m_linkCore.Assembler()),
+      m_link(m_linkCore.State()),
+      m_progressDlg(ui),
+      m_sendQueue(m_linkCore.SendQueue()),
+      m_holdList(m_linkCore.HoldList()),
+      m_ui(ui)
+{
+}
 
 CVeltraxDoc::~CVeltraxDoc()
 {
@@ -70,18 +79,12 @@ void CVeltraxDoc::ClearList(int index)
 
 void CVeltraxDoc::ClearSendQueue()
 {
-    while (!m_sendQueue.empty())
-        m_sendQueue.pop_front();
-    // Nothing is in flight any more: the next head goes out as a new
-    // transmission, not as a repetition of a packet that is gone.
-    m_link.EndTransmission();
-    m_ui.StopTimer(kRetryTimer);
+    m_linkCore.ClearSendQueue();
 }
 
 void CVeltraxDoc::ClearHoldList()
 {
-    while (!m_holdList.empty())
-        m_holdList.pop_front();
+    m_linkCore.ClearHoldList();
 }
 
 void CVeltraxDoc::ClearSendLogRecords()

@@ -25,13 +25,15 @@
 // timers, which re-enter the document; the operations are written for that.
 
 #include "document/DocumentUi.h"
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/ScStatus.h"
 #include "document/SendLog.h"
 #include "document/TrafficLog.h"
 #include "params/ScParamCache.h"
 #include "serial/FrameAssembler.h"
+#include "serial/Link.h"
+#include "serial/LinkClient.h"
 #include "serial/LinkState.h"
 #include "serial/PortSettings.h"
 #include "serial/SerialPort.h"
@@ -77,10 +79,10 @@ constexpr int kReceiveLog = 0;
 constexpr int kSendLog = 1;
 constexpr int kIbQueue = 2;
 
-class CVeltraxDoc {
+class CVeltraxDoc : private CLinkClient {
 public:
     explicit CVeltraxDoc(CDocumentUi& ui);
-    virtual ~CVeltraxDoc();
+    ~CVeltraxDoc() override;
 
     CVeltraxDoc(const CVeltraxDoc&) = delete;
     CVeltraxDoc& operator=(const CVeltraxDoc&) = delete;
@@ -281,8 +283,12 @@ public:
 
     // ---- Members, as the flows of the other subsystems use them ---------
     CTrafficLog m_logFile;
-    CFrameAssembler m_rxAssembler;
-    CLinkState m_link;
+    CSerialPort m_port;
+    // The link: the frame assembler, the link state, the send queue and the
+    // hold list are its own; the references below name them.
+    CLink m_linkCore;
+    CFrameAssembler& m_rxAssembler;
+    CLinkState& m_link;
     CScStatus m_scStatus;
     bool m_displayHex = false;
     bool m_displayAllContent = false;
@@ -291,16 +297,15 @@ public:
     CScParamCache m_scParams;
     CDocProgress m_progressDlg;
     // Packets waiting for the SC; the head is the packet in flight.
-    PacketList m_sendQueue;
+    PacketList& m_sendQueue;
     // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
-    PacketList m_holdList;
+    PacketList& m_holdList;
     // kReceiveLog, kSendLog, kIbQueue.
     PacketList m_lists[3];
     std::deque<CSendLog> m_sendLogRecords;
     std::deque<CRcvLog> m_rcvLogRecords;
     uint8_t m_mhaRefNum = 0;
     const CPkt* m_selection = nullptr;
-    CSerialPort m_port;
     uint8_t m_stopBits = 0;
     uint8_t m_parity = 0;
     uint8_t m_dataBits = 8;
@@ -308,23 +313,21 @@ public:
     uint8_t m_portNumber = 1;
 
 private:
-    // DocLink.cpp
-    // A Link Level Acknowledgment from the SC; true when the packet it
-    // retired awaits a reply, which holds back the next transmission.
-    bool OnLinkAck(const CPkt& ack);
-    // The frame just completed, and those found again inside it when it
-    // turns out damaged.
-    void OnFramesCompleted();
-    // The frames among the bytes the assembler feeds again.
-    void HandleFedAgain();
-    // A packet other than an acknowledgment that passed CheckReceived.
-    void OnPacketReceived(std::unique_ptr<CPkt> packet);
+    // DocLink.cpp: what the link hands up.
+    void OnChunkBegin() override;
+    void OnChunkEnd() override;
+    void OnLinkTraffic(const CPkt& packet, bool incoming) override;
+    void OnPacketAccepted(const CPkt& packet) override;
+    void OnPacketReceived(std::unique_ptr<CPkt> packet) override;
+    void OnSubmissionAccepted(uint64_t submissionId) override;
+    void OnSubmissionRefused(uint64_t submissionId) override;
+    void OnHeadAnswered(bool awaitsReply) override;
+    void TellUser(std::string_view text, LinkAlert alert) override;
+    void OnTerminalText(std::string_view text) override;
     void FilePacket(std::unique_ptr<CPkt> packet);
     // The progress step of a packet that awaited a reply, once the reply (or
     // the poll, giving up on it) has come.
     void StepProgressForReply();
-    void Transmit(CPkt& head);
-    void DropHeadAfterRetries();
     // mail/MailFlow.cpp
     // Reads S01 ... S08 unless this connection already has them; false when
     // the user cancelled the reading.
@@ -345,8 +348,6 @@ private:
     std::string m_pathName;
     bool m_modified = false;
     std::string m_lastAnnouncement;
-    // A transmission is waiting for the user to close "SC isn't active".
-    bool m_ctsWarningOpen = false;
     uint64_t m_connectionSerial = 0;
     // The last packet retired awaited a reply, and its progress step waits
     // for it.

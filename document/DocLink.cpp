@@ -52,6 +52,8 @@ void CVeltraxDoc::OnTimer(int id)
 {
     if (id == kPollTimer)
         OnPollTimer();
+    else if (id == kReconnectTimer)
+        OnReconnectTimer();
     else
         m_linkCore.OnTimer(id);
 }
@@ -104,6 +106,16 @@ void CVeltraxDoc::OnHeadAnswered(bool awaitsReply)
         m_stepOnReply = m_progressDlg.IsOpen();
     else if (m_progressDlg.IsOpen())
         m_progressDlg.StepProgress();
+}
+
+void CVeltraxDoc::OnHeadSent(const CPkt& /*head*/)
+{
+    m_progressDlg.SetDetail(DescribeAwaited());
+}
+
+void CVeltraxDoc::OnHeadGivenUp()
+{
+    m_scStatus.NoteNoAnswer();
 }
 
 void CVeltraxDoc::TellUser(std::string_view text, LinkAlert alert)

@@ -256,12 +256,14 @@ void CLink::Transmit(CPkt& head)
     m_port.Write(head.GetData(0), head.GetLength());
     m_client.OnLinkTraffic(head, false);
     m_timers.StartTimer(kRetryTimer, kRetryPeriodMs);
+    m_client.OnHeadSent(head);
 }
 
 void CLink::DropHeadAfterRetries()
 {
     m_state.EndTransmission();
     m_sendQueue.pop_front();
+    m_client.OnHeadGivenUp();
     m_timers.StopTimer(kPollTimer);
     m_timers.StopTimer(kHoldTimer);
     m_client.TellUser("Error!! Retry Failed", LinkAlert::Warning);

@@ -43,6 +43,11 @@ public:
     // awaitsReply when it waits for a reply of the SC (its Status, its
     // answer) before it counts as done.
     virtual void OnHeadAnswered(bool awaitsReply) = 0;
+    // The packet in flight was written, the first time or again.
+    virtual void OnHeadSent(const CPkt& head) = 0;
+    // The packet in flight went unanswered six times and left the send
+    // queue; the user is told next ("Error!! Retry Failed").
+    virtual void OnHeadGivenUp() = 0;
 
     // A modal message box. Acknowledgments, data and timers go on being
     // handled while it is open and may re-enter the link.

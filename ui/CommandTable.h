@@ -12,6 +12,7 @@
 namespace cmd {
 inline constexpr int kFileNew = 57600;
 inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;
 inline constexpr int kFileMru1 = 57616; // the recent files: 57616 .. 57619
 inline constexpr int kFileMruLast = 57619;
@@ -67,6 +68,8 @@ std::span<const int> ToolbarButtons();
 // What the enabling and check rules look at.
 struct UiState {
     bool portOpen = false;
+    // The port is closed and waits for its lost device (Port Close stops it).
+    bool waitingForDevice = false;
     int viewMode = 0; // 0 Receive Log, 1 Send Log, 2 IB Queue, 3 Terminal
     bool hasSelection = false;
     // The selected packet carries an mha reference number other than 255

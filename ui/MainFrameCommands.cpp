@@ -48,6 +48,7 @@ void CMainFrame::OnCommand(int id)
     switch (id) {
     case kFileNew: OnFileNew(); break;
     case kFileOpen: OnFileOpen(); break;
+    case kFileSave: m_doc->DoFileSave(); break;
     case kFileSaveAs: OnFileSaveAs(); break;
     case kAppExit: close(); break;
     case kAppAbout: CAboutDlg(this).exec(); break;
@@ -156,10 +157,13 @@ void CMainFrame::FollowDocumentPath()
     if (!m_doc)
         return;
     const QString path = QFile::decodeName(QByteArray::fromStdString(m_doc->GetPathName()));
+    // An asterisk after the name while there are unsaved changes.
+    const QString caption = MainWindowCaption(path) + (m_doc->IsModified() ? QStringLiteral("*") : QString());
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
     if (path == m_shownPath)
         return;
     m_shownPath = path;
-    setWindowTitle(MainWindowCaption(path));
     if (path.isEmpty())
         return;
     m_recent.Add(path);
@@ -188,6 +192,7 @@ void CMainFrame::RefreshCommands()
     state.statusBarVisible = !m_status->isHidden();
     if (m_doc) {
         state.portOpen = m_doc->GetPort().IsOpen();
+        state.waitingForDevice = m_doc->IsWaitingForDevice();
         state.hasSelection = m_doc->m_selection != nullptr;
         uint8_t ref = 0;
         state.selectionHasRefNum = m_doc->m_selection && m_doc->m_selection->GetMhaRefNum(ref) && ref != 255;

@@ -41,3 +41,8 @@ void CDocHarness::OnTimer(int id)
 {
     m_doc->OnTimer(id);
 }
+
+void CDocHarness::OnSerialLost()
+{
+    m_doc->OnSerialLost();
+}

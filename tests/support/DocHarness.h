@@ -3,7 +3,8 @@
 // clock (CVirtualLoop), with a scripted user and a far end.
 //
 // A chunk is delivered as WM_SERIAL_DATA (OnDataReceived, or OnTerminalData
-// in Terminal mode), and due timers are forwarded to OnTimer.
+// in Terminal mode), WM_SERIAL_LOST as OnSerialLost, and due timers are
+// forwarded to OnTimer.
 
 #include "document/VeltraxDoc.h"
 #include "support/VirtualLoop.h"
@@ -30,6 +31,7 @@ public:
 private:
     void OnSerialData(size_t count) override;
     void OnTimer(int id) override;
+    void OnSerialLost() override;
 
     std::unique_ptr<CSimFarEnd> m_sim;
     std::unique_ptr<CVeltraxDoc> m_doc;

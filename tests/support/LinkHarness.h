@@ -29,7 +29,7 @@ public:
 
     // What the link handed up, one line each, in order: "accepted <type>"
     // (before the acknowledgment), "received <type>", "taken <id>",
-    // "refused <id>", "answered" / "answered, awaits reply",
+    // "refused <id>", "answered" / "answered, awaits reply", "given up",
     // "wrote <type>" for every frame written.
     const std::vector<std::string>& Events() const { return m_events; }
     // The packets handed up after their acknowledgment.
@@ -47,6 +47,8 @@ private:
     void OnSubmissionAccepted(uint64_t submissionId) override;
     void OnSubmissionRefused(uint64_t submissionId) override;
     void OnHeadAnswered(bool awaitsReply) override;
+    void OnHeadSent(const CPkt& /*head*/) override {}
+    void OnHeadGivenUp() override { m_events.push_back("given up"); }
     void TellUser(std::string_view text, LinkAlert alert) override;
     void OnTerminalText(std::string_view text) override;
 

@@ -51,10 +51,19 @@ bool CVirtualLoop::Step()
             OnSerialData(m.count);
         else if (m.message == WM_SERIAL_LINE)
             ++m_lineNotifications;
+        else if (m.message == WM_SERIAL_LOST)
+            OnSerialLost();
         return true;
     }
-    if (m_port && m_port->IsOpen() && m_port->ServiceLine(m_port->WaitForLineEvent(0)) > 0)
-        return true;
+    if (m_port && m_port->IsOpen()) {
+        // As the receive thread does: what a lost device still held is
+        // handed over before the loss is told.
+        const unsigned events = m_port->WaitForLineEvent(0);
+        if (m_port->ServiceLine(events & ~kLineEventLost) > 0)
+            return true;
+        if (events & kLineEventLost)
+            m_port->ServiceLine(kLineEventLost);
+    }
     if (!m_posted.empty())
         return true; // a carrier-change notification
     if (const int id = m_ui.TakeDueTimer(m_now)) {

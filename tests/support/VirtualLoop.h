@@ -57,6 +57,8 @@ protected:
     // The port's WM_SERIAL_DATA (WM_SERIAL_LINE is counted by the loop).
     virtual void OnSerialData(size_t count) = 0;
     virtual void OnTimer(int id) = 0;
+    // WM_SERIAL_LOST: the device went away while open.
+    virtual void OnSerialLost() {}
     // The far end as it is now (the scripted one unless replaced).
     CFarEnd& FarEnd() { return *m_farEnd; }
 

@@ -1,5 +1,7 @@
+#include "ui/CaptionWidth.h"
 #include "ui/SendingDlg.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +17,9 @@ private slots:
     void stepsOutsideARunAreIgnored();
     void nothingToWaitForAnswersOkAtOnce();
     void aSecondRunWhileOpenIsRefused();
+    void theDialogIsWideEnoughForItsCaption();
     void runsAgainAfterARun();
+    void saysWhatItWaitsForDuringTheRun();
 };
 
 void SendingDlgTest::closesWithOkAtItsTotal()
@@ -37,6 +41,25 @@ void SendingDlgTest::closesWithOkAtItsTotal()
     QCOMPARE(dlg.GetProgressBar()->value(), 30);
     QCOMPARE(dlg.GetStepsTaken(), 3);
     QVERIFY(!dlg.IsRunning());
+}
+
+void SendingDlgTest::saysWhatItWaitsForDuringTheRun()
+{
+    CSendingDlg dlg;
+    dlg.SetDetail("Waiting for the SC to acknowledge the status request, transmission 1 of 6");
+    QString shown;
+    bool visible = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.SetDetail("Waiting for the SC to acknowledge the status request, transmission 2 of 6");
+        shown = dlg.GetDetail();
+        visible = dlg.findChild<QLabel*>()->isVisible();
+        dlg.StepProgress();
+    });
+    QVERIFY(dlg.RunProgress("Reading SC Status", 1));
+    QCOMPARE(shown, QString("Waiting for the SC to acknowledge the status request, transmission 2 of 6"));
+    QVERIFY(visible);
+    // The run is over: the next one starts without it.
+    QCOMPARE(dlg.GetDetail(), QString());
 }
 
 void SendingDlgTest::cancelEndsTheRun()
@@ -92,6 +115,17 @@ void SendingDlgTest::runsAgainAfterARun()
         QVERIFY(dlg.RunProgress("Reading Parameter", total));
         QCOMPARE(dlg.GetProgressBar()->value(), 10 * total);
     }
+}
+
+void SendingDlgTest::theDialogIsWideEnoughForItsCaption()
+{
+    CSendingDlg dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+        QVERIFY(dlg.width() >= CaptionWidth(QStringLiteral("Reading Monitor Parmeter")));
+        QVERIFY(dlg.width() >= dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()) + 100);
+        dlg.reject();
+    });
+    QVERIFY(!dlg.RunProgress(QStringLiteral("Reading Monitor Parmeter"), 2));
 }
 
 QTEST_MAIN(SendingDlgTest)

@@ -143,15 +143,13 @@ void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)
 {
     const uint8_t type = p->GetType();
     if (IsIbQueueRefType(type)) {
-        PacketList& ibQueue = m_lists[kIbQueue];
-        ibQueue.push_back(std::move(p));
-        if (ibQueue.size() == m_scStatus.GetQueuedIb())
+        m_logs.AppendIbRef(std::move(p));
+        if (m_logs.Count(kIbQueue) == m_scStatus.GetQueuedIb())
             RefreshViewsIf(kViewIbQueue, kHintListContents);
         return;
     }
     if (IsObTrafficType(type)) {
-        m_lists[kReceiveLog].push_back(std::move(p));
-        m_rcvLogRecords.emplace_back();
+        m_logs.AppendReceived(std::move(p));
         SetModifiedFlag();
         RefreshViewsIf(kViewReceiveLog, kHintListContents);
         return;

@@ -40,16 +40,10 @@ bool CVeltraxDoc::SetMhaRefNum(uint8_t value)
     return true;
 }
 
-PacketList* CVeltraxDoc::GetCurrentList()
-{
-    const int mode = m_ui.GetViewMode();
-    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_lists[mode] : nullptr;
-}
-
 const PacketList* CVeltraxDoc::GetCurrentList() const
 {
     const int mode = m_ui.GetViewMode();
-    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_lists[mode] : nullptr;
+    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_logs.List(mode) : nullptr;
 }
 
 void CVeltraxDoc::DropSelectionIn(const PacketList& list)
@@ -71,12 +65,10 @@ void CVeltraxDoc::RefreshViewsIf(int viewMode, int hint)
 
 void CVeltraxDoc::ClearList(int index)
 {
-    if (index < 0 || index > 2)
+    if (index < 0 || index >= kLogCount)
         return;
-    PacketList& list = m_lists[index];
-    DropSelectionIn(list);
-    while (!list.empty())
-        list.pop_front();
+    DropSelectionIn(m_logs.List(index));
+    m_logs.Clear(index);
 }
 
 void CVeltraxDoc::ClearSendQueue()
@@ -87,18 +79,6 @@ void CVeltraxDoc::ClearSendQueue()
 void CVeltraxDoc::ClearHoldList()
 {
     m_linkCore.ClearHoldList();
-}
-
-void CVeltraxDoc::ClearSendLogRecords()
-{
-    while (!m_sendLogRecords.empty())
-        m_sendLogRecords.pop_front();
-}
-
-void CVeltraxDoc::ClearRcvLogRecords()
-{
-    while (!m_rcvLogRecords.empty())
-        m_rcvLogRecords.pop_front();
 }
 
 std::string CVeltraxDoc::GetStatusPaneText() const

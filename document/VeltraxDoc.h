@@ -24,6 +24,7 @@
 // (message boxes, the progress dialog) keep dispatching received data and
 // timers, which re-enter the document; the operations are written for that.
 
+#include "document/DocLogs.h"
 #include "document/DocumentUi.h"
 #include "packets/PacketList.h"
 #include "document/RcvLog.h"
@@ -93,10 +94,6 @@ inline constexpr uint8_t kNoMhaRefNum = 255;
 inline constexpr char kConnectionEndedText[] =
     "Nothing was sent: the connection to the SC ended while the dialog was open.";
 
-// Indices of m_lists.
-constexpr int kReceiveLog = 0;
-constexpr int kSendLog = 1;
-constexpr int kIbQueue = 2;
 
 class CVeltraxDoc : private CLinkClient {
 public:
@@ -266,7 +263,6 @@ public:
     // 255 is never given out: refused (false, nothing changed).
     bool SetMhaRefNum(uint8_t value);
     // The list the view mode shows; nullptr in Terminal mode.
-    PacketList* GetCurrentList();
     const PacketList* GetCurrentList() const;
     // Where the list view records the selected packet (nullptr: none).
     const CPkt** GetSelectionSlot() { return &m_selection; }
@@ -275,8 +271,6 @@ public:
     void ClearList(int index);
     void ClearSendQueue();
     void ClearHoldList();
-    void ClearSendLogRecords();
-    void ClearRcvLogRecords();
 
     // ---- Document (DocLifecycle.cpp) --------------------------------------
     // File > New. False when the user declined to disconnect.
@@ -334,10 +328,8 @@ public:
     PacketList& m_sendQueue;
     // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
     PacketList& m_holdList;
-    // kReceiveLog, kSendLog, kIbQueue.
-    PacketList m_lists[3];
-    std::deque<CSendLog> m_sendLogRecords;
-    std::deque<CRcvLog> m_rcvLogRecords;
+    // The Receive Log, the Send Log and the IB Queue with their records.
+    CDocLogs m_logs;
     uint8_t m_mhaRefNum = 0;
     const CPkt* m_selection = nullptr;
     uint8_t m_stopBits = 0;

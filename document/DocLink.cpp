@@ -8,6 +8,23 @@
 #include "packets/PacketTypeTable.h"
 #include "packets/ParamPackets.h"
 
+void CVeltraxDoc::OnSerialNotification(uint32_t message, size_t count)
+{
+    switch (message) {
+    case WM_SERIAL_DATA:
+        if (m_ui.GetViewMode() == kViewTerminal)
+            OnTerminalData(count);
+        else
+            OnDataReceived(count);
+        break;
+    case WM_SERIAL_LOST:
+        OnSerialLost();
+        break;
+    default:
+        break;
+    }
+}
+
 void CVeltraxDoc::OnDataReceived(size_t count)
 {
     m_linkCore.OnDataReceived(count);

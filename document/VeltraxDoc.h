@@ -106,6 +106,11 @@ public:
     CDocumentUi& GetUi() const { return m_ui; }
 
     // ---- Receiving and sending (DocLink.cpp) ----------------------------
+    // The one entry point for the port's notifications (SerialNotify):
+    // WM_SERIAL_DATA goes to OnDataReceived, or to OnTerminalData in Terminal
+    // mode; WM_SERIAL_LOST to OnSerialLost; WM_SERIAL_LINE needs nothing
+    // more than the status bar's next look at the carrier.
+    void OnSerialNotification(uint32_t message, size_t count);
     // WM_SERIAL_DATA outside Terminal mode: consumes count bytes of the
     // port's receive buffer, then frees the buffer for the next chunk.
     void OnDataReceived(size_t count);

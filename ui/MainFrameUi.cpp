@@ -371,21 +371,7 @@ void CMainFrame::OnSerialMessage(uint32_t message, size_t count)
 {
     if (!m_doc)
         return;
-    switch (message) {
-    case WM_SERIAL_DATA:
-        if (m_viewMode == kViewTerminal)
-            m_doc->OnTerminalData(count);
-        else
-            m_doc->OnDataReceived(count);
-        break;
-    case WM_SERIAL_LINE:
-        // The lamp follows the carrier at once.
-        break;
-    case WM_SERIAL_LOST:
-        m_doc->OnSerialLost();
-        break;
-    default:
-        break;
-    }
+    m_doc->OnSerialNotification(message, count);
+    // The lamp follows the carrier at once.
     RefreshUi();
 }

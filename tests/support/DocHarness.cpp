@@ -29,20 +29,12 @@ bool CDocHarness::OpenPortOnly()
     return d.GetPort().Open(d.m_portNumber, d.m_baudRate, d.m_dataBits, d.m_parity, d.m_stopBits, 0);
 }
 
-void CDocHarness::OnSerialData(size_t count)
+void CDocHarness::OnSerialNotification(uint32_t message, size_t count)
 {
-    if (Ui().GetViewMode() == kViewTerminal)
-        m_doc->OnTerminalData(count);
-    else
-        m_doc->OnDataReceived(count);
+    m_doc->OnSerialNotification(message, count);
 }
 
 void CDocHarness::OnTimer(int id)
 {
     m_doc->OnTimer(id);
-}
-
-void CDocHarness::OnSerialLost()
-{
-    m_doc->OnSerialLost();
 }

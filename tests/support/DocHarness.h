@@ -2,9 +2,8 @@
 // CDocHarness: a connection document on an in-memory line, run on a virtual
 // clock (CVirtualLoop), with a scripted user and a far end.
 //
-// A chunk is delivered as WM_SERIAL_DATA (OnDataReceived, or OnTerminalData
-// in Terminal mode), WM_SERIAL_LOST as OnSerialLost, and due timers are
-// forwarded to OnTimer.
+// The port's notifications go to the document's OnSerialNotification, as the
+// main window sends them, and due timers to OnTimer.
 
 #include "document/VeltraxDoc.h"
 #include "support/VirtualLoop.h"
@@ -29,9 +28,8 @@ public:
     bool OpenPortOnly();
 
 private:
-    void OnSerialData(size_t count) override;
+    void OnSerialNotification(uint32_t message, size_t count) override;
     void OnTimer(int id) override;
-    void OnSerialLost() override;
 
     std::unique_ptr<CSimFarEnd> m_sim;
     std::unique_ptr<CVeltraxDoc> m_doc;

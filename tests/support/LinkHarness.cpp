@@ -17,9 +17,10 @@ bool CLinkHarness::OpenPort()
     return m_port.Open(1, 4800, 8, 0, 0, 0);
 }
 
-void CLinkHarness::OnSerialData(size_t count)
+void CLinkHarness::OnSerialNotification(uint32_t message, size_t count)
 {
-    m_link.OnDataReceived(count);
+    if (message == WM_SERIAL_DATA)
+        m_link.OnDataReceived(count);
 }
 
 void CLinkHarness::OnTimer(int id)

@@ -36,7 +36,7 @@ public:
     const std::vector<std::unique_ptr<CPkt>>& Received() const { return m_received; }
 
 private:
-    void OnSerialData(size_t count) override;
+    void OnSerialNotification(uint32_t message, size_t count) override;
     void OnTimer(int id) override;
 
     void OnChunkBegin() override {}

@@ -47,12 +47,8 @@ bool CVirtualLoop::Step()
     if (!m_posted.empty()) {
         const Posted m = m_posted.front();
         m_posted.pop_front();
-        if (m.message == WM_SERIAL_DATA)
-            OnSerialData(m.count);
-        else if (m.message == WM_SERIAL_LINE)
-            ++m_lineNotifications;
-        else if (m.message == WM_SERIAL_LOST)
-            OnSerialLost();
+        m_lineNotifications += m.message == WM_SERIAL_LINE;
+        OnSerialNotification(m.message, m.count);
         return true;
     }
     if (m_port && m_port->IsOpen()) {

@@ -54,11 +54,9 @@ protected:
     // Puts the port on the line and the virtual clock, its notifications
     // into the loop's queue.
     void Attach(CSerialPort& port);
-    // The port's WM_SERIAL_DATA (WM_SERIAL_LINE is counted by the loop).
-    virtual void OnSerialData(size_t count) = 0;
+    // A notification of the port (WM_SERIAL_LINE is also counted here).
+    virtual void OnSerialNotification(uint32_t message, size_t count) = 0;
     virtual void OnTimer(int id) = 0;
-    // WM_SERIAL_LOST: the device went away while open.
-    virtual void OnSerialLost() {}
     // The far end as it is now (the scripted one unless replaced).
     CFarEnd& FarEnd() { return *m_farEnd; }
 

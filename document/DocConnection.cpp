@@ -8,12 +8,6 @@
 #include "packets/PacketTypeTable.h"
 #include "packets/ParamPackets.h"
 
-namespace {
-
-constexpr uint8_t kDteStart = 0x85;
-
-} // namespace
-
 bool CVeltraxDoc::StartConnection()
 {
     // Nothing of the previous connection's SC is known any more, and nothing

@@ -19,7 +19,6 @@ const char kUnsupportedServTypeText[] =
 
 namespace {
 
-constexpr uint8_t kDteStart = 0x85;
 constexpr uint8_t kTypeIbReport = 0x08;
 constexpr uint8_t kTypeIbDefaultReport = 0x09;
 constexpr uint8_t kTypeIbGGram = 0x0A;

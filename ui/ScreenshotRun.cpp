@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint8_t kDteStart = 0x85;
 constexpr int kPollMs = 50;
 // Time for the window to show the mode it was switched to.
 constexpr int kSettleMs = 400;

@@ -59,7 +59,7 @@ class CSysResponsePkt;
 // once per acknowledgment that retires, holds or discards the head packet.
 class CDocProgress {
 public:
-    explicit CDocProgress(CDocumentUi& ui) : m_ui(ui) {}
+    explicit CDocProgress(CDocPrompts& ui) : m_ui(ui) {}
     // True when it closed with OK at its total, false when cancelled.
     bool RunProgress(std::string_view title, int total)
     {
@@ -84,7 +84,7 @@ public:
     }
 
 private:
-    CDocumentUi& m_ui;
+    CDocPrompts& m_ui;
     int m_running = 0;
 };
 

@@ -110,7 +110,7 @@ void CVeltraxDoc::TearDownLink()
     m_ui.StopTimer(kRetryTimer);
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
-    if (!m_lists[kIbQueue].empty())
+    if (m_logs.Count(kIbQueue) != 0)
         m_journal.NoteIbQueueCleared();
     ClearList(kIbQueue);
     RefreshViewsIf(kViewIbQueue, kHintListContents);
@@ -189,19 +189,12 @@ void CVeltraxDoc::OnDelete()
         return;
     }
 
-    PacketList& list = m_lists[mode];
+    const PacketList& list = m_logs.List(mode);
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() != m_selection)
             continue;
-        // The record list runs parallel to the packet list.
-        if (mode == kViewReceiveLog) {
-            if (i < m_rcvLogRecords.size())
-                m_rcvLogRecords.erase(m_rcvLogRecords.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (i < m_sendLogRecords.size()) {
-            m_sendLogRecords.erase(m_sendLogRecords.begin() + static_cast<std::ptrdiff_t>(i));
-        }
         m_selection = nullptr;
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        m_logs.Erase(mode, i);
         m_journal.NoteErased(mode, i);
         ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
@@ -227,7 +220,6 @@ void CVeltraxDoc::OnDeleteAll()
     switch (mode) {
     case kViewReceiveLog:
         ClearList(kReceiveLog);
-        ClearRcvLogRecords();
         m_journal.NoteCleared(kReceiveLog);
         ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
@@ -235,7 +227,6 @@ void CVeltraxDoc::OnDeleteAll()
         break;
     case kViewSendLog:
         ClearList(kSendLog);
-        ClearSendLogRecords();
         m_journal.NoteCleared(kSendLog);
         ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);

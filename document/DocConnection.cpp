@@ -8,12 +8,6 @@
 #include "packets/PacketTypeTable.h"
 #include "packets/ParamPackets.h"
 
-namespace {
-
-constexpr uint8_t kDteStart = 0x85;
-
-} // namespace
-
 bool CVeltraxDoc::StartConnection()
 {
     // Nothing of the previous connection's SC is known any more, and nothing
@@ -102,7 +96,7 @@ void CVeltraxDoc::QueueCommCommand(uint8_t typeCode, const uint8_t* value4)
 
 void CVeltraxDoc::RefreshIbQueue()
 {
-    if (!m_lists[kIbQueue].empty())
+    if (m_logs.Count(kIbQueue) != 0)
         m_journal.NoteIbQueueCleared();
     ClearList(kIbQueue);
     RefreshViewsIf(kViewIbQueue, kHintListContents);
@@ -121,18 +115,18 @@ void CVeltraxDoc::OnStatus(const CStatusPkt& status)
 
 void CVeltraxDoc::RequeueUnaccepted()
 {
-    const PacketList& sendLog = m_lists[kSendLog];
-    const size_t n = std::min(sendLog.size(), m_sendLogRecords.size());
+    const std::deque<CSendLog>& records = m_logs.SendRecords();
+    const size_t n = std::min(m_logs.Count(kSendLog), records.size());
     for (size_t i = 0; i < n; ++i) {
         // Taken or refused by the SC: never sent again.
-        if (!m_sendLogRecords[i].AwaitsAcceptance())
+        if (!records[i].AwaitsAcceptance())
             continue;
-        const CPkt& p = *sendLog[i];
+        const CPkt& p = m_logs.At(kSendLog, i);
         // A record too short for the envelope cannot be transmitted.
         if (p.GetLength() < 7)
             continue;
         m_sendQueue.push_back(CreatePacket(p.GetLength(), p.GetData(0), p.GetType()));
-        m_sendQueue.back()->SetSubmissionId(m_sendLogRecords[i].m_id);
+        m_sendQueue.back()->SetSubmissionId(records[i].m_id);
     }
 }
 
@@ -180,11 +174,11 @@ void CVeltraxDoc::OnSysAnnouncement(const CSysAnnouncePkt& announcement)
 
 void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
 {
-    const int i = FindSendLogRecord(m_sendLogRecords, submissionId);
-    if (i < 0 || m_sendLogRecords[i].m_accepted)
+    CSendLog* record = m_logs.FindSendRecord(submissionId);
+    if (!record || record->m_accepted)
         return;
-    m_sendLogRecords[i].m_accepted = true;
-    m_journal.NoteSendRecord(static_cast<size_t>(i), m_sendLogRecords[i]);
+    record->m_accepted = true;
+    m_journal.NoteSendRecord(static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId)), *record);
     ReportJournalTrouble();
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
@@ -192,11 +186,11 @@ void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
 
 void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
 {
-    const int i = FindSendLogRecord(m_sendLogRecords, submissionId);
-    if (i < 0 || !m_sendLogRecords[i].AwaitsAcceptance())
+    CSendLog* record = m_logs.FindSendRecord(submissionId);
+    if (!record || !record->AwaitsAcceptance())
         return;
-    m_sendLogRecords[i].MarkRefused();
-    m_journal.NoteSendRecord(static_cast<size_t>(i), m_sendLogRecords[i]);
+    record->MarkRefused();
+    m_journal.NoteSendRecord(static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId)), *record);
     ReportJournalTrouble();
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
@@ -205,7 +199,7 @@ void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
 void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
 {
     bool changed = false;
-    if (ApplySysResponse(m_sendLogRecords, response, changed) < 0)
+    if (m_logs.ApplySysResponse(response, changed) < 0)
         return;
     m_ui.UpdateAllViews(kHintListContents);
     if (changed)

@@ -160,13 +160,21 @@ void CVeltraxDoc::AcceptSubmission(uint8_t mhaRef)
     // accepted is the oldest one with the number that is still waiting.
     if (::AcceptSubmission(m_sendLogRecords, mhaRef) >= 0)
         SetModifiedFlag();
+    m_linkStats.OnAccepted(mhaRef);
 }
 
 void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
 {
     bool changed = false;
-    if (ApplySysResponse(m_sendLogRecords, response, changed) < 0)
+    const int matched = ApplySysResponse(m_sendLogRecords, response, changed);
+    if (matched < 0)
         return;
+    // Counted when the record took the notification.
+    const CSendLog& record = m_sendLogRecords[static_cast<size_t>(matched)];
+    const CSysResponseFields fields = CSysResponseFields::From(response);
+    if (record.m_notified && record.m_origin == fields.origin && record.m_status == fields.status &&
+        record.m_ackMask == fields.ackMask)
+        m_linkStats.OnNotification(record.m_mhaRef, fields.origin, fields.status);
     m_ui.UpdateAllViews(kHintListContents);
     if (changed)
         SetModifiedFlag();

@@ -60,6 +60,7 @@ void CVeltraxDoc::OnFrameReceived()
     const auto length = static_cast<uint32_t>(m_rxAssembler.GetFrameLength());
     std::unique_ptr<CPkt> p = CreatePacket(length, frame, frame[1]);
     LogPacket(*p, true);
+    m_linkStats.OnPacketReceived(p->GetType());
 
     bool holdForReply = false;
     bool needAck = false;
@@ -86,6 +87,7 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
     const bool inFlight = m_link.IsTransmitting();
     m_link.NoteRxStartByte(ack.GetStartByte());
     const uint8_t c = ack.GetSeqByte();
+    m_linkStats.OnAckReceived(c, inFlight);
 
     if (c == CLinkAckPkt::kInvalidChecksum) {
         // Sent again at once as a new transmission, with a fresh allowance.
@@ -134,6 +136,7 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
             return false;
         }
         m_link.EndTransmission();
+        m_linkStats.OnHeld();
         m_holdList.push_back(std::move(m_sendQueue.front()));
         m_sendQueue.pop_front();
     } else {
@@ -221,6 +224,7 @@ void CVeltraxDoc::SendLinkAck(uint8_t code)
     CLinkAckPkt ack(m_link.GetTxStartByte(), code);
     m_port.Write(ack.GetData(0), ack.GetLength());
     LogPacket(ack, false);
+    m_linkStats.OnAckSent(code);
 }
 
 void CVeltraxDoc::SendNextPacket(bool retransmit)
@@ -265,6 +269,7 @@ void CVeltraxDoc::Transmit(CPkt& head)
     // A failed write is repeated by timer 2 like any lost packet.
     m_port.Write(head.GetData(0), head.GetLength());
     LogPacket(head, false);
+    m_linkStats.OnPacketTransmitted(head.GetType(), m_link.GetTxCount());
     m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
 }
 
@@ -272,6 +277,7 @@ void CVeltraxDoc::DropHeadAfterRetries()
 {
     m_link.EndTransmission();
     m_sendQueue.pop_front();
+    m_linkStats.OnDroppedAfterRetries();
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
     m_logFile.Flush();

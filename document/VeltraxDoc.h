@@ -25,6 +25,7 @@
 // timers, which re-enter the document; the operations are written for that.
 
 #include "document/DocumentUi.h"
+#include "document/LinkStatistics.h"
 #include "document/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/ScStatus.h"
@@ -266,6 +267,8 @@ public:
     // The SC's parameters as it last answered them (reset at every
     // connection; filled only by the SC's answers).
     CScParamCache m_scParams;
+    // This session's link statistics (View > Link Statistics).
+    CLinkStatistics m_linkStats;
     CDocProgress m_progressDlg;
     // Packets waiting for the SC; the head is the packet in flight.
     PacketList m_sendQueue;

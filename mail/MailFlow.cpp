@@ -145,6 +145,7 @@ void CVeltraxDoc::QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, u
     // The Send Log keeps its own copy, made as a received packet would be.
     m_lists[kSendLog].push_back(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()));
     m_sendLogRecords.emplace_back(mhaRef, requestedLevel);
+    m_linkStats.OnSubmitted(mhaRef);
     m_sendQueue.push_back(std::move(packet));
     QueueStatusRequest();
     SendNextPacket(false);

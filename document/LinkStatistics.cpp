@@ -1,0 +1,229 @@
+#include "document/LinkStatistics.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr uint8_t kLinkAckType = 0x01;
+constexpr uint8_t kInvalidChecksum = 2;
+constexpr uint8_t kAckStatus = 15;
+
+bool IsRefusalStatus(uint8_t status)
+{
+    return status == 0 || status == 1 || status == 10;
+}
+
+uint64_t SteadyMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+size_t CodeIndex(uint8_t code)
+{
+    return code < CLinkStatistics::kOtherCode ? code : CLinkStatistics::kOtherCode;
+}
+
+} // namespace
+
+CLinkStatistics::CLinkStatistics()
+    : m_clock(SteadyMs)
+{
+    Reset();
+}
+
+void CLinkStatistics::SetClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(SteadyMs);
+    Reset();
+}
+
+void CLinkStatistics::Reset()
+{
+    m_byType = {};
+    m_acksReceived = {};
+    m_acksSent = {};
+    m_holds = 0;
+    m_drops = 0;
+    m_submissions = 0;
+    m_notifyAcks = {};
+    m_notifyNacks = {};
+    m_repeatNext = false;
+    for (std::deque<Pending>& pending : m_pending)
+        pending.clear();
+    m_acceptance.clear();
+    m_gatewayAck.clear();
+    m_delivery.clear();
+    ++m_generation;
+    m_start = Now();
+}
+
+uint64_t CLinkStatistics::Now() const
+{
+    return m_clock ? m_clock() : 0;
+}
+
+uint64_t CLinkStatistics::SessionMs() const
+{
+    const uint64_t now = Now();
+    return now > m_start ? now - m_start : 0;
+}
+
+void CLinkStatistics::OnPacketReceived(uint8_t type)
+{
+    ++m_byType[type].in;
+    ++m_generation;
+}
+
+void CLinkStatistics::OnPacketTransmitted(uint8_t type, unsigned attempt)
+{
+    if (attempt > 1 || m_repeatNext)
+        ++m_byType[type].retransmitted;
+    else
+        ++m_byType[type].out;
+    m_repeatNext = false;
+    ++m_generation;
+}
+
+void CLinkStatistics::OnAckSent(uint8_t code)
+{
+    ++m_acksSent[CodeIndex(code)];
+    ++m_byType[kLinkAckType].out;
+    ++m_generation;
+}
+
+void CLinkStatistics::OnAckReceived(uint8_t code, bool inFlight)
+{
+    ++m_acksReceived[CodeIndex(code)];
+    // The link sends the packet again at once, counting it as new.
+    if (code == kInvalidChecksum && inFlight)
+        m_repeatNext = true;
+    ++m_generation;
+}
+
+void CLinkStatistics::OnHeld()
+{
+    ++m_holds;
+    ++m_generation;
+}
+
+void CLinkStatistics::OnDroppedAfterRetries()
+{
+    ++m_drops;
+    m_repeatNext = false;
+    ++m_generation;
+}
+
+void CLinkStatistics::OnSubmitted(uint8_t mhaRef)
+{
+    std::deque<Pending>& pending = m_pending[mhaRef];
+    if (pending.size() >= kPendingPerRef)
+        pending.pop_front();
+    Pending p;
+    p.submittedAt = Now();
+    pending.push_back(p);
+    ++m_submissions;
+    ++m_generation;
+}
+
+CLinkStatistics::Pending* CLinkStatistics::FindPending(uint8_t mhaRef, bool Pending::*done, bool newest)
+{
+    std::deque<Pending>& pending = m_pending[mhaRef];
+    if (newest) {
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+            if (!((*it).*done))
+                return &*it;
+        }
+        return nullptr;
+    }
+    for (Pending& p : pending) {
+        if (!(p.*done))
+            return &p;
+    }
+    return nullptr;
+}
+
+void CLinkStatistics::Record(std::vector<Sample>& samples, Pending& pending)
+{
+    const uint64_t now = Now();
+    Sample s;
+    s.submittedMs = pending.submittedAt > m_start ? pending.submittedAt - m_start : 0;
+    s.durationMs = now > pending.submittedAt ? now - pending.submittedAt : 0;
+    samples.push_back(s);
+}
+
+void CLinkStatistics::OnAccepted(uint8_t mhaRef)
+{
+    if (Pending* p = FindPending(mhaRef, &Pending::accepted, false)) {
+        p->accepted = true;
+        Record(m_acceptance, *p);
+    }
+    ++m_generation;
+}
+
+void CLinkStatistics::OnNotification(uint8_t mhaRef, uint8_t origin, uint8_t status)
+{
+    if (origin > 3)
+        return;
+    const bool ack = status == kAckStatus;
+    if (ack)
+        ++m_notifyAcks[origin];
+    else if (IsRefusalStatus(status))
+        ++m_notifyNacks[origin];
+    else
+        return;
+    ++m_generation;
+    if (!ack || (origin != 1 && origin != 2))
+        return;
+    bool Pending::*done = origin == 1 ? &Pending::gatewayAcked : &Pending::delivered;
+    if (Pending* p = FindPending(mhaRef, done, true)) {
+        p->*done = true;
+        Record(origin == 1 ? m_gatewayAck : m_delivery, *p);
+    }
+    // Submissions that were delivered wait for nothing more.
+    std::deque<Pending>& list = m_pending[mhaRef];
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Pending& p) { return p.delivered; }),
+               list.end());
+}
+
+uint64_t CLinkStatistics::PacketsIn() const
+{
+    uint64_t n = 0;
+    for (const TypeCounts& c : m_byType)
+        n += c.in;
+    return n;
+}
+
+uint64_t CLinkStatistics::PacketsOut() const
+{
+    uint64_t n = 0;
+    for (const TypeCounts& c : m_byType)
+        n += c.out;
+    return n;
+}
+
+uint64_t CLinkStatistics::Retransmissions() const
+{
+    uint64_t n = 0;
+    for (const TypeCounts& c : m_byType)
+        n += c.retransmitted;
+    return n;
+}
+
+CLinkStatistics::Timing CLinkStatistics::Summarize(const std::vector<Sample>& samples)
+{
+    Timing t;
+    t.count = samples.size();
+    if (samples.empty())
+        return t;
+    std::vector<uint64_t> durations;
+    durations.reserve(samples.size());
+    for (const Sample& s : samples)
+        durations.push_back(s.durationMs);
+    const size_t middle = (durations.size() - 1) / 2;
+    std::nth_element(durations.begin(), durations.begin() + static_cast<std::ptrdiff_t>(middle), durations.end());
+    t.medianMs = durations[middle];
+    t.worstMs = *std::max_element(durations.begin(), durations.end());
+    return t;
+}

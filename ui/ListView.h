@@ -5,8 +5,14 @@
 // A rebuild (ShowList) clears the selection; packets appended to the shown
 // list are added as rows by SyncList without a rebuild. Column widths the
 // user drags are kept in the shared CColumnWidths, each mode its own.
+//
+// The view shows the list through a filter (CListFilterModel): the rows it
+// shows are the filter's, and a row is mapped back to the list's before the
+// document hears of it. Filtering keeps the selected packet selected while
+// its row is shown, and clears the selection when its row is hidden.
 
 #include "ui/ListColumns.h"
+#include "ui/ListFilterModel.h"
 #include "ui/PacketListModel.h"
 
 #include <QTreeView>
@@ -32,7 +38,19 @@ public:
     void SyncList();
 
     int GetViewMode() const { return m_mode; }
+    // The list's model; the view's own model() is the filter over it.
     CPacketListModel* Model() const { return m_model; }
+    CListFilterModel* FilterModel() const { return m_filter; }
+
+    // The list position of a row the view shows; -1 when it stands for none.
+    long long PositionOfIndex(const QModelIndex& shown) const;
+    // The rows the view shows that are selected, in the list's order.
+    QModelIndexList SelectedShownRows() const;
+    // Filters the rows by the words of text (empty: all rows).
+    void SetFilterText(const QString& text);
+    // Selects the next (direction 1) or previous (-1) row shown after the
+    // selected one, round from the end to the start; false without rows.
+    bool SelectNextShown(int direction);
 
 protected:
     // Texts changed in many rows at once (every row is repainted after an
@@ -48,6 +66,7 @@ private:
 
     CColumnWidths& m_widths;
     CPacketListModel* m_model = nullptr;
+    CListFilterModel* m_filter = nullptr;
     SelectionSink m_onSelect;
     int m_mode = -1;
     bool m_applyingWidths = false;

@@ -8,6 +8,7 @@
 #include "ui/CommandActions.h"
 #include "ui/DocTemplate.h"
 #include "ui/LinePoller.h"
+#include "ui/ListPane.h"
 #include "ui/ListView.h"
 #include "ui/MainStatusBar.h"
 #include "ui/MsgView.h"
@@ -141,9 +142,10 @@ void CMainFrame::BuildSplitLayout()
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setChildrenCollapsible(false);
-    m_list = new CVeltraxView(m_widths, m_splitter);
+    m_listPane = new CListPane(m_widths, m_splitter);
+    m_list = m_listPane->List();
     m_detail = new CVeltraxMsgView(m_splitter);
-    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_listPane);
     m_splitter->addWidget(m_detail);
     // The list keeps its height when the window is resized; the detail pane
     // takes the rest.
@@ -183,6 +185,7 @@ void CMainFrame::DestroyViewArea()
     SaveListPaneSettings();
     QWidget* old = takeCentralWidget();
     m_splitter = nullptr;
+    m_listPane = nullptr;
     m_list = nullptr;
     m_detail = nullptr;
     m_terminal = nullptr;

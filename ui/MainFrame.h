@@ -38,6 +38,7 @@
 #include <memory>
 
 class CCommandActions;
+class CListPane;
 class CLinePoller;
 class CMainStatusBar;
 class CSendingDlg;
@@ -125,6 +126,8 @@ public:
     // The list and detail panes exist in the list modes, the terminal view in
     // Terminal mode; the others are nullptr.
     CVeltraxView* ListView() const { return m_list; }
+    // The filter field over the list (list modes only).
+    CListPane* ListPane() const { return m_listPane; }
     CVeltraxMsgView* DetailView() const { return m_detail; }
     CVeltraxTerminalView* TerminalView() const { return m_terminal; }
     QSplitter* Splitter() const { return m_splitter; }
@@ -173,6 +176,7 @@ private:
     CMainStatusBar* m_status = nullptr;
     CSendingDlg* m_progress = nullptr;
     QSplitter* m_splitter = nullptr;
+    CListPane* m_listPane = nullptr;
     CVeltraxView* m_list = nullptr;
     CVeltraxMsgView* m_detail = nullptr;
     CVeltraxTerminalView* m_terminal = nullptr;

@@ -50,8 +50,7 @@ void CLinkStatistics::Reset()
     m_notifyAcks = {};
     m_notifyNacks = {};
     m_repeatNext = false;
-    for (std::deque<Pending>& pending : m_pending)
-        pending.clear();
+    m_pending.clear();
     m_acceptance.clear();
     m_gatewayAck.clear();
     m_delivery.clear();
@@ -115,36 +114,18 @@ void CLinkStatistics::OnDroppedAfterRetries()
     ++m_generation;
 }
 
-void CLinkStatistics::OnSubmitted(uint8_t mhaRef)
+void CLinkStatistics::OnSubmitted(uint64_t submission)
 {
-    std::deque<Pending>& pending = m_pending[mhaRef];
-    if (pending.size() >= kPendingPerRef)
-        pending.pop_front();
     Pending p;
     p.submittedAt = Now();
-    pending.push_back(p);
+    m_pending[submission] = p;
+    if (m_pending.size() > kMaxPending)
+        m_pending.erase(m_pending.begin());
     ++m_submissions;
     ++m_generation;
 }
 
-CLinkStatistics::Pending* CLinkStatistics::FindPending(uint8_t mhaRef, bool Pending::*done, bool newest)
-{
-    std::deque<Pending>& pending = m_pending[mhaRef];
-    if (newest) {
-        for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-            if (!((*it).*done))
-                return &*it;
-        }
-        return nullptr;
-    }
-    for (Pending& p : pending) {
-        if (!(p.*done))
-            return &p;
-    }
-    return nullptr;
-}
-
-void CLinkStatistics::Record(std::vector<Sample>& samples, Pending& pending)
+void CLinkStatistics::Record(std::vector<Sample>& samples, const Pending& pending)
 {
     const uint64_t now = Now();
     Sample s;
@@ -153,16 +134,17 @@ void CLinkStatistics::Record(std::vector<Sample>& samples, Pending& pending)
     samples.push_back(s);
 }
 
-void CLinkStatistics::OnAccepted(uint8_t mhaRef)
+void CLinkStatistics::OnAccepted(uint64_t submission)
 {
-    if (Pending* p = FindPending(mhaRef, &Pending::accepted, false)) {
-        p->accepted = true;
-        Record(m_acceptance, *p);
+    const auto it = m_pending.find(submission);
+    if (it != m_pending.end() && !it->second.accepted) {
+        it->second.accepted = true;
+        Record(m_acceptance, it->second);
     }
     ++m_generation;
 }
 
-void CLinkStatistics::OnNotification(uint8_t mhaRef, uint8_t origin, uint8_t status)
+void CLinkStatistics::OnNotification(uint64_t submission, uint8_t origin, uint8_t status)
 {
     if (origin > 3)
         return;
@@ -174,17 +156,18 @@ void CLinkStatistics::OnNotification(uint8_t mhaRef, uint8_t origin, uint8_t sta
     else
         return;
     ++m_generation;
-    if (!ack || (origin != 1 && origin != 2))
+    const auto it = m_pending.find(submission);
+    if (!ack || (origin != 1 && origin != 2) || it == m_pending.end())
         return;
-    bool Pending::*done = origin == 1 ? &Pending::gatewayAcked : &Pending::delivered;
-    if (Pending* p = FindPending(mhaRef, done, true)) {
-        p->*done = true;
-        Record(origin == 1 ? m_gatewayAck : m_delivery, *p);
+    Pending& p = it->second;
+    bool& done = origin == 1 ? p.gatewayAcked : p.delivered;
+    if (!done) {
+        done = true;
+        Record(origin == 1 ? m_gatewayAck : m_delivery, p);
     }
-    // Submissions that were delivered wait for nothing more.
-    std::deque<Pending>& list = m_pending[mhaRef];
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Pending& p) { return p.delivered; }),
-               list.end());
+    // Delivered, it waits for nothing more.
+    if (p.delivered)
+        m_pending.erase(it);
 }
 
 uint64_t CLinkStatistics::PacketsIn() const

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <map>
 #include <functional>
 #include <vector>
 
@@ -49,10 +49,9 @@ public:
     // Acknowledgment codes 0 .. 7 by code; index kOtherCode counts any other.
     static constexpr size_t kOtherCode = 8;
     using CodeCounts = std::array<uint64_t, kOtherCode + 1>;
-    // A submission still waiting for its events is forgotten after this many
-    // newer submissions with the same reference number (the numbers come
-    // round after 255 submissions).
-    static constexpr size_t kPendingPerRef = 8;
+    // Submissions still waiting for their events are kept up to this many;
+    // beyond it the oldest is forgotten.
+    static constexpr size_t kMaxPending = 4096;
 
     CLinkStatistics();
 
@@ -77,14 +76,15 @@ public:
     void OnHeld();
     // A packet dropped after its last allowed transmission.
     void OnDroppedAfterRetries();
-    // A message, report or GlobalGram the user submitted.
-    void OnSubmitted(uint8_t mhaRef);
-    // The SC accepted the submission with this reference number.
-    void OnAccepted(uint8_t mhaRef);
-    // A delivery notification recorded for the submission with this
-    // reference number: origin 0 .. 3, status as the System Response says
-    // (15 an acknowledgment, 0, 1 and 10 a refusal).
-    void OnNotification(uint8_t mhaRef, uint8_t origin, uint8_t status);
+    // A message, report or GlobalGram the user submitted, by its Send Log
+    // record's id (ids grow with every record made).
+    void OnSubmitted(uint64_t submission);
+    // The SC accepted the submission.
+    void OnAccepted(uint64_t submission);
+    // A delivery notification recorded for the submission: origin 0 .. 3,
+    // status as the System Response says (15 an acknowledgment, 0, 1 and 10
+    // a refusal).
+    void OnNotification(uint64_t submission, uint8_t origin, uint8_t status);
 
     // ---- Reading ---------------------------------------------------------
     const std::array<TypeCounts, 256>& ByType() const { return m_byType; }
@@ -127,11 +127,7 @@ private:
         bool delivered = false;
     };
     uint64_t Now() const;
-    // The oldest (or newest) submission with this number still waiting for
-    // the event. The SC accepts submissions in order; a notification names
-    // the latest submission with its number, as the Send Log matches it.
-    Pending* FindPending(uint8_t mhaRef, bool Pending::*done, bool newest);
-    void Record(std::vector<Sample>& samples, Pending& pending);
+    void Record(std::vector<Sample>& samples, const Pending& pending);
 
     Clock m_clock;
     uint64_t m_start = 0;
@@ -145,7 +141,7 @@ private:
     std::array<uint64_t, 4> m_notifyAcks{};
     std::array<uint64_t, 4> m_notifyNacks{};
     bool m_repeatNext = false;
-    std::array<std::deque<Pending>, 256> m_pending;
+    std::map<uint64_t, Pending> m_pending;
     std::vector<Sample> m_acceptance;
     std::vector<Sample> m_gatewayAck;
     std::vector<Sample> m_delivery;

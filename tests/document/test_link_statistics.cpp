@@ -56,6 +56,7 @@ TEST_F(OwnClock, SubmissionTimesFollowTheirOwnSubmission)
     now += 100;
     stats.OnAccepted(7);  // 500 after its submission
     stats.OnAccepted(8);  // 100
+    stats.OnAccepted(8);  // again: nothing more
     stats.OnAccepted(9);  // never submitted in this session: no time
     now += 2000;
     stats.OnNotification(8, 1, 15);  // Gwy Ack: 2100
@@ -83,29 +84,16 @@ TEST_F(OwnClock, SubmissionTimesFollowTheirOwnSubmission)
     EXPECT_EQ(stats.Delivery().count, 1u);
 }
 
-TEST_F(OwnClock, AReferenceNumberUsedAgainTimesEachSubmission)
+TEST_F(OwnClock, WaitingSubmissionsAreBounded)
 {
-    // The SC accepts in order, so the oldest waiting submission is accepted;
-    // a notification names the latest one with the number.
-    stats.OnSubmitted(3);
-    now += 1000;
-    stats.OnSubmitted(3);
-    now += 1000;
-    stats.OnAccepted(3);
-    stats.OnAccepted(3);
-    stats.OnNotification(3, 1, 15);
-    ASSERT_EQ(stats.AcceptanceSamples().size(), 2u);
-    EXPECT_EQ(stats.AcceptanceSamples()[0].durationMs, 2000u);
-    EXPECT_EQ(stats.AcceptanceSamples()[1].durationMs, 1000u);
-    ASSERT_EQ(stats.GatewayAckSamples().size(), 1u);
-    EXPECT_EQ(stats.GatewayAckSamples()[0].durationMs, 1000u);
-
-    // Waiting submissions of one number are bounded: the oldest go.
-    for (size_t i = 0; i < CLinkStatistics::kPendingPerRef + 5; ++i)
-        stats.OnSubmitted(4);
-    for (size_t i = 0; i < CLinkStatistics::kPendingPerRef + 5; ++i)
-        stats.OnAccepted(4);
-    EXPECT_EQ(stats.AcceptanceSamples().size(), 2 + CLinkStatistics::kPendingPerRef);
+    for (uint64_t id = 1; id <= CLinkStatistics::kMaxPending + 5; ++id)
+        stats.OnSubmitted(id);
+    now += 10;
+    for (uint64_t id = 1; id <= CLinkStatistics::kMaxPending + 5; ++id)
+        stats.OnAccepted(id);
+    // The five oldest were forgotten; the rest are timed.
+    EXPECT_EQ(stats.Acceptance().count, CLinkStatistics::kMaxPending);
+    EXPECT_EQ(stats.Acceptance().worstMs, 10u);
 }
 
 TEST_F(OwnClock, ResetStartsANewSession)

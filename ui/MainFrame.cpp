@@ -8,6 +8,7 @@
 #include "ui/CommandActions.h"
 #include "ui/DocTemplate.h"
 #include "ui/LinePoller.h"
+#include "ui/LinkStatisticsView.h"
 #include "ui/ListPane.h"
 #include "ui/ListView.h"
 #include "ui/MainStatusBar.h"
@@ -101,6 +102,8 @@ void CMainFrame::AttachDocument(CVeltraxDoc& doc)
             this, [this, message, count] { OnSerialMessage(message, count); }, Qt::QueuedConnection);
     });
     m_poller = std::make_unique<CLinePoller>(port);
+    if (m_statistics)
+        m_statistics->SetStatistics(&doc.m_linkStats);
     UpdateAllViews(kHintListContents);
 }
 
@@ -113,6 +116,8 @@ void CMainFrame::DetachDocument()
     m_poller.reset();
     m_doc->GetPort().SetNotify(nullptr);
     m_doc = nullptr;
+    if (m_statistics)
+        m_statistics->SetStatistics(nullptr);
     // The views must not keep pointers into the document's lists.
     if (m_list)
         m_list->ShowList(m_viewMode, nullptr, {});

@@ -19,6 +19,7 @@
 //   MainFrame.cpp          construction, layout, view modes, closing
 //   MainFrameUi.cpp        the document's side (CDocumentUi), serial events
 //   MainFrameCommands.cpp  the commands, their enabling, the status bar
+//   MainFrameExport.cpp    File > Export, View > Link Statistics
 
 #include "document/DocumentUi.h"
 #include "document/PacketList.h"
@@ -38,6 +39,7 @@
 #include <memory>
 
 class CCommandActions;
+class CLinkStatisticsView;
 class CListPane;
 class CLinePoller;
 class CMainStatusBar;
@@ -133,6 +135,8 @@ public:
     CCommandActions* Actions() const { return m_actions; }
     QToolBar* ToolBar() const { return m_toolbar; }
     CSendingDlg* ProgressDialog() const { return m_progress; }
+    // The Link Statistics window once it has been opened, else nullptr.
+    CLinkStatisticsView* StatisticsView() const { return m_statistics; }
     bool IsTimerRunning(int id) const;
     // The timer's period while it runs, else 0.
     int TimerPeriod(int id) const;
@@ -166,6 +170,15 @@ private:
     void FollowDocumentPath();
     void RefreshStatusBar();
     void RefreshCommands();
+    // MainFrameExport.cpp
+    void OnExportList();
+    void OnExportCapture();
+    void OnLinkStatistics();
+    // A save dialog as Save As shows it, proposing stem.suffix in the
+    // document's folder; the path chosen in the file system's encoding.
+    std::optional<std::string> AskExportPath(const QString& title, const QString& stem, const QString& filter,
+                                             const QString& suffix);
+    void ReportExportError(const std::string& error);
 
     CVeltraxDoc* m_doc = nullptr;
     int m_viewMode = kViewReceiveLog;
@@ -173,6 +186,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     CMainStatusBar* m_status = nullptr;
     CSendingDlg* m_progress = nullptr;
+    CLinkStatisticsView* m_statistics = nullptr;
     QSplitter* m_splitter = nullptr;
     CListPane* m_listPane = nullptr;
     CVeltraxView* m_list = nullptr;

@@ -329,6 +329,7 @@ void CVeltraxDoc::Transmit(CPkt& head)
     LogPacket(head, false);
     m_linkStats.OnPacketTransmitted(head.GetType(), m_link.GetTxCount());
     m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+    m_progressDlg.SetDetail(DescribeAwaited());
 }
 
 void CVeltraxDoc::DropHeadAfterRetries()
@@ -336,6 +337,7 @@ void CVeltraxDoc::DropHeadAfterRetries()
     m_link.EndTransmission();
     m_sendQueue.pop_front();
     m_linkStats.OnDroppedAfterRetries();
+    m_scStatus.NoteNoAnswer();
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
     m_logFile.Flush();
@@ -371,6 +373,9 @@ void CVeltraxDoc::OnTimer(int id)
     case kHoldTimer:
         m_ui.StopTimer(kHoldTimer);
         ReleaseHeldPackets();
+        break;
+    case kReconnectTimer:
+        OnReconnectTimer();
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 CListFilterModel::CListFilterModel(QObject* parent)
     : QSortFilterProxyModel(parent)
 {
+    setDynamicSortFilter(false);
 }
 
 void CListFilterModel::setSourceModel(QAbstractItemModel* source)
@@ -36,6 +37,9 @@ void CListFilterModel::SetFilterText(const QString& text)
     m_filter.SetText(words);
     if (m_filter.IsEmpty())
         DropDecoded();
+    // Without words every row is shown whatever its texts: changed rows need
+    // no second look (every append repaints all rows of the list).
+    setDynamicSortFilter(!m_filter.IsEmpty());
     invalidateFilter();
 }
 

@@ -2,6 +2,7 @@
 // the real main window on the real document with messages the simulated SC
 // delivered.
 
+#include "packets/PacketTypeTable.h"
 #include "ui/CommandTable.h"
 #include "ui/ListPane.h"
 #include "ui/ListView.h"
@@ -61,6 +62,7 @@ private slots:
     void wordsMatchIgnoringCase();
     void filterShowsMatchingRowsAndLeavesTheDocumentAlone();
     void selectionStaysThePacketTheUserSelected();
+    void rowsComeIntoTheFilterWhenTheirTextsChange();
     void keysFindClearAndStepThroughTheMatches();
     void copyRowsAsTextAndAsHex();
     void detailCopiesItsSelectionOrAllOfIt();
@@ -169,6 +171,31 @@ void ListFilterTest::selectionStaysThePacketTheUserSelected()
     rig.frame->OnCommand(cmd::kEditDelete);
     QCOMPARE(rig.doc->m_lists[kReceiveLog].size(), size_t(2));
     QCOMPARE(rig.Logged(1), third);
+}
+
+void ListFilterTest::rowsComeIntoTheFilterWhenTheirTextsChange()
+{
+    FilterRig rig;
+    QVERIFY(rig.Fill());
+    // A submission in the Send Log, as the mail command files it.
+    const uint8_t bytes[] = {0x85, 0x03, 0x0D, 0x00, 0x00, 0x12, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    rig.doc->m_lists[kSendLog].push_back(CreatePacket(sizeof bytes, bytes, bytes[1]));
+    rig.doc->m_sendLogRecords.emplace_back(5, 4);  // asks for the recipient's Ack
+    rig.frame->OnCommand(cmd::kViewSendLog);
+    rig.Type("nack");
+    QCOMPARE(rig.List().model()->rowCount(), 0);
+
+    // The gateway's refusal arrives: the Receive Ack Level column now holds
+    // the word.
+    CSendLog& record = rig.doc->m_sendLogRecords[0];
+    record.m_notified = true;
+    record.m_origin = 1;
+    record.m_status = 1;
+    rig.frame->UpdateAllViews(kHintListContents);
+    QCOMPARE(rig.List().model()->rowCount(), 1);
+    QCOMPARE(rig.List().model()->index(0, 6).data().toString(), QString("Gwy Nack"));
+    // The next window starts in the mode this one ends in.
+    rig.frame->OnCommand(cmd::kViewReceiveLog);
 }
 
 void ListFilterTest::keysFindClearAndStepThroughTheMatches()

@@ -3,6 +3,8 @@
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# WERROR=ON makes every compiler warning an error (as CI should build).
+WERROR ?= OFF
 
 .PHONY: all deps build build-asan build-tsan build-fuzz fuzz run test test-fast bench screenshots clean
 
@@ -12,12 +14,12 @@ deps:
 	@./tools/install-deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build build -j$(JOBS)
 
 # The same sources built with AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build build-asan -j$(JOBS)
 
 # ThreadSanitizer: the core and the serial tests, whose pseudo-terminal tests

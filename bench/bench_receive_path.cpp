@@ -87,7 +87,6 @@ void ReceivePath(benchmark::State& state, const char* logPath)
             doc->OnDataReceived(n);
         // The logs would grow without end; the user empties them now and then.
         doc->ClearList(kReceiveLog);
-        doc->ClearRcvLogRecords();
         doc->ClearList(kIbQueue);
         // A file log is started afresh so that the disk does not fill up;
         // closing puts the file on the disk, which is not the receive path.

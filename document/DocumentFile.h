@@ -13,7 +13,7 @@
 // A new document with the default settings and no traffic is the 17 bytes
 // 01 C0 12 00 00 00 00 08 00 00 00 00 00 00 00 00 00.
 
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
 

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint8_t kLinkAckType = 0x01;
-constexpr uint8_t kInvalidChecksum = 2;
 constexpr uint8_t kAckStatus = 15;
 
 bool IsRefusalStatus(uint8_t status)
@@ -49,7 +48,6 @@ void CLinkStatistics::Reset()
     m_submissions = 0;
     m_notifyAcks = {};
     m_notifyNacks = {};
-    m_repeatNext = false;
     m_pending.clear();
     m_acceptance.clear();
     m_gatewayAck.clear();
@@ -77,11 +75,10 @@ void CLinkStatistics::OnPacketReceived(uint8_t type)
 
 void CLinkStatistics::OnPacketTransmitted(uint8_t type, unsigned attempt)
 {
-    if (attempt > 1 || m_repeatNext)
+    if (attempt > 1)
         ++m_byType[type].retransmitted;
     else
         ++m_byType[type].out;
-    m_repeatNext = false;
     ++m_generation;
 }
 
@@ -92,12 +89,9 @@ void CLinkStatistics::OnAckSent(uint8_t code)
     ++m_generation;
 }
 
-void CLinkStatistics::OnAckReceived(uint8_t code, bool inFlight)
+void CLinkStatistics::OnAckReceived(uint8_t code)
 {
     ++m_acksReceived[CodeIndex(code)];
-    // The link sends the packet again at once, counting it as new.
-    if (code == kInvalidChecksum && inFlight)
-        m_repeatNext = true;
     ++m_generation;
 }
 
@@ -110,7 +104,6 @@ void CLinkStatistics::OnHeld()
 void CLinkStatistics::OnDroppedAfterRetries()
 {
     ++m_drops;
-    m_repeatNext = false;
     ++m_generation;
 }
 

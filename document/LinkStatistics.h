@@ -29,8 +29,8 @@ public:
         // line anew (its first transmission, and again when it comes back
         // from the hold list).
         uint64_t out = 0;
-        // Its repetitions: no answer within the retransmission period, or
-        // "Invalid checksum" from the SC.
+        // Its repetitions within its allowance of transmissions: no answer
+        // within the retransmission period, or "Invalid checksum".
         uint64_t retransmitted = 0;
     };
     // One submission's time from the user's OK to an event, with when (since
@@ -68,10 +68,8 @@ public:
     void OnPacketTransmitted(uint8_t type, unsigned attempt);
     // A Link Level Acknowledgment the DTE wrote.
     void OnAckSent(uint8_t code);
-    // A Link Level Acknowledgment from the SC; inFlight when a packet of ours
-    // was waiting for it. "Invalid checksum" for a packet in flight makes its
-    // next transmission a repetition.
-    void OnAckReceived(uint8_t code, bool inFlight);
+    // An intact Link Level Acknowledgment from the SC.
+    void OnAckReceived(uint8_t code);
     // The SC answered "Buffer unavailable": the packet waits in the hold list.
     void OnHeld();
     // A packet dropped after its last allowed transmission.
@@ -140,7 +138,6 @@ private:
     uint64_t m_submissions = 0;
     std::array<uint64_t, 4> m_notifyAcks{};
     std::array<uint64_t, 4> m_notifyNacks{};
-    bool m_repeatNext = false;
     std::map<uint64_t, Pending> m_pending;
     std::vector<Sample> m_acceptance;
     std::vector<Sample> m_gatewayAck;

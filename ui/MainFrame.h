@@ -22,7 +22,7 @@
 //   MainFrameExport.cpp    File > Export, View > Link Statistics
 
 #include "document/DocumentUi.h"
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "ui/ListColumns.h"
 #include "ui/PortRouting.h"
 #include "ui/RecentFileList.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The lists of the document: each owns its packets.
+// A list of packets that owns them: the document's lists, the send queue
+// and the hold list.
 
 #include "packets/Pkt.h"
 

@@ -147,6 +147,7 @@ void CVeltraxDoc::QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, u
     m_journal.NoteSubmitted(m_logs.At(kSendLog, m_logs.Count(kSendLog) - 1), m_logs.SendRecords().back(),
                             m_mhaRefNum);
     packet->SetSubmissionId(id);
+    m_linkStats.OnSubmitted(id);
     m_sendQueue.push_back(std::move(packet));
     QueueStatusRequest();
     SendNextPacket(false);

@@ -1,7 +1,6 @@
 #include "serial/PortDeviceMap.h"
 
-#include "packets/Formatters.h"
-#include "serial/PosixSerialDevice.h"
+#include "serial/PlatformSerialDevice.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ CPortDeviceMap::CPortDeviceMap()
 
 std::string CPortDeviceMap::GetDefaultPath(uint8_t portNumber)
 {
-    return IsMapped(portNumber) ? StrPrintf("/dev/ttyS%d", portNumber - kFirstPort) : std::string();
+    return IsMapped(portNumber) ? GetPlatformDefaultDevice(portNumber) : std::string();
 }
 
 std::string CPortDeviceMap::GetDevicePath(uint8_t portNumber) const
@@ -46,8 +45,6 @@ SerialDeviceFactory CPortDeviceMap::MakeFactory() const
     return [paths = m_paths, trace = m_traceWrites](uint8_t portNumber) -> std::unique_ptr<CSerialDevice> {
         if (!IsMapped(portNumber))
             return nullptr;
-        CPosixSerialDevice::Options options;
-        options.traceWrites = trace;
-        return std::make_unique<CPosixSerialDevice>(paths[portNumber - kFirstPort], options);
+        return MakePlatformSerialDevice(paths[portNumber - kFirstPort], trace);
     };
 }

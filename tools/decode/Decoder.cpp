@@ -2,6 +2,7 @@
 
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "platform/ReadLine.h"
 #include "serial/FrameAssembler.h"
 #include "tools/decode/DocumentPrinter.h"
 #include "tools/decode/FieldEscape.h"
@@ -75,9 +76,9 @@ public:
         char* line = nullptr;
         size_t capacity = 0;
         long number = 0;
-        ssize_t n;
+        long n;
         std::vector<uint8_t> bytes;
-        while ((n = getline(&line, &capacity, in)) >= 0) {
+        while ((n = ReadLine(&line, &capacity, in)) >= 0) {
             ++number;
             size_t length = static_cast<size_t>(n);
             if (length && line[length - 1] == '\n')

@@ -1,0 +1,16 @@
+#include "serial/PlatformSerialDevice.h"
+
+#include "packets/Formatters.h"
+#include "serial/PosixSerialDevice.h"
+
+std::string GetPlatformDefaultDevice(uint8_t portNumber)
+{
+    return StrPrintf("/dev/ttyS%d", portNumber - 1);
+}
+
+std::unique_ptr<CSerialDevice> MakePlatformSerialDevice(const std::string& name, bool traceWrites)
+{
+    CPosixSerialDevice::Options options;
+    options.traceWrites = traceWrites;
+    return std::make_unique<CPosixSerialDevice>(name, options);
+}

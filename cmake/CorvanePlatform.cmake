@@ -16,13 +16,14 @@ if(WIN32)
         # a POSIX shell, child processes, file permissions or setenv
         "/tools/scsim/PtyAdapter\\.cpp$"
         "/tests/serial/test_posix_[^/]*\\.cpp$"
-        "/tests/support/(RealTimeHarness|ScsimProcess|ShellCommand)\\.cpp$"
+        "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer)\\.cpp$"
         "/tests/document/test_(document_file|traffic_log|logs)\\.cpp$")
 else()
     set(CORVANE_OTHER_PLATFORM_SOURCES
         "/serial/Win32[^/]*\\.cpp$"
-        "/platform/win32/")
+        "/platform/win32/"
+        "/tests/serial/test_win32_[^/]*\\.cpp$")
 endif()
 
 # Drops the other platform's sources from the list named by var.

@@ -94,21 +94,6 @@ CPosixSerialDevice::~CPosixSerialDevice()
         ::close(m_wakeFd);
 }
 
-const char* CPosixSerialDevice::DescribeFailure(SerialOpenFailure failure)
-{
-    switch (failure) {
-    case SerialOpenFailure::None: return "";
-    case SerialOpenFailure::NotFound: return "device not found";
-    case SerialOpenFailure::PermissionDenied:
-        return "permission denied (the user is probably not in the dialout group)";
-    case SerialOpenFailure::Busy: return "busy, held by another program";
-    case SerialOpenFailure::NotSerial: return "not a serial device";
-    case SerialOpenFailure::Settings: return "line settings not accepted";
-    case SerialOpenFailure::Other: break;
-    }
-    return "cannot be opened";
-}
-
 bool CPosixSerialDevice::Fail(SerialOpenFailure failure, const std::string& detail)
 {
     CloseDescriptor();

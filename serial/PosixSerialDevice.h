@@ -37,6 +37,7 @@
 // Linux equivalent: the kernel's tty buffers are used as they are.
 
 #include "serial/SerialDevice.h"
+#include "serial/SerialOpenFailure.h"
 
 #include <atomic>
 #include <cstddef>
@@ -44,17 +45,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-// Why an Open failed.
-enum class SerialOpenFailure {
-    None,
-    NotFound,         // no such device (or it has gone)
-    PermissionDenied, // usually: the user is not in the dialout group
-    Busy,             // held by another program, or already open here
-    NotSerial,        // the path is not a serial device (a terminal)
-    Settings,         // the line settings have no equivalent or were refused
-    Other,
-};
 
 class CPosixSerialDevice final : public CSerialDevice {
 public:
@@ -97,7 +87,7 @@ public:
     bool IsLost() const { return m_lost.load(); }
 
     // The reason text for a failure ("busy, held by another program").
-    static const char* DescribeFailure(SerialOpenFailure failure);
+    static const char* DescribeFailure(SerialOpenFailure failure) { return DescribeSerialOpenFailure(failure); }
 
 private:
     bool Fail(SerialOpenFailure failure, const std::string& detail = std::string());

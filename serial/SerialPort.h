@@ -17,6 +17,7 @@
 // A device that asks for it (WantsReceiveThread, the platform's serial
 // devices) gets a CReceiveThread, started by Open and joined by Close.
 
+#include "platform/FlagWait.h"
 #include "serial/ReceiveThread.h"
 #include "serial/SerialDevice.h"
 
@@ -114,7 +115,7 @@ public:
     void ClearRxBusy()
     {
         m_rxBusy.store(false);
-        m_rxBusy.notify_all();
+        m_rxWait.Wake(m_rxBusy);
     }
 
     uint8_t GetPortNumber() const { return m_portNumber; }
@@ -138,6 +139,7 @@ private:
     uint8_t m_dataBits = 0;
     uint8_t m_portNumber = 0;
     std::atomic<bool> m_rxBusy{false};
+    CFlagWait m_rxWait; // the receive thread waits here while a chunk is in transit
     uint8_t m_rxBuffer[kRxBufferSize] = {};
     std::atomic<bool> m_open{false};
     std::unique_ptr<CSerialDevice> m_device;

@@ -3,7 +3,10 @@
 
 #include "serial/PosixSerialDevice.h"
 #include "serial/FrameAssembler.h"
+#include "support/FileContents.h"
 #include "support/ScsimProcess.h"
+#include "support/ShellCommand.h"
+#include "support/TempDir.h"
 #include "tools/scsim/ScLogText.h"
 #include "tools/scsim/ScsimCommands.h"
 #include "tools/scsim/ScsimOptions.h"
@@ -61,6 +64,8 @@ TEST(ScsimOptions, ValuesReachTheConfigurationAndEveryOptionIsInTheHelp)
         {{"--silent"}, [](const CScsimOptions& o) { return o.silent; }},
         {{"--quiet"}, [](const CScsimOptions& o) { return o.quiet; }},
         {{"--help"}, [](const CScsimOptions& o) { return o.help; }},
+        {{"-h"}, [](const CScsimOptions& o) { return o.help; }},
+        {{"--version"}, [](const CScsimOptions& o) { return o.version; }},
     };
     const std::string usage = ScsimUsage();
     for (const Case& c : cases) {
@@ -69,7 +74,8 @@ TEST(ScsimOptions, ValuesReachTheConfigurationAndEveryOptionIsInTheHelp)
         std::string error;
         ASSERT_TRUE(ParseScsimOptions(c.args, o, error)) << error;
         EXPECT_TRUE(c.holds(o));
-        EXPECT_NE(usage.find("  " + c.args[0] + " "), std::string::npos) << "not in --help";
+        EXPECT_NE(usage.find(" " + c.args[0] + (c.args[0] == "-h" ? ", " : " ")), std::string::npos)
+            << "not in --help";
     }
 }
 
@@ -251,7 +257,120 @@ TEST(ScsimProgram, ServesADteUntilInterruptedAndCleansUp)
     EXPECT_EQ(sim.Stop(SIGINT), 0);
     struct stat st {};
     EXPECT_NE(::lstat(link.c_str(), &st), 0) << "the link stayed";
-    ::rmdir(dir);
+    EXPECT_EQ(::rmdir(dir), 0) << "the lock file stayed";
+}
+
+std::string LinkTarget(const std::string& link)
+{
+    char target[PATH_MAX] = {};
+    return ::readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+}
+
+// The second simulator, run as a user does; it ends at once when refused
+// (and is stopped after five seconds when it is not).
+CommandResult RunSecondSimulator(const std::string& link, const TempDir& dir)
+{
+    return RunCommand("timeout 5 '" + kProgram + "' --link '" + link + "' </dev/null", dir);
+}
+
+TEST(ScsimProgram, ALinkHeldByARunningSimulatorIsRefusedAndNamesItsProcess)
+{
+    TempDir dir;
+    const std::string link = dir / "sc";
+    CScsimProcess first;
+    std::string error;
+    ASSERT_TRUE(first.Start(kProgram, {"--link", link}, error)) << error;
+    ASSERT_EQ(LinkTarget(link), first.GetDevicePath());
+
+    const CommandResult second = RunSecondSimulator(link, dir);
+    EXPECT_EQ(second.status, 1) << second.out << second.err;
+    EXPECT_EQ(second.out, "") << "a refused simulator printed a device";
+    EXPECT_NE(second.err.find(link + " is held by another running simulator, process " +
+                              std::to_string(first.GetPid()) + " (corvane-scsim)"),
+              std::string::npos)
+        << second.err;
+    // The first one keeps its link, and still removes it at its end.
+    EXPECT_EQ(LinkTarget(link), first.GetDevicePath());
+    EXPECT_EQ(first.Stop(SIGTERM), 0);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"stderr", "stdout"}));
+
+    // Free again: the next simulator takes the path.
+    CScsimProcess next;
+    ASSERT_TRUE(next.Start(kProgram, {"--link", link}, error)) << error;
+    EXPECT_EQ(LinkTarget(link), next.GetDevicePath());
+    EXPECT_EQ(ReadText(link + ".lock"), std::to_string(next.GetPid()) + "\n");
+    EXPECT_EQ(next.Stop(SIGINT), 0);
+}
+
+TEST(ScsimProgram, AnotherUsersLinkIsRefusedWhetherItsSimulatorRunsOrWasKilled)
+{
+    TempDir dir;
+    const std::string asNobody = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs the second simulator as the user nobody, which needs root";
+    if (RunCommand(asNobody + "'" + kProgram + "' --version", dir).status != 0)
+        GTEST_SKIP() << "the user nobody cannot run " << kProgram << " here";
+    // A shared folder, as /tmp is.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+    const std::string link = dir / "sc";
+    const auto secondAsNobody = [&] {
+        return RunCommand("timeout 5 " + asNobody + "'" + kProgram + "' --link '" + link + "' </dev/null", dir);
+    };
+
+    CScsimProcess first;
+    std::string error;
+    ASSERT_TRUE(first.Start(kProgram, {"--link", link}, error)) << error;
+    CommandResult second = secondAsNobody();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("is held by another running simulator, process " + std::to_string(first.GetPid())),
+              std::string::npos)
+        << second.err;
+
+    EXPECT_EQ(first.Stop(SIGKILL), -1);
+    second = secondAsNobody();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.err.find("sc.lock: Permission denied (another user's simulator left it behind)"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(LinkTarget(link), first.GetDevicePath()) << "the other user's link was changed";
+}
+
+TEST(ScsimProgram, ALinkLeftByAKilledSimulatorIsTakenOver)
+{
+    TempDir dir;
+    const std::string link = dir / "sc";
+    CScsimProcess killed;
+    std::string error;
+    ASSERT_TRUE(killed.Start(kProgram, {"--link", link}, error)) << error;
+    EXPECT_EQ(killed.Stop(SIGKILL), -1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0) << "a killed simulator cannot clean up";
+
+    CScsimProcess next;
+    ASSERT_TRUE(next.Start(kProgram, {"--link", link}, error)) << error;
+    EXPECT_EQ(LinkTarget(link), next.GetDevicePath());
+    EXPECT_EQ(next.Stop(SIGINT), 0);
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(ScsimProgram, APathThatIsNoLinkOrLockIsLeftAlone)
+{
+    TempDir dir;
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"sc", "sc exists and is not a symbolic link"},
+                          Case{"sc.lock", "sc.lock exists and is not a simulator's lock file"}}) {
+        SCOPED_TRACE(c.file);
+        const std::string file = dir.File(c.file, "the user's own file\n");
+        const CommandResult r = RunSecondSimulator(dir / "sc", dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ReadText(file), "the user's own file\n");
+        ::unlink(file.c_str());
+    }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"stderr", "stdout"}));
 }
 
 TEST(ScsimProgram, HelpAndBadOptions)

@@ -57,6 +57,7 @@ bool ParseScsimOptions(const std::vector<std::string>& args, CScsimOptions& out,
             out.help = true;
             continue;
         }
+        if (name == "--version") { out.version = true; continue; }
         if (name == "--quiet") { out.quiet = true; continue; }
         if (name == "--numbered") { c.numbered = true; continue; }
         if (name == "--dual-port") { c.dualPort = true; continue; }
@@ -152,6 +153,11 @@ bool ParseScsimOptions(const std::vector<std::string>& args, CScsimOptions& out,
     return true;
 }
 
+std::string ScsimVersion()
+{
+    return "corvane-scsim (Corvane) " CORVANE_VERSION "\n";
+}
+
 void ApplyStartFaults(const CScsimOptions& options, CSimulatedSc& sc)
 {
     if (options.ignoreDte)
@@ -176,9 +182,12 @@ std::string ScsimUsage()
            "clear-to-send and carrier detect on.\n"
            "\n"
            "  --link PATH                also make PATH a symbolic link to the device\n"
-           "                             (removed on exit)\n"
+           "                             (removed on exit; refused while another\n"
+           "                             simulator holds PATH, whose lock file PATH.lock\n"
+           "                             names that simulator's process)\n"
            "  --quiet                    print no packets, only events and replies\n"
-           "  --help                     this text\n"
+           "  -h, --help                 this text\n"
+           "  --version                  the program's version\n"
            "\n"
            "Link:\n"
            "  --numbered                 numbered mode: start byte 0x06, sequence numbers\n"
@@ -213,5 +222,9 @@ std::string ScsimUsage()
            "  --buffer-unavailable N     refuse the next N packets with \"Buffer unavailable\"\n"
            "  --silent                   answer and send nothing (until \"silent off\")\n"
            "\n" +
-           ScsimCommandHelp();
+           ScsimCommandHelp() +
+           "\n"
+           "Exit status: 0 when stopped by a signal; 1 when no pseudo-terminal can be made,\n"
+           "the --link PATH is refused, or the pseudo-terminal fails; 2 when the command line\n"
+           "is wrong.\n";
 }

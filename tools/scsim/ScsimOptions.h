@@ -9,7 +9,8 @@
 
 struct CScsimOptions {
     CSimulatedSc::Config config;
-    // A symbolic link to make to the device (removed on exit); empty: none.
+    // A symbolic link to make to the device (removed on exit), refused while
+    // another simulator holds it; empty: none.
     std::string linkPath;
     // Faults in force from the start.
     int ignoreDte = 0;
@@ -19,6 +20,7 @@ struct CScsimOptions {
     // Only the device path, the events and the command replies: no packets.
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments (without the program name). False, with the reason
@@ -27,6 +29,9 @@ bool ParseScsimOptions(const std::vector<std::string>& args, CScsimOptions& out,
 
 // The --help text: every option and every command of standard input.
 std::string ScsimUsage();
+
+// The --version text: the program, the suite and its version.
+std::string ScsimVersion();
 
 // Puts the faults of the options into force.
 void ApplyStartFaults(const CScsimOptions& options, CSimulatedSc& sc);

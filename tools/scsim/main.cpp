@@ -4,6 +4,7 @@
 #include "tools/scsim/PtyAdapter.h"
 #include "tools/scsim/ScLogText.h"
 #include "tools/scsim/ScsimCommands.h"
+#include "tools/scsim/ScsimLink.h"
 #include "tools/scsim/ScsimOptions.h"
 #include "tools/scsim/SimulatedSc.h"
 
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,25 +63,6 @@ void PrintReply(const std::string& text)
     }
 }
 
-// Makes link a symbolic link to target; an old symbolic link there is
-// replaced, anything else is left alone.
-bool MakeLink(const std::string& link, const std::string& target, std::string& error)
-{
-    struct stat st {};
-    if (::lstat(link.c_str(), &st) == 0) {
-        if (!S_ISLNK(st.st_mode)) {
-            error = link + " exists and is not a symbolic link";
-            return false;
-        }
-        ::unlink(link.c_str());
-    }
-    if (::symlink(target.c_str(), link.c_str()) < 0) {
-        error = link + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +77,10 @@ int main(int argc, char** argv)
         Print(ScsimUsage());
         return 0;
     }
+    if (options.version) {
+        Print(ScsimVersion());
+        return 0;
+    }
     if (!InstallSignalHandlers()) {
         std::fprintf(stderr, "corvane-scsim: cannot install signal handlers: %s\n", std::strerror(errno));
         return 1;
@@ -106,7 +91,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "corvane-scsim: no pseudo-terminal: %s\n", error.c_str());
         return 1;
     }
-    if (!options.linkPath.empty() && !MakeLink(options.linkPath, pty.GetSlavePath(), error)) {
+    CScsimLink link;
+    if (!options.linkPath.empty() && !link.Claim(options.linkPath, pty.GetSlavePath(), error)) {
         std::fprintf(stderr, "corvane-scsim: %s\n", error.c_str());
         return 1;
     }
@@ -181,11 +167,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // Removed only while it still points at this simulator's device.
-    char target[PATH_MAX] = {};
-    if (!options.linkPath.empty() && ::readlink(options.linkPath.c_str(), target, sizeof target - 1) > 0 &&
-        pty.GetSlavePath() == target)
-        ::unlink(options.linkPath.c_str());
+    link.Release();
     pty.Close();
     return status;
 }

@@ -14,10 +14,10 @@ if(WIN32)
         "/platform/posix/"
         # the simulated SC's pseudo-terminal, and the tests that need one,
         # a POSIX shell, child processes, file permissions or setenv
-        "/tools/scsim/PtyAdapter\\.cpp$"
+        "/tools/scsim/(PtyAdapter|ScsimLink)\\.cpp$"
         "/tests/serial/test_posix_[^/]*\\.cpp$"
         "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
-        "/tests/tools/test_(scsim_program|decoder|document_printer)\\.cpp$"
+        "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
         "/tests/document/test_(document_file|traffic_log|logs)\\.cpp$")
 else()
     set(CORVANE_OTHER_PLATFORM_SOURCES
@@ -36,6 +36,8 @@ function(corvane_platform_filter var)
 endfunction()
 
 if(WIN32)
+    # Windows has no man pages: the programs' --help and the README say it.
+    set(CORVANE_MAN_PAGES OFF CACHE BOOL "" FORCE)
     # mingw-w64: localtime_r and the other _r functions, and a printf that
     # knows %zu and %lld.
     add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS __USE_MINGW_ANSI_STDIO=1

@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan windows test-windows run test test-fast bench screenshots clean
+.PHONY: all deps build build-asan windows windows-zip test-windows run test test-fast bench screenshots clean
 
 all: build
 
@@ -31,6 +31,11 @@ windows: deps
 	        -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) && \
 	    cmake --build build-windows -j$(JOBS); \
 	fi
+
+# The Windows release: build-windows/corvane-<version>-windows-x64.zip with
+# the programs and the README.
+windows-zip: windows
+	@if [ -f build-windows/CMakeCache.txt ]; then cmake --build build-windows --target windows-zip; fi
 
 # The Windows tests under wine (skipped, with a message, without wine or
 # without the cross build).

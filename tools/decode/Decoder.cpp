@@ -265,7 +265,7 @@ int RunDecoder(int argc, char** argv)
     Decoder decoder(options);
     bool unreadable = false;
     for (const std::string& name : files) {
-        FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "r");
+        FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
         if (!in) {
             std::fprintf(stderr, "corvane-decode: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
             unreadable = true;

@@ -18,7 +18,8 @@ if(WIN32)
         "/tests/serial/test_posix_[^/]*\\.cpp$"
         "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
-        "/tests/document/test_(document_file|traffic_log|logs)\\.cpp$")
+        "/tests/document/test_(document_file|traffic_log|logs|list_csv)\\.cpp$"
+        "/tests/capture/")
 else()
     set(CORVANE_OTHER_PLATFORM_SOURCES
         "/serial/Win32[^/]*\\.cpp$"

@@ -58,6 +58,8 @@ bool CVeltraxDoc::ConfirmDisconnect()
 
 void CVeltraxDoc::TearDownLink()
 {
+    ++m_connectionSerial;
+    m_stepOnReply = false;
     m_ui.StopTimer(kRetryTimer);
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
@@ -91,6 +93,14 @@ void CVeltraxDoc::OnPortSettings()
 bool CVeltraxDoc::CanUseConnection() const
 {
     return m_port.IsOpen() && m_ui.GetViewMode() != kViewTerminal;
+}
+
+bool CVeltraxDoc::ConnectionOutlivedDialog(uint64_t connection)
+{
+    if (CanUseConnection() && connection == m_connectionSerial)
+        return true;
+    m_ui.ShowMessage(kConnectionEndedText, MsgIcon::Exclamation, MsgButtons::Ok);
+    return false;
 }
 
 bool CVeltraxDoc::CanToggleDisplay() const

@@ -16,8 +16,15 @@ constexpr uint8_t kDteStart = 0x85;
 
 bool CVeltraxDoc::StartConnection()
 {
-    // Nothing of the previous connection's SC is known any more.
+    // Nothing of the previous connection's SC is known any more, and nothing
+    // queued for it goes to this one: what still waits for the SC is queued
+    // again from the Send Log below.
+    ++m_connectionSerial;
+    m_stepOnReply = false;
     m_scParams.ResetToDefaults();
+    ClearSendQueue();
+    ClearHoldList();
+    m_ui.StopTimer(kHoldTimer);
     m_link.Reset();
 
     while (!m_port.WaitForCts()) {
@@ -57,11 +64,16 @@ void CVeltraxDoc::OnPollTimer()
         if (last && last->GetType() == CCommCmdPkt::kType && last->GetTypeCode() == CCommCmdPkt::kStatusRequest) {
             // A status request is already waiting. The head may still be
             // held back for an answer that never came: the poll lets it go.
+            StepProgressForReply();
             SendNextPacket(false);
             return;
         }
     }
-    QueueStatusRequest();
+    // A read phase's queue ends with its own status request; while its
+    // progress is open the poll adds none, which would count as a step.
+    StepProgressForReply();
+    if (!m_progressDlg.IsOpen())
+        QueueStatusRequest();
     SendNextPacket(false);
 }
 
@@ -102,13 +114,15 @@ void CVeltraxDoc::RequeueUnaccepted()
     const PacketList& sendLog = m_lists[kSendLog];
     const size_t n = std::min(sendLog.size(), m_sendLogRecords.size());
     for (size_t i = 0; i < n; ++i) {
-        if (m_sendLogRecords[i].m_accepted)
+        // Taken or refused by the SC: never sent again.
+        if (!m_sendLogRecords[i].AwaitsAcceptance())
             continue;
         const CPkt& p = *sendLog[i];
         // A record too short for the envelope cannot be transmitted.
         if (p.GetLength() < 7)
             continue;
         m_sendQueue.push_back(CreatePacket(p.GetLength(), p.GetData(0), p.GetType()));
+        m_sendQueue.back()->SetSubmissionId(m_sendLogRecords[i].m_id);
     }
 }
 
@@ -154,12 +168,24 @@ void CVeltraxDoc::OnSysAnnouncement(const CSysAnnouncePkt& announcement)
     m_ui.ShowNotice(m_lastAnnouncement);
 }
 
-void CVeltraxDoc::AcceptSubmission(uint8_t mhaRef)
+void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
 {
-    // Reference numbers come round again after 255 submissions: the record
-    // accepted is the oldest one with the number that is still waiting.
-    if (::AcceptSubmission(m_sendLogRecords, mhaRef) >= 0)
-        SetModifiedFlag();
+    const int i = FindSendLogRecord(m_sendLogRecords, submissionId);
+    if (i < 0 || m_sendLogRecords[i].m_accepted)
+        return;
+    m_sendLogRecords[i].m_accepted = true;
+    SetModifiedFlag();
+    RefreshViewsIf(kViewSendLog, kHintListContents);
+}
+
+void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
+{
+    const int i = FindSendLogRecord(m_sendLogRecords, submissionId);
+    if (i < 0 || !m_sendLogRecords[i].AwaitsAcceptance())
+        return;
+    m_sendLogRecords[i].MarkRefused();
+    SetModifiedFlag();
+    RefreshViewsIf(kViewSendLog, kHintListContents);
 }
 
 void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)

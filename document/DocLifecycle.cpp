@@ -127,7 +127,9 @@ void CVeltraxDoc::TakeFileData(CDocumentFileData& data)
     m_parity = data.parity;
     m_stopBits = data.stopBits;
     m_dataBits = data.dataBits;
-    m_mhaRefNum = data.mhaRefNum;
+    // 255 is "no number" and never given out: a file holding it (written by
+    // hand or damaged) continues from 0.
+    m_mhaRefNum = data.mhaRefNum == kNoMhaRefNum ? 0 : data.mhaRefNum;
     m_lists[kReceiveLog] = std::move(data.receiveLog);
     m_rcvLogRecords = std::move(data.rcvLogRecords);
     m_lists[kSendLog] = std::move(data.sendLog);

@@ -11,26 +11,51 @@
 
 void CVeltraxDoc::OnDataReceived(size_t count)
 {
+    const CSerialPort::RxChunk chunk = m_port.ClaimRxChunk(count);
     if (count == 0) {
         m_logFile.Flush();
         m_ui.ShowMessage("Error: Received Packet Length is abnormal", MsgIcon::Exclamation, MsgButtons::Ok);
-        m_port.ClearRxBusy();
+        m_port.ReleaseRxChunk(chunk);
         return;
     }
-    // The chunk never exceeds the receive buffer, whatever the message said.
-    count = std::min(count, CSerialPort::kRxBufferSize);
-    const uint8_t* chunk = m_port.GetRxBuffer();
+    // A chunk announced before the port was last closed is not this
+    // connection's: its bytes are gone.
+    if (!chunk.IsLive())
+        return;
     // The traffic-log entries of one chunk go to the file together.
     m_logFile.Hold();
-    for (size_t i = 0; i < count; ++i) {
+    // A frame left open across an idle line is not one (a stray start byte
+    // or a damaged length field): the frames among its bytes are found again
+    // before the new bytes are looked at.
+    if (m_rxAssembler.RejectIfIdle(m_port.GetRxChunkIdleMs(), CFrameAssembler::IdleGapMs(m_port.GetBaudRate())))
+        HandleFedAgain();
+    for (size_t i = 0; i < chunk.count; ++i) {
         // A chunk still queued when the port was closed is dropped.
         if (!m_port.IsOpen())
             break;
-        if (PutRxByte(chunk[i]))
-            OnFrameReceived();
+        if (PutRxByte(chunk.bytes[i]))
+            OnFramesCompleted();
+        else if (m_rxAssembler.HasBytesToFeedAgain())
+            HandleFedAgain();
     }
     m_logFile.Release();
-    m_port.ClearRxBusy();
+    m_port.ReleaseRxChunk(chunk);
+}
+
+void CVeltraxDoc::OnFramesCompleted()
+{
+    // A damaged frame may have begun at a stray start byte: the bytes after
+    // it are looked at again, and each frame found among them is handled.
+    do {
+        if (!OnFrameReceived() && m_port.IsOpen())
+            m_rxAssembler.RejectFrame();
+    } while (m_port.IsOpen() && m_rxAssembler.FeedAgain());
+}
+
+void CVeltraxDoc::HandleFedAgain()
+{
+    while (m_port.IsOpen() && m_rxAssembler.FeedAgain())
+        OnFramesCompleted();
 }
 
 bool CVeltraxDoc::PutRxByte(uint8_t b)
@@ -40,21 +65,22 @@ bool CVeltraxDoc::PutRxByte(uint8_t b)
 
 void CVeltraxDoc::ResetReceiver()
 {
+    // The receive-busy flag is the consumer's and the port's: a chunk still
+    // announced frees the buffer itself when it is handled.
     m_rxAssembler.Reset();
-    m_port.ClearRxBusy();
 }
 
 void CVeltraxDoc::OnTerminalData(size_t count)
 {
-    count = std::min(count, CSerialPort::kRxBufferSize);
-    if (count && m_port.IsOpen()) {
-        const char* text = reinterpret_cast<const char*>(m_port.GetRxBuffer());
-        m_ui.ShowTerminalText(std::string_view(text, count));
+    const CSerialPort::RxChunk chunk = m_port.ClaimRxChunk(count);
+    if (chunk.IsLive() && m_port.IsOpen()) {
+        const char* text = reinterpret_cast<const char*>(chunk.bytes);
+        m_ui.ShowTerminalText(std::string_view(text, chunk.count));
     }
-    m_port.ClearRxBusy();
+    m_port.ReleaseRxChunk(chunk);
 }
 
-void CVeltraxDoc::OnFrameReceived()
+bool CVeltraxDoc::OnFrameReceived()
 {
     const uint8_t* frame = m_rxAssembler.GetFrame();
     const auto length = static_cast<uint32_t>(m_rxAssembler.GetFrameLength());
@@ -64,6 +90,7 @@ void CVeltraxDoc::OnFrameReceived()
     bool holdForReply = false;
     bool needAck = false;
     uint8_t code = 0;
+    const bool intact = p->IsChecksumValid();
     if (!m_link.CheckReceived(*p, needAck, code)) {
         if (needAck)
             SendLinkAck(code);
@@ -75,38 +102,46 @@ void CVeltraxDoc::OnFrameReceived()
 
     if (!holdForReply && !m_sendQueue.empty())
         SendNextPacket(false);
+    return intact;
 }
 
 bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
 {
     m_ui.StopTimer(kRetryTimer);
     // Whether a packet of ours was in flight, taken before the start byte can
-    // switch the link to numbered mode (which counts the transmission as none
-    // but does not undo it).
+    // switch the link to numbered mode.
     const bool inFlight = m_link.IsTransmitting();
     m_link.NoteRxStartByte(ack.GetStartByte());
     const uint8_t c = ack.GetSeqByte();
+    const bool refusal = c >= CLinkAckPkt::kInvalidParameter && c <= CLinkAckPkt::kUnrecognizedType;
 
+    // An acknowledgment with nothing of ours in flight (a late one for a
+    // packet already retired) retires nothing and sends nothing: a packet
+    // held back for a reply stays held. A refusal is still shown.
+    if (!inFlight || m_sendQueue.empty()) {
+        if (refusal) {
+            m_logFile.Flush();
+            m_ui.ShowMessage(LinkAckStatusText(c), MsgIcon::Exclamation, MsgButtons::Ok);
+        }
+        return true;
+    }
     if (c == CLinkAckPkt::kInvalidChecksum) {
-        // Sent again at once as a new transmission, with a fresh allowance.
-        m_link.EndTransmission();
-        return false;
+        // The SC did not take it: repeated at once, the same packet with the
+        // same attempt or sequence number, within its allowance of six
+        // transmissions like a lost acknowledgment.
+        SendNextPacket(true);
+        return true;
     }
     if (c > CLinkAckPkt::kDuplicateSequence) {
         // An answer the link does not know: taken as no answer, so the head
         // is repeated when the retransmission period ends, within its
         // allowance of six transmissions.
-        if (inFlight)
-            m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+        m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
         return false;
     }
-    // An acknowledgment with nothing of ours in flight (a late one for a
-    // packet already retired) must not retire a packet never transmitted.
-    if (!inFlight || m_sendQueue.empty())
-        return false;
 
     const CPkt* head = m_sendQueue.front().get();
-    if (c >= CLinkAckPkt::kInvalidParameter && c <= CLinkAckPkt::kUnrecognizedType) {
+    if (refusal) {
         m_logFile.Flush();
         m_ui.ShowMessage(LinkAckStatusText(c), MsgIcon::Exclamation, MsgButtons::Ok);
         // Data and timers were handled while the box was open; the head is
@@ -116,11 +151,13 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
     }
 
     bool awaitsReply = false;
-    if (c == CLinkAckPkt::kNoError) {
-        awaitsReply = head->AwaitsReply();
-        uint8_t ref = 0;
-        if (IsIbTrafficType(head->GetType()) && head->GetMhaRefNum(ref))
-            AcceptSubmission(ref);
+    if (c == CLinkAckPkt::kNoError || c == CLinkAckPkt::kDuplicateSequence) {
+        // 7: the SC already has the packet (its first acknowledgment was
+        // lost), which for a submission is an acceptance like 0.
+        if (c == CLinkAckPkt::kNoError)
+            awaitsReply = head->AwaitsReply();
+        if (IsIbTrafficType(head->GetType()) && head->GetSubmissionId() != 0)
+            AcceptSubmission(head->GetSubmissionId());
         m_link.EndTransmission();
         m_sendQueue.pop_front();
     } else if (c == CLinkAckPkt::kBufferUnavailable) {
@@ -136,12 +173,21 @@ bool CVeltraxDoc::OnLinkAck(const CPkt& ack)
         m_link.EndTransmission();
         m_holdList.push_back(std::move(m_sendQueue.front()));
         m_sendQueue.pop_front();
+        // Held, not answered: the progress of a read phase does not move.
+        return false;
     } else {
-        // 3 .. 6 discarded after the message; 7: the SC already has it.
+        // 3, 5, 6: the SC will never take it; 4: too large for its queue.
+        if (c != CLinkAckPkt::kSizeExceedsQueue && IsIbTrafficType(head->GetType()) &&
+            head->GetSubmissionId() != 0)
+            RefuseSubmission(head->GetSubmissionId());
         m_link.EndTransmission();
         m_sendQueue.pop_front();
     }
-    if (m_progressDlg.IsOpen())
+    // A packet that awaits a reply counts as done when its reply arrives:
+    // a read phase's dialog must not open before the answer it waits for.
+    if (awaitsReply)
+        m_stepOnReply = m_progressDlg.IsOpen();
+    else if (m_progressDlg.IsOpen())
         m_progressDlg.StepProgress();
     return awaitsReply;
 }
@@ -165,6 +211,18 @@ void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> p)
     // The acknowledgment always precedes the processing of the packet.
     SendLinkAck(CLinkAckPkt::kNoError);
     FilePacket(std::move(p));
+    // The reply a packet of ours waited for (the SC's next packet) has been
+    // handled.
+    StepProgressForReply();
+}
+
+void CVeltraxDoc::StepProgressForReply()
+{
+    if (!m_stepOnReply)
+        return;
+    m_stepOnReply = false;
+    if (m_progressDlg.IsOpen())
+        m_progressDlg.StepProgress();
 }
 
 void CVeltraxDoc::FilePacket(std::unique_ptr<CPkt> p)

@@ -4,7 +4,11 @@
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
+#include "packets/Pkt.h"
+#include "serial/PortSettings.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -20,6 +24,59 @@ constexpr ListNames kReceive = {"Receive Log", "receive record"};
 constexpr ListNames kSend = {"Send Log", "send record"};
 
 unsigned long long U(uint64_t v) { return static_cast<unsigned long long>(v); }
+
+uint16_t LengthField(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)); }
+
+bool ChecksumHolds(const uint8_t* bytes, uint16_t length)
+{
+    CPkt packet(length, bytes);
+    return packet.IsChecksumValid();
+}
+
+bool IsIntactEnvelope(const uint8_t* bytes, uint16_t length)
+{
+    return length >= 7 && LengthField(bytes) == length && ChecksumHolds(bytes, length);
+}
+
+// Why IsIntactEnvelope failed.
+std::string EnvelopeFault(const uint8_t* bytes, uint16_t length)
+{
+    if (length < 7)
+        return StrPrintf("%u byte%s, shorter than a packet's 7-byte envelope", length,
+                         length == 1 ? "" : "s");
+    if (LengthField(bytes) != length)
+        return StrPrintf("its length field says %u bytes, but %u are stored", LengthField(bytes),
+                         length);
+    return "its checksum does not verify";
+}
+
+// Port settings outside what a port can be opened with are put back to the
+// defaults, each named in the report; the file itself is not changed.
+void MendPortSettings(CDocumentFileData& d, CDocumentFileReport& report)
+{
+    const CPortSettings defaults;
+    auto mend = [&](bool ok, const char* field, unsigned stored, auto& value, auto fallback,
+                    const std::string& shown) {
+        if (ok)
+            return;
+        report.mendedPortFields.push_back(
+            StrPrintf("the %s %u is out of range: %s is used instead", field, stored, shown.c_str()));
+        value = fallback;
+    };
+    const uint32_t baud = d.baudRate;
+    // The rates the port settings offer, and the faster standard rates a
+    // document may have been given by hand.
+    static constexpr uint32_t kRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    const bool baudOk = std::find(std::begin(kRates), std::end(kRates), baud) != std::end(kRates);
+    mend(d.portNumber >= 1 && d.portNumber <= 4, "port number", d.portNumber, d.portNumber,
+         defaults.portNumber, StrPrintf("COM%u", defaults.portNumber));
+    mend(baudOk, "baud rate", baud, d.baudRate, defaults.baudRate,
+         StrPrintf("%u", static_cast<unsigned>(defaults.baudRate)));
+    mend(d.dataBits == 7 || d.dataBits == 8, "data bits", d.dataBits, d.dataBits, defaults.dataBits,
+         StrPrintf("%u", defaults.dataBits));
+    mend(d.parity <= 4, "parity", d.parity, d.parity, defaults.parity, std::string("none"));
+    mend(d.stopBits <= 2, "stop bits", d.stopBits, d.stopBits, defaults.stopBits, std::string("one"));
+}
 
 // Loading
 
@@ -88,9 +145,18 @@ public:
             if (!p)
                 return false;
             uint16_t length = static_cast<uint16_t>(p[0] | (p[1] << 8));
+            const uint64_t at = m_source.Offset();
             const uint8_t* bytes = Take(length, what);
             if (!bytes)
                 return false;
+            // The program never files or builds a packet that fails its own
+            // envelope, so one that does is damage (an empty record is a
+            // hole, stored so by the writer).
+            if (length != 0 && !IsIntactEnvelope(bytes, length)) {
+                m_error = StrPrintf("%s at byte %llu is damaged: %s", what().c_str(), U(at),
+                                    EnvelopeFault(bytes, length).c_str());
+                return false;
+            }
             list.push_back(CreatePacket(length, bytes, length > 1 ? bytes[1] : 0));
         }
         return true;
@@ -250,13 +316,11 @@ bool ReadDocument(CDocumentSource& source, CDocumentFileData& out, CDocumentFile
         !reader.Records(kReceive, out.rcvLogRecords) || !reader.Packets(kSend, out.sendLog) ||
         !reader.Records(kSend, out.sendLogRecords))
         return false;
-    if (uint64_t extra = source.Remaining()) {
-        error = StrPrintf("%llu unexpected byte%s after the end of the Send Log records at byte %llu",
-                          U(extra), extra == 1 ? "" : "s", U(source.Offset()));
-        return false;
-    }
     CDocumentFileReport repairs;
+    // Bytes after the last record are left where they are, unread.
+    repairs.trailingBytesIgnored = source.Remaining();
     MakeParallel(out, repairs);
+    MendPortSettings(out, repairs);
     if (report)
         *report = repairs;
     return true;
@@ -305,7 +369,8 @@ void SerializeDocumentFile(CArchive& ar, CDocumentFileData& data, CDocumentFileR
 bool CDocumentFileReport::IsEmpty() const
 {
     return receiveLogLeftOut == 0 && sendLogLeftOut == 0 && rcvRecordsAdded == 0 &&
-           rcvRecordsDropped == 0 && sendRecordsAdded == 0 && sendRecordsDropped == 0;
+           rcvRecordsDropped == 0 && sendRecordsAdded == 0 && sendRecordsDropped == 0 &&
+           trailingBytesIgnored == 0 && mendedPortFields.empty();
 }
 
 std::string CDocumentFileReport::Summary() const
@@ -335,5 +400,15 @@ std::string CDocumentFileReport::Summary() const
     repaired(rcvRecordsAdded, rcvRecordsDropped, kReceive.list, "");
     repaired(sendRecordsAdded, sendRecordsDropped, kSend.list,
              ", taken as accepted so that it is not sent again");
+    if (trailingBytesIgnored)
+        AppendPrintf(text,
+                     "The file holds %llu byte%s after the end of the Send Log records; %s "
+                     "ignored and the file was not changed.\n",
+                     U(trailingBytesIgnored), trailingBytesIgnored == 1 ? "" : "s",
+                     trailingBytesIgnored == 1 ? "it was" : "they were");
+    for (const std::string& field : mendedPortFields) {
+        std::string sentence = "In the port settings, " + field + ".\n";
+        text += sentence;
+    }
     return text;
 }

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 class CArchive;
 
@@ -56,6 +57,11 @@ struct CDocumentFileReport {
     size_t rcvRecordsDropped = 0;
     size_t sendRecordsAdded = 0;
     size_t sendRecordsDropped = 0;
+    // Loading: bytes after the last Send Log record, not read.
+    uint64_t trailingBytesIgnored = 0;
+    // Loading: port settings no port can be opened with, each put back to
+    // its default ("the port number 0 is out of range: COM1 is used instead").
+    std::vector<std::string> mendedPortFields;
 
     bool IsEmpty() const;
     // One sentence per item for a warning to the user; empty when IsEmpty.
@@ -65,8 +71,9 @@ struct CDocumentFileReport {
 // Storing writes data byte for byte as above (lists longer than the file can
 // hold as the report says). Loading reads a whole document: on success it
 // replaces data; on failure data is left as it was and the archive's error
-// says what is wrong and at which byte. Bytes left after the Send Log records
-// are a failure.
+// says what is wrong and at which byte. A stored packet whose length field or
+// checksum does not hold is a failure; bytes left after the Send Log records
+// are ignored and port settings out of range are mended (the report says so).
 void SerializeDocumentFile(CArchive& ar, CDocumentFileData& data,
                            CDocumentFileReport* report = nullptr);
 

@@ -52,3 +52,23 @@ uint32_t CurrentRecordTime()
         return std::numeric_limits<uint32_t>::max();
     return static_cast<uint32_t>(now);
 }
+
+std::string FormatIsoUtcTime(std::time_t t, long micros)
+{
+    // A capture holds many packets a second: the date is worked out once for it.
+    thread_local std::time_t cachedTime = -1;
+    thread_local std::string cachedText;
+    if (t != cachedTime) {
+        std::tm tm{};
+        if (gmtime_r(&t, &tm) == nullptr)
+            return {};
+        cachedText = StrPrintf("%04d-%02d-%02dT%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                               tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+        cachedTime = t;
+    }
+    std::string text = cachedText;
+    if (micros >= 0)
+        AppendPrintf(text, ".%06ld", micros % 1000000);
+    text += 'Z';
+    return text;
+}

@@ -15,3 +15,7 @@ std::string FormatTrafficTime(std::time_t t);
 // The current time as the 32-bit seconds the records keep. Times past 2106
 // cannot be kept in 32 bits and are held at the largest value.
 uint32_t CurrentRecordTime();
+
+// ISO 8601 in UTC: "2024-03-07T09:05:03Z"; with micros >= 0 the fraction of
+// the second too: "2024-03-07T09:05:03.000250Z".
+std::string FormatIsoUtcTime(std::time_t t, long micros = -1);

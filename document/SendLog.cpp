@@ -4,6 +4,8 @@
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
 
+#include <atomic>
+
 namespace {
 
 // Statuses that report a failed delivery; 15 reports success.
@@ -11,6 +13,17 @@ bool IsNackStatus(uint8_t status) { return status == 0 || status == 1 || status 
 constexpr uint8_t kAckStatus = 15;
 // The diag_code that comes with a negative acknowledgment but names no error.
 constexpr uint8_t kNoErrorDiag = 112;
+
+// The stored accepted word.
+constexpr uint32_t kStoredWaiting = 0;
+constexpr uint32_t kStoredAccepted = 1;
+constexpr uint32_t kStoredRefused = 2;
+
+uint64_t NextRecordId()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
 
 } // namespace
 
@@ -34,6 +47,7 @@ CSendLog::CSendLog(uint8_t mhaRef, uint8_t ackLevel)
       m_gwyRefNum(0), m_diagCode(0), m_status(0), m_originId(0), m_origin(0),
       m_ackLevel(ackLevel), m_mhaRef(mhaRef)
 {
+    m_id = NextRecordId();
 }
 
 bool CSendLog::MarkAccepted(uint8_t ref)
@@ -97,7 +111,7 @@ std::string CSendLog::GetRequestAckText() const { return AckLevelName(m_ackLevel
 std::string CSendLog::GetReceiveAckText() const
 {
     if (!m_notified)
-        return {};
+        return m_refused ? "Refused" : std::string();
     std::string text = OriginName(m_origin);
     if (IsNackStatus(m_status))
         text += " Nack";
@@ -116,7 +130,7 @@ std::string CSendLog::GetErrorCodeText() const
 void CSendLog::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar.WriteDword(m_accepted ? 1 : 0);
+        ar.WriteDword(m_accepted ? kStoredAccepted : m_refused ? kStoredRefused : kStoredWaiting);
         ar.WriteDword(m_notified ? 1 : 0);
         ar.WriteByte(m_ackLevel);
         ar.WriteByte(m_ackMask);
@@ -130,7 +144,7 @@ void CSendLog::Serialize(CArchive& ar)
         return;
     }
     // Read everything first so that a record cut short changes nothing.
-    bool accepted = ar.ReadDword() != 0;
+    const uint32_t acceptedWord = ar.ReadDword();
     bool notified = ar.ReadDword() != 0;
     uint8_t ackLevel = ar.ReadByte();
     uint8_t ackMask = ar.ReadByte();
@@ -143,7 +157,8 @@ void CSendLog::Serialize(CArchive& ar)
     uint32_t time = ar.ReadDword();
     if (!ar.Ok())
         return;
-    m_accepted = accepted;
+    m_refused = acceptedWord == kStoredRefused;
+    m_accepted = acceptedWord != kStoredWaiting && !m_refused;
     m_notified = notified;
     m_ackLevel = ackLevel;
     m_ackMask = ackMask;
@@ -156,30 +171,34 @@ void CSendLog::Serialize(CArchive& ar)
     m_time = time;
 }
 
-int AcceptSubmission(std::deque<CSendLog>& records, uint8_t ref)
+int FindSendLogRecord(const std::deque<CSendLog>& records, uint64_t id)
 {
-    // Submissions go out in Send Log order and a number comes round again
-    // after 255 submissions, so the acknowledgment belongs to the oldest
-    // submission with that number that is still waiting for one.
-    for (size_t i = 0; i < records.size(); ++i) {
-        CSendLog& record = records[i];
-        if (record.m_mhaRef == ref && !record.m_accepted) {
-            record.MarkAccepted(ref);
+    for (size_t i = records.size(); i-- > 0;)
+        if (records[i].m_id == id)
             return static_cast<int>(i);
-        }
-    }
     return -1;
 }
 
 int ApplySysResponse(std::deque<CSendLog>& records, const CSysResponseFields& response, bool& changed)
 {
     changed = false;
-    for (size_t i = records.size(); i-- > 0;) {
-        bool recordChanged = false;
-        if (records[i].ApplyResponse(response, &recordChanged)) {
-            changed = recordChanged;
-            return static_cast<int>(i);
-        }
+    // The newest record the response names, preferring one the SC took: a
+    // probe on a copy finds it without touching the others.
+    int newest = -1;
+    int target = -1;
+    for (size_t i = records.size(); i-- > 0 && target < 0;) {
+        CSendLog probe = records[i];
+        if (!probe.ApplyResponse(response))
+            continue;
+        if (newest < 0)
+            newest = static_cast<int>(i);
+        if (records[i].m_accepted)
+            target = static_cast<int>(i);
     }
-    return -1;
+    if (target < 0)
+        target = newest;
+    if (target < 0)
+        return -1;
+    records[target].ApplyResponse(response, &changed);
+    return target;
 }

@@ -39,6 +39,10 @@ public:
 
     // When ref is this submission's number: marks it accepted and returns true.
     bool MarkAccepted(uint8_t ref);
+    // The SC refused the submission (codes 3, 5, 6): it is never sent again.
+    void MarkRefused() { m_refused = true; }
+    // Queued again at the next connection: neither accepted nor refused.
+    bool AwaitsAcceptance() const { return !m_accepted && !m_refused; }
 
     // True when this record is the one the response names (a search over the
     // records ends here), whether or not anything was recorded. *changed (when
@@ -48,7 +52,8 @@ public:
     bool ApplyResponse(const CSysResponseFields& response, bool* changed = nullptr);
 
     // The Send Log's "Time", "Request Ack Level", "Receive Ack Level" and
-    // "Error Code" columns.
+    // "Error Code" columns. A refused submission shows "Refused" as its
+    // received acknowledgment.
     std::string GetTimeText() const;
     std::string GetRequestAckText() const;
     std::string GetReceiveAckText() const;
@@ -56,11 +61,18 @@ public:
 
     // 21 bytes: accepted (4), notified (4), ack level, ack mask, diag code,
     // mha ref, origin, origin id, status (1 each), gwy ref num (2), time (4).
+    // The accepted word is 1 when the SC took the submission, 2 when it
+    // refused it, 0 while it waits: a reader that knows only "not 0" takes a
+    // refused submission as one not to send again.
     void Serialize(CArchive& ar);
 
     static constexpr size_t kStoredSize = 21;
 
     bool m_accepted;
+    bool m_refused = false;  // the SC refused it with code 3, 5 or 6
+    // This record's identity while the program runs (never stored): unique
+    // for every record made, kept by copies.
+    uint64_t m_id;
     uint32_t m_time;       // submission time, seconds since 1970-01-01 00:00 UTC
     bool m_notified;       // a delivery notification has been recorded
     uint8_t m_ackMask;
@@ -79,15 +91,15 @@ const char* AckLevelName(uint8_t level);
 // "Satellite", "Gwy", "Recipient", "SC" for 0 ... 3; "(Undefined)" otherwise.
 const char* OriginName(uint8_t origin);
 
-// The SC accepted the submission numbered ref: marks the oldest record with
-// that number that is not accepted yet. Returns its index, or -1 when no
-// record was waiting for that number (nothing changed).
-int AcceptSubmission(std::deque<CSendLog>& records, uint8_t ref);
+// The index of the record with this identity, or -1.
+int FindSendLogRecord(const std::deque<CSendLog>& records, uint64_t id);
 
-// A delivery notification: the newest record the response names takes it
-// (mha_ref_num repeats every 255 submissions, so the latest submission with a
-// number is the one a notification is for). Returns that record's index, or
-// -1 when no record matches or the origin is unknown. changed tells whether
-// the record's values changed (the document is then modified).
+// A delivery notification: of the records the response names, the newest one
+// the SC accepted takes it (mha_ref_num comes round again after 255
+// submissions, and a number is given out anew after Setting Mha_ref_num, but
+// the SC notifies only what it took); when none of them was accepted, the
+// newest one. Returns that record's index, or -1 when no record matches or the
+// origin is unknown. changed tells whether the record's values changed (the
+// document is then modified).
 int ApplySysResponse(std::deque<CSendLog>& records, const CSysResponsePkt& response, bool& changed);
 int ApplySysResponse(std::deque<CSendLog>& records, const CSysResponseFields& response, bool& changed);

@@ -78,16 +78,27 @@ void CTrafficLog::Emit(std::string_view bytes)
     }
     m_pending.append(bytes.data(), bytes.size());
     if (m_holds == 0 || m_pending.size() >= 64 * 1024)
-        Flush();
+        WritePending();
 }
 
 void CTrafficLog::Release()
 {
-    if (m_holds > 0 && --m_holds == 0)
-        Flush();
+    // Whatever the nesting, the entries of the chunk that ends here are
+    // written now.
+    if (m_holds > 0)
+        --m_holds;
+    WritePending();
 }
 
 void CTrafficLog::Flush()
+{
+    // A modal box is about to open: the chunks handled inside its loop, and
+    // the packets its timers send, must not wait for it to close.
+    m_holds = 0;
+    WritePending();
+}
+
+void CTrafficLog::WritePending()
 {
     if (m_pending.empty())
         return;

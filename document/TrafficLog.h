@@ -5,7 +5,7 @@
 // before it. While a chunk of received bytes is handled the entries of that
 // chunk are held and written together when it is done (Hold/Release), which
 // keeps the log from costing a system call per packet; the document flushes
-// them before it opens any modal box.
+// them, ending the hold, before it opens any modal box.
 
 #include <ctime>
 #include <string>
@@ -36,11 +36,14 @@ public:
     // The text unchanged; nothing when no log is open.
     void LogText(std::string_view text);
 
-    // Holds entries in memory until the matching Release (holds nest); the
-    // last Release writes them in one write. Large batches are written early.
+    // Holds entries in memory until the matching Release (holds nest), which
+    // writes what is held in one write. Large batches are written early.
     void Hold() { ++m_holds; }
     void Release();
-    // Writes the held entries now.
+    // Writes the held entries now and ends every hold: a modal box is about
+    // to open, and entries made while it is open (of chunks handled inside
+    // its loop, of packets its timers send) are written as each chunk ends,
+    // or at once outside a chunk.
     void Flush();
 
     // The first write that failed since Open (disk full, device gone), empty
@@ -51,6 +54,7 @@ private:
     void Write(std::string_view bytes);
 
     void Emit(std::string_view bytes);
+    void WritePending();
 
     int m_fd = -1;
     int m_holds = 0;

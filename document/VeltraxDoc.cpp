@@ -19,11 +19,14 @@ uint8_t CVeltraxDoc::NextMhaRefNum()
     return value;
 }
 
-void CVeltraxDoc::SetMhaRefNum(uint8_t value)
+bool CVeltraxDoc::SetMhaRefNum(uint8_t value)
 {
+    if (value == kNoMhaRefNum)
+        return false;
     if (value != m_mhaRefNum)
         SetModifiedFlag();
     m_mhaRefNum = value;
+    return true;
 }
 
 PacketList* CVeltraxDoc::GetCurrentList()

@@ -65,6 +65,13 @@ private:
     CDocumentUi& m_ui;
 };
 
+// The message reference number that stands for none; never given out.
+inline constexpr uint8_t kNoMhaRefNum = 255;
+
+// Told when a flow's dialog closes on a connection that has ended meanwhile.
+inline constexpr char kConnectionEndedText[] =
+    "Nothing was sent: the connection to the SC ended while the dialog was open.";
+
 // Indices of m_lists.
 constexpr int kReceiveLog = 0;
 constexpr int kSendLog = 1;
@@ -89,8 +96,9 @@ public:
     // Back to waiting for a start byte; the receive buffer is freed.
     void ResetReceiver();
     // Tests, acknowledges and files or dispatches the frame just completed,
-    // then offers the head of the send queue to the link again.
-    void OnFrameReceived();
+    // then offers the head of the send queue to the link again. False when
+    // the frame's checksum failed.
+    bool OnFrameReceived();
     // Transmits the head of the send queue when the link allows it;
     // retransmit = true only when timer 2 expired.
     void SendNextPacket(bool retransmit);
@@ -125,9 +133,12 @@ public:
     // "Sysytem Announce\n" and the announcement's meaning.
     static std::string ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd);
     const std::string& GetLastAnnouncement() const { return m_lastAnnouncement; }
-    // The SC took the submission with this reference number: the oldest
-    // send-log record with that number not yet accepted is marked.
-    void AcceptSubmission(uint8_t mhaRef);
+    // The SC took the submission of the Send Log record with this identity
+    // (CSendLog::m_id, carried by the queued packet); an unknown identity (the
+    // record was deleted) changes nothing.
+    void AcceptSubmission(uint64_t submissionId);
+    // The SC refused it (codes 3, 5, 6): marked refused, never requeued.
+    void RefuseSubmission(uint64_t submissionId);
     // A delivery notification for the Send Log.
     void OnSysResponse(const CSysResponsePkt& response);
 
@@ -157,6 +168,10 @@ public:
     void OnMailReport();
     void OnMailGlobalGram();
     void OnSettingMhaRefNum();
+    // What a composer's OK does: a copy into the Send Log with its record, the
+    // packet (carrying the record's identity) and a status request into the
+    // send queue, and sending starts.
+    void QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, uint8_t requestedLevel);
 
     // ---- Port, Edit and View commands (DocCommands.cpp) ----------------
     // Opens the port with the document's settings; outside Terminal mode the
@@ -187,6 +202,13 @@ public:
     bool CanChangePortSettings() const { return !m_port.IsOpen(); }
     // Parameter, Monitor and the Mail commands.
     bool CanUseConnection() const;
+    // A flow's dialog has closed: true when the connection it was opened on
+    // is still the one in use (the port may have gone, or come back as a new
+    // connection, while the dialog was open). Otherwise the user is told
+    // that nothing was sent.
+    bool ConnectionOutlivedDialog(uint64_t connection);
+    // Changes at every connection set-up and tear-down.
+    uint64_t GetConnectionSerial() const { return m_connectionSerial; }
     // Display all content / Display Hex.
     bool CanToggleDisplay() const;
     // "&Port Close" while open, "&Port Open" while closed.
@@ -205,7 +227,8 @@ public:
     uint8_t PeekMhaRefNum() const { return m_mhaRefNum; }
     // The next number, 0 .. 254 round; marks the document modified.
     uint8_t NextMhaRefNum();
-    void SetMhaRefNum(uint8_t value);
+    // 255 is never given out: refused (false, nothing changed).
+    bool SetMhaRefNum(uint8_t value);
     // The list the view mode shows; nullptr in Terminal mode.
     PacketList* GetCurrentList();
     const PacketList* GetCurrentList() const;
@@ -289,18 +312,23 @@ private:
     // A Link Level Acknowledgment from the SC; true when the packet it
     // retired awaits a reply, which holds back the next transmission.
     bool OnLinkAck(const CPkt& ack);
+    // The frame just completed, and those found again inside it when it
+    // turns out damaged.
+    void OnFramesCompleted();
+    // The frames among the bytes the assembler feeds again.
+    void HandleFedAgain();
     // A packet other than an acknowledgment that passed CheckReceived.
     void OnPacketReceived(std::unique_ptr<CPkt> packet);
     void FilePacket(std::unique_ptr<CPkt> packet);
+    // The progress step of a packet that awaited a reply, once the reply (or
+    // the poll, giving up on it) has come.
+    void StepProgressForReply();
     void Transmit(CPkt& head);
     void DropHeadAfterRetries();
     // mail/MailFlow.cpp
     // Reads S01 ... S08 unless this connection already has them; false when
     // the user cancelled the reading.
     bool EnsureDefaultsRead();
-    // A copy into the Send Log with its record, the packet and a status
-    // request into the send queue, and sending starts.
-    void QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, uint8_t requestedLevel);
     // DocCommands.cpp
     void QueueCommCommand(uint8_t typeCode, const uint8_t* value4 = nullptr);
     // VeltraxDoc.cpp
@@ -319,4 +347,8 @@ private:
     std::string m_lastAnnouncement;
     // A transmission is waiting for the user to close "SC isn't active".
     bool m_ctsWarningOpen = false;
+    uint64_t m_connectionSerial = 0;
+    // The last packet retired awaited a reply, and its progress step waits
+    // for it.
+    bool m_stepOnReply = false;
 };

@@ -145,6 +145,7 @@ void CVeltraxDoc::QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, u
     // The Send Log keeps its own copy, made as a received packet would be.
     m_lists[kSendLog].push_back(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()));
     m_sendLogRecords.emplace_back(mhaRef, requestedLevel);
+    packet->SetSubmissionId(m_sendLogRecords.back().m_id);
     m_sendQueue.push_back(std::move(packet));
     QueueStatusRequest();
     SendNextPacket(false);
@@ -161,7 +162,8 @@ void CVeltraxDoc::OnMailMessage()
         return;
     }
     ComposedMessage message = SeedMessage(m_scParams, PeekMhaRefNum());
-    if (!m_ui.ComposeMessage(message))
+    const uint64_t connection = GetConnectionSerial();
+    if (!m_ui.ComposeMessage(message) || !ConnectionOutlivedDialog(connection))
         return;
     // The number is taken only now: a cancelled dialog never uses one.
     Submission s = BuildMessage(message, m_scParams, NextMhaRefNum());
@@ -177,7 +179,8 @@ void CVeltraxDoc::OnMailReport()
         return;
     }
     ComposedReport report = SeedReport(m_scParams, PeekMhaRefNum());
-    if (!m_ui.ComposeReport(report))
+    const uint64_t connection = GetConnectionSerial();
+    if (!m_ui.ComposeReport(report) || !ConnectionOutlivedDialog(connection))
         return;
     Submission s = BuildReport(report, m_scParams, NextMhaRefNum());
     QueueAndRecord(std::move(s.packet), s.mhaRef, s.requestedLevel);
@@ -189,7 +192,8 @@ void CVeltraxDoc::OnMailGlobalGram()
     if (!CanUseConnection())
         return;
     ComposedGlobalGram globalGram = SeedGlobalGram(m_scParams, PeekMhaRefNum());
-    if (!m_ui.ComposeGlobalGram(globalGram))
+    const uint64_t connection = GetConnectionSerial();
+    if (!m_ui.ComposeGlobalGram(globalGram) || !ConnectionOutlivedDialog(connection))
         return;
     Submission s = BuildGlobalGram(globalGram, NextMhaRefNum());
     QueueAndRecord(std::move(s.packet), s.mhaRef, s.requestedLevel);
@@ -201,7 +205,5 @@ void CVeltraxDoc::OnSettingMhaRefNum()
     if (!m_ui.EditMhaRefNum(value))
         return;
     // The counter never holds 255, whatever the dialog let through.
-    if (value == 255)
-        return;
     SetMhaRefNum(value);
 }

@@ -100,7 +100,8 @@ void CVeltraxDoc::OnToolMonitor()
     CMonitorData monitor = SeedMonitorData(c);
     if (c.m_romX2C1)
         m_ui.ShowMessage(kUnsupportedVersionText, MsgIcon::None, MsgButtons::Ok);
-    if (!m_ui.EditMonitor(monitor) || c.m_romX2C1)
+    const uint64_t connection = GetConnectionSerial();
+    if (!m_ui.EditMonitor(monitor) || c.m_romX2C1 || !ConnectionOutlivedDialog(connection))
         return;
 
     // Compared with the cache as it stands now.

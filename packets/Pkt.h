@@ -78,6 +78,12 @@ public:
     // FormatHex over the whole packet.
     std::string HexDump() const;
 
+    // The Send Log record a queued submission belongs to (0: none). Kept with
+    // the packet in the send queue and the hold list, so that the SC's
+    // acceptance marks that record and no other carrying the same number.
+    uint64_t GetSubmissionId() const { return m_submissionId; }
+    void SetSubmissionId(uint64_t id) { m_submissionId = id; }
+
     // Index of the first checksum byte: the end of the payload.
     uint32_t PayloadEnd() const { return m_length >= 2 ? m_length - 2 : 0; }
 
@@ -99,6 +105,7 @@ protected:
 private:
     uint32_t m_length = 0;
     std::unique_ptr<uint8_t[]> m_bytes;
+    uint64_t m_submissionId = 0;
 };
 
 // The two checksum bytes for bytes[0 .. count - 1].

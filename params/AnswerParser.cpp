@@ -8,6 +8,7 @@
 
 #include "params/ScParamCache.h"
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -17,12 +18,19 @@ uint8_t Low8(int32_t v)
     return static_cast<uint8_t>(v);
 }
 
-// The rest of the text from v without its last character: the M and S71
-// values. Empty when nothing follows v.
+// The rest of the text from v without the answer's terminator: the M and S71
+// values. A line end (CR, LF or CR LF) is the terminator when the text ends
+// with one; otherwise its last character is. Empty when nothing follows v.
 std::string TextValue(std::string_view text, size_t v)
 {
     std::string_view rest = text.substr(v);
-    return std::string(rest.substr(0, rest.empty() ? 0 : rest.size() - 1));
+    if (rest.ends_with("\r\n"))
+        rest.remove_suffix(2);
+    else if (rest.ends_with('\r') || rest.ends_with('\n'))
+        rest.remove_suffix(1);
+    else if (!rest.empty())
+        rest.remove_suffix(1);
+    return std::string(rest);
 }
 
 } // namespace
@@ -55,6 +63,27 @@ void CScParamCache::ParseSerialPorts(CTextCursor c)
         return;
     }
     m_serial[0] = x;
+}
+
+void CScParamCache::ParseRoamingGateways(CTextCursor c)
+{
+    // The list as a query answers it (the first entries, in order), or one
+    // entry as a setting names it: "index,gateway", which is how the SC
+    // answers a setting it took. Two numbers with an index of an entry are
+    // read as such a pair.
+    int32_t values[12] = {};
+    size_t count = 0;
+    for (;;) {
+        values[count++] = IntegerAt(c);
+        if (count == std::size(values) || !NextField(c))
+            break;
+    }
+    if (count == 2 && values[0] >= 0 && values[0] < static_cast<int32_t>(std::size(m_roamingGwy))) {
+        m_roamingGwy[static_cast<size_t>(values[0])] = Low8(values[1]);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+        m_roamingGwy[i] = Low8(values[i]);
 }
 
 void CScParamCache::ParseAnswer(std::string_view text)
@@ -179,13 +208,7 @@ void CScParamCache::ParseAnswer(std::string_view text)
             case 75: m_typeChangeMode = Low8(b); break;
             case 79: m_detectTime = Low8(b); break;
             case 84: m_roamingMode = Low8(b); break;
-            case 85:
-                for (uint8_t& gwy : m_roamingGwy) {
-                    gwy = Low8(IntegerAt(c));
-                    if (!NextField(c))
-                        break;
-                }
-                break;
+            case 85: ParseRoamingGateways(c); break;
             case 86: m_apptDays.FromText(c); break;
             default: break;  // S76 and unknown numbers: not stored
             }

@@ -131,7 +131,10 @@ std::vector<std::string> BuildParamSettings(const CParamSheetData& s, const CScP
 
     // Power
     integer(37, s.power.powerDown, c.m_powerDown);
-    integer(39, s.power.powerDownMinutes, c.m_powerDownMinutes);
+    // The sheet holds S39 unsigned, seeded from the SC's signed value: an SC
+    // answering a negative count gets the sheet's copy of it back, the same
+    // 32 bits, which is no change.
+    integer(39, static_cast<int32_t>(s.power.powerDownMinutes), c.m_powerDownMinutes);
     integer(40, s.power.powerSave, c.m_powerSave);
     if (s.power.timeWindow != c.m_timeWindow)
         out.push_back(FormatParam(63, s.power.timeWindow.ToText()));
@@ -197,7 +200,8 @@ void CVeltraxDoc::OnToolParameterSettings()
     CParamSheetData sheet = SeedParamSheet(c);
     if (c.m_romX2C1)
         m_ui.ShowMessage(kUnsupportedVersionText, MsgIcon::None, MsgButtons::Ok);
-    if (!m_ui.EditParameters(sheet) || c.m_romX2C1)
+    const uint64_t connection = GetConnectionSerial();
+    if (!m_ui.EditParameters(sheet) || c.m_romX2C1 || !ConnectionOutlivedDialog(connection))
         return;
 
     // Compared with the cache as it stands now: answers that arrived while

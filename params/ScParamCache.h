@@ -118,4 +118,6 @@ public:
 
 private:
     void ParseSerialPorts(CTextCursor c);
+    // S85: a list of the roaming gateways, or one "index,gateway" entry.
+    void ParseRoamingGateways(CTextCursor c);
 };

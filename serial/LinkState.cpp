@@ -111,6 +111,12 @@ void CLinkState::EnableSequencing()
 {
     if (m_sequenced)
         return;
+    // A transmission outstanding stays outstanding: the SC may already hold
+    // the packet, and sending it again at once under a new sequence number
+    // would let it take the packet twice. Its acknowledgment or the
+    // retransmission period settles it; the next new packet carries 1.
+    const uint8_t txCount = m_txCount;
     Reset();
+    m_txCount = txCount;
     m_sequenced = true;
 }

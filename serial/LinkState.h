@@ -49,7 +49,8 @@ public:
 
     // A start byte of 0x06 from the SC switches to numbered mode.
     void NoteRxStartByte(uint8_t start);
-    // Enters numbered mode (counters reset) unless already in it.
+    // Enters numbered mode unless already in it: the sequence numbers and what
+    // was received start afresh, a transmission outstanding stays so.
     void EnableSequencing();
 
     bool IsSequenced() const { return m_sequenced; }

@@ -2,6 +2,7 @@
 
 #include "packets/Formatters.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,7 +12,12 @@ std::string GetPortName(uint8_t portNumber)
 }
 
 CSerialPort::CSerialPort()
-    : m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
+    : m_clock([] {
+          return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+      }),
+      m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
 }
 
@@ -56,6 +62,7 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
     m_notify = m_pendingNotify;
     m_rxBusy.store(false);
     m_lineLost.store(false);
+    m_rxFreedMs.store(m_clock());
     m_open.store(true);
     if (m_device->WantsReceiveThread() && !m_thread.Start(*this)) {
         m_open.store(false);
@@ -82,7 +89,32 @@ void CSerialPort::Close()
     m_device->SetDtr(false);
     m_device->Close();
     m_device.reset();
+    // The thread has ended: every chunk it announced is of this opening.
+    m_staleThrough = m_chunksAnnounced.load();
     m_rxBusy.store(false);
+}
+
+CSerialPort::RxChunk CSerialPort::ClaimRxChunk(size_t count)
+{
+    RxChunk chunk;
+    // A call with no notification outstanding names no chunk.
+    if (m_chunksClaimed >= m_chunksAnnounced.load())
+        return chunk;
+    chunk.number = ++m_chunksClaimed;
+    if (chunk.number <= m_staleThrough || !m_open.load() || !m_rxBusy.load())
+        return chunk;
+    chunk.bytes = m_rxBuffer;
+    chunk.count = std::min(count, kRxBufferSize);
+    return chunk;
+}
+
+void CSerialPort::ReleaseRxChunk(const RxChunk& chunk)
+{
+    // At most one chunk is in transit: a live chunk is that one.
+    if (chunk.IsLive()) {
+        m_rxFreedMs.store(m_clock());
+        ClearRxBusy();
+    }
 }
 
 bool CSerialPort::Write(const uint8_t* bytes, size_t count)
@@ -141,6 +173,8 @@ size_t CSerialPort::ReceiveStep()
     const size_t n = m_device->Read(m_rxBuffer, kRxBufferSize);
     if (n == 0)
         return 0;
+    m_rxChunkIdleMs = std::max<int64_t>(0, m_clock() - m_rxFreedMs.load());
+    m_chunksAnnounced.fetch_add(1);
     m_rxBusy.store(true);
     if (m_notify)
         m_notify(WM_SERIAL_DATA, n);

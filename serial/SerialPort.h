@@ -118,6 +118,33 @@ public:
         m_rxWait.Wake(m_rxBusy);
     }
 
+    // The chunk a WM_SERIAL_DATA notification announced. Every chunk read is
+    // numbered; notifications are handled in the order they were sent, so
+    // the n-th one handled is for chunk n. A chunk announced before the port
+    // was last closed is stale: its notification may arrive after the port
+    // was opened again, when the buffer holds (or is being filled with)
+    // another chunk. Only the chunk in transit is live.
+    struct RxChunk {
+        const uint8_t* bytes = nullptr;
+        size_t count = 0;  // 0 when not live
+        uint64_t number = 0;
+        bool IsLive() const { return count != 0; }
+    };
+    // Called once for each WM_SERIAL_DATA being handled, with its count.
+    RxChunk ClaimRxChunk(size_t count);
+    // The chunk has been consumed: a live one frees the buffer for the next
+    // chunk; a stale one changes nothing (the flag belongs to another chunk).
+    void ReleaseRxChunk(const RxChunk& chunk);
+    // How long the line was idle before the chunk in transit: from the moment
+    // the buffer was free for it (the previous chunk released, or the port
+    // opened) until its bytes were read, in milliseconds. Time the consumer
+    // spent on the previous chunk does not count, as bytes wait in the driver
+    // meanwhile.
+    int64_t GetRxChunkIdleMs() const { return m_rxChunkIdleMs; }
+    // The clock that stamps each chunk (default: the steady clock); a test on
+    // a virtual clock gives its own.
+    void SetClock(std::function<int64_t()> nowMs) { m_clock = std::move(nowMs); }
+
     uint8_t GetPortNumber() const { return m_portNumber; }
     uint32_t GetBaudRate() const { return m_baudRate; }
     uint8_t GetDataBits() const { return m_dataBits; }
@@ -141,6 +168,15 @@ private:
     std::atomic<bool> m_rxBusy{false};
     CFlagWait m_rxWait; // the receive thread waits here while a chunk is in transit
     uint8_t m_rxBuffer[kRxBufferSize] = {};
+    // Chunks announced (the receive loop counts them before it notifies),
+    // notifications claimed (user-interface thread), and the last chunk
+    // announced before the port was last closed.
+    std::atomic<uint64_t> m_chunksAnnounced{0};
+    uint64_t m_chunksClaimed = 0;
+    uint64_t m_staleThrough = 0;
+    int64_t m_rxChunkIdleMs = 0;  // written before the busy flag is set
+    std::atomic<int64_t> m_rxFreedMs{0};
+    std::function<int64_t()> m_clock;
     std::atomic<bool> m_open{false};
     std::unique_ptr<CSerialDevice> m_device;
     CReceiveThread m_thread;

@@ -93,12 +93,11 @@ void CMainFrame::AttachDocument(CVeltraxDoc& doc)
     m_doc = &doc;
     CSerialPort& port = doc.GetPort();
     port.SetDeviceFactory([this](uint8_t portNumber) { return MakePortDevice(portNumber); });
-    // Called on the receive thread: only the generation is read there.
+    // Called on the receive thread. Every notification is delivered, in
+    // order: the port itself tells a chunk of an earlier opening.
     port.SetNotify([this](uint32_t message, size_t count) {
-        const unsigned generation = m_portGeneration.load();
         QMetaObject::invokeMethod(
-            this, [this, message, count, generation] { OnSerialMessage(message, count, generation); },
-            Qt::QueuedConnection);
+            this, [this, message, count] { OnSerialMessage(message, count); }, Qt::QueuedConnection);
     });
     m_poller = std::make_unique<CLinePoller>(port);
     UpdateAllViews(kHintListContents);

@@ -92,10 +92,8 @@ public:
     bool CanClose();
 
     // ---- The receive side (MainFrameUi.cpp) ----------------------------------
-    // A notification of the port, on the user-interface thread. generation
-    // is the port opening it belongs to: a notification of an earlier opening
-    // is dropped.
-    void OnSerialMessage(uint32_t message, size_t count, unsigned generation);
+    // A notification of the port, on the user-interface thread.
+    void OnSerialMessage(uint32_t message, size_t count);
 
     // ---- CDocumentUi (MainFrameUi.cpp) ---------------------------------------
     bool StartTimer(int id, unsigned milliseconds) override;
@@ -185,7 +183,5 @@ private:
     QMap<int, QTimer*> m_timers;
     QTimer m_refresh;
     std::unique_ptr<CLinePoller> m_poller;
-    // Counts the port's openings (the device factory is called once each).
-    std::atomic<unsigned> m_portGeneration{0};
     bool m_settingsSaved = false;
 };

@@ -340,8 +340,6 @@ std::optional<std::string> CMainFrame::AskMailBodyPath()
 
 std::unique_ptr<CSerialDevice> CMainFrame::MakePortDevice(uint8_t portNumber)
 {
-    // Each opening starts a new generation of notifications.
-    m_portGeneration.fetch_add(1);
     // A line without a receive thread is looked at from the event loop as
     // soon as the port is open, even while the connection set-up waits.
     QMetaObject::invokeMethod(
@@ -349,12 +347,9 @@ std::unique_ptr<CSerialDevice> CMainFrame::MakePortDevice(uint8_t portNumber)
     return m_routing.MakeDevice(portNumber);
 }
 
-void CMainFrame::OnSerialMessage(uint32_t message, size_t count, unsigned generation)
+void CMainFrame::OnSerialMessage(uint32_t message, size_t count)
 {
     if (!m_doc)
-        return;
-    // A chunk of an earlier opening: its buffer now belongs to this one.
-    if (generation != m_portGeneration.load())
         return;
     switch (message) {
     case WM_SERIAL_DATA:

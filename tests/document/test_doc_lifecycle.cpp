@@ -177,3 +177,32 @@ TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocLifecycle, A255CounterOpensAs0AndTrailingBytesAreToldAboutNotWritten)
+{
+    // The new-document file with next mha_ref_num 255 and two bytes after it.
+    const Bytes bytes = {0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB, 0xCD};
+    WriteFile(dir / "odd.crv", bytes);
+    ASSERT_TRUE(Doc().OnOpenDocument(dir / "odd.crv"));
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Ui().CountMessages(
+                  "The file holds 2 bytes after the end of the Send Log records; they were ignored and "
+                  "the file was not changed.\n"),
+              1);
+    EXPECT_EQ(ReadFile(dir / "odd.crv"), bytes);
+
+    // 255 is refused on every path, the dialog's included.
+    EXPECT_FALSE(Doc().SetMhaRefNum(255));
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
+    Ui().QueueMhaRefNum(255);
+    Doc().OnSettingMhaRefNum();
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
+    EXPECT_TRUE(Doc().SetMhaRefNum(254));
+    EXPECT_EQ(Doc().NextMhaRefNum(), 254);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
+}
+
+} // namespace

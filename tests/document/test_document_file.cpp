@@ -7,6 +7,8 @@
 #include "support/PacketFromBytes.h"
 #include "support/TempDir.h"
 
+#include "serial/PortSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,11 +55,11 @@ CDocumentFileData SampleDocument()
     d.stopBits = 2;
     d.dataBits = 7;
     d.mhaRefNum = 254;
-    d.receiveLog.push_back(Packet({0x05, 0x0C, 0x09, 0x00, 0x01, 0x41, 0x42, 0xAA, 0xBB}));
-    d.receiveLog.push_back(Packet({0x06, 0x0D, 0x07, 0x00, 0x02, 0xCC, 0xDD}));
+    d.receiveLog.push_back(Packet({0x05, 0x0C, 0x09, 0x00, 0x01, 0x41, 0x42, 0x03, 0x5F}));
+    d.receiveLog.push_back(Packet({0x06, 0x0D, 0x07, 0x00, 0x02, 0x7B, 0x69}));
     d.rcvLogRecords.emplace_back(1709802303u);
     d.rcvLogRecords.emplace_back(1709802399u);
-    d.sendLog.push_back(Packet({0x85, 0x08, 0x08, 0x00, 0x00, 0x07, 0x11, 0x22}));
+    d.sendLog.push_back(Packet({0x85, 0x08, 0x08, 0x00, 0x00, 0x07, 0xF7, 0x6D}));
     CSendLog s(7, 4);
     s.m_accepted = true;
     s.m_notified = true;
@@ -76,11 +78,11 @@ CDocumentFileData SampleDocument()
 const Bytes kSampleFile = {
     0x02, 0x80, 0x25, 0x00, 0x00, 0x01, 0x02, 0x07, 0xFE,        // settings, next mha ref
     0x02, 0x00,                                                  // two Receive Log packets
-    0x09, 0x00, 0x05, 0x0C, 0x09, 0x00, 0x01, 0x41, 0x42, 0xAA, 0xBB,
-    0x07, 0x00, 0x06, 0x0D, 0x07, 0x00, 0x02, 0xCC, 0xDD,
+    0x09, 0x00, 0x05, 0x0C, 0x09, 0x00, 0x01, 0x41, 0x42, 0x03, 0x5F,
+    0x07, 0x00, 0x06, 0x0D, 0x07, 0x00, 0x02, 0x7B, 0x69,
     0x02, 0x00, 0x3F, 0x83, 0xE9, 0x65, 0x9F, 0x83, 0xE9, 0x65,  // their times
     0x01, 0x00,                                                  // one Send Log packet
-    0x08, 0x00, 0x85, 0x08, 0x08, 0x00, 0x00, 0x07, 0x11, 0x22,
+    0x08, 0x00, 0x85, 0x08, 0x08, 0x00, 0x00, 0x07, 0xF7, 0x6D,
     0x01, 0x00,                                                  // its record
     0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x04, 0x01, 0x70, 0x07, 0x02, 0x03, 0x0F,
     0x34, 0x12, 0x40, 0x7A, 0xE9, 0x65,
@@ -176,11 +178,12 @@ TEST(DocumentFileRoundTrip, OddPacketRecordsSurvive)
     // Empty, one-byte and long packets, and the most a record can hold.
     CDocumentFileData d;
     d.receiveLog.push_back(Packet({}));
-    d.receiveLog.push_back(Packet({0x05}));
     Bytes big(65535, 0x5A);
     big[1] = 0x0C;
-    d.receiveLog.push_back(Packet(big));
-    d.rcvLogRecords.resize(3, CRcvLog(5u));
+    big[2] = 0xFF;
+    big[3] = 0xFF;
+    d.receiveLog.push_back(SealedPacket(big));
+    d.rcvLogRecords.resize(2, CRcvLog(5u));
     CDocumentFileData back;
     ASSERT_TRUE(Deserialize(Serialize(d), back));
     ExpectSameDocument(d, back);
@@ -231,14 +234,73 @@ TEST(DamagedDocumentFile, MessagesSayWhatIsWrongAndWhere)
         {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3},
          "the count at byte 15 says 1 send record, which takes at least 21 bytes, but only 3 are "
          "left"},
-        {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x2A},
-         "1 unexpected byte after the end of the Send Log records at byte 17"},
+        // Stored packets the program never files or builds.
+        {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 1, 0, 2, 0, 0x05, 0x0C},
+         "Receive Log packet 1 of 1 at byte 13 is damaged: 2 bytes, shorter than a packet's "
+         "7-byte envelope"},
+        {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0x85, 0x06, 0x08, 0, 0, 0, 0},
+         "Send Log packet 2 of 2 at byte 19 is damaged: its length field says 8 bytes, but 7 are "
+         "stored"},
+        {{0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 1, 0, 7, 0, 0x05, 0x0D, 0x07, 0, 0x02, 0x7B, 0x6A},
+         "Receive Log packet 1 of 1 at byte 13 is damaged: its checksum does not verify"},
     };
     for (const Case& c : cases) {
         CDocumentFileData out;
         std::string error;
         EXPECT_FALSE(Deserialize(c.bytes, out, &error));
         EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(DocumentFileLoad, BytesAfterTheEndAreIgnoredAndToldAbout)
+{
+    Bytes bytes = kSampleFile;
+    bytes.insert(bytes.end(), {0x2A, 0x2B, 0x2C});
+    TempDir dir;
+    WriteFile(dir / "tail.crv", bytes);
+    CDocumentFileData out;
+    CDocumentFileReport report;
+    std::string error;
+    ASSERT_TRUE(LoadDocumentFile(dir / "tail.crv", out, error, &report)) << error;
+    ExpectSameDocument(out, SampleDocument());
+    EXPECT_EQ(report.trailingBytesIgnored, 3u);
+    EXPECT_NE(report.Summary().find("3 bytes after the end of the Send Log records; they were "
+                                    "ignored and the file was not changed"),
+              std::string::npos)
+        << report.Summary();
+    EXPECT_EQ(ReadFile(dir / "tail.crv"), bytes);
+}
+
+TEST(DocumentFileLoad, PortSettingsNoPortTakesAreMendedAndNamed)
+{
+    struct Case {
+        size_t at;
+        uint8_t value;
+        const char* told;
+    } cases[] = {
+        {0, 0, "the port number 0 is out of range: COM1 is used instead"},
+        {1, 0x00, "the baud rate 4608 is out of range: 4800 is used instead"},
+        {7, 9, "the data bits 9 is out of range: 8 is used instead"},
+        {5, 7, "the parity 7 is out of range: none is used instead"},
+        {6, 3, "the stop bits 3 is out of range: one is used instead"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        Bytes bytes = kSampleFile;
+        bytes[c.at] = c.value;
+        if (c.at == 1)
+            bytes[2] = 0x12;  // 0x1200 = 4608
+        CDocumentFileData out;
+        CDocumentFileReport report;
+        std::string error;
+        ASSERT_TRUE(Deserialize(bytes, out, &error, &report)) << error;
+        ASSERT_EQ(report.mendedPortFields.size(), 1u);
+        EXPECT_EQ(report.mendedPortFields[0], c.told);
+        EXPECT_NE(report.Summary().find(c.told), std::string::npos);
+        CPortSettings defaults;
+        EXPECT_TRUE(out.portNumber == defaults.portNumber || c.at != 0);
+        EXPECT_TRUE(out.baudRate == defaults.baudRate || c.at != 1);
+        EXPECT_EQ(out.receiveLog.size(), 2u);
     }
 }
 
@@ -285,10 +347,12 @@ TEST(DamagedDocumentFile, RandomBytesNeverCrashAndWhatLoadsSavesBackStably)
 TEST(DocumentFileCounts, PacketAndRecordCountsThatDifferAreMadeParallel)
 {
     // Two Receive Log packets with one time; one Send Log packet with three records.
+    // (The packets are holes, empty records, which is how a missing packet is
+    // stored.)
     Bytes bytes = {0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0,
-                   2, 0, 2, 0, 0x05, 0x0C, 1, 0, 0x06,
+                   2, 0, 0, 0, 0, 0,
                    1, 0, 0x10, 0x20, 0x30, 0x40,
-                   1, 0, 3, 0, 0x85, 0x06, 0,
+                   1, 0, 0, 0,
                    3, 0};
     Bytes record = {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 9, 0, 0, 0, 0, 0, 1, 2, 3, 4};
     for (int i = 0; i < 3; ++i) {
@@ -311,7 +375,7 @@ TEST(DocumentFileCounts, PacketAndRecordCountsThatDifferAreMadeParallel)
         << report.Summary();
 
     // A Send Log packet without its record gets one that never sends it again.
-    Bytes noRecord = {0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 1, 0, 3, 0, 0x85, 0x06, 0, 0, 0};
+    Bytes noRecord = {0x01, 0xC0, 0x12, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     ASSERT_TRUE(Deserialize(noRecord, out, &error, &report)) << error;
     ASSERT_EQ(out.sendLogRecords.size(), 1u);
     EXPECT_TRUE(out.sendLogRecords[0].m_accepted);
@@ -325,11 +389,11 @@ TEST(DocumentFileCounts, ListsLongerThanTheFileHoldsKeepTheirNewestEntries)
     CDocumentFileData d;
     const size_t total = kMaxStoredEntries + 2;
     for (size_t i = 0; i < total; ++i) {
-        d.receiveLog.push_back(Packet({0x05, 0x0C, 0x07, 0x00, static_cast<uint8_t>(i),
-                                       static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i >> 16)}));
+        d.receiveLog.push_back(SealedPacket({0x05, 0x0C, 0x09, 0x00, static_cast<uint8_t>(i),
+                                             static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i >> 16), 0, 0}));
         d.rcvLogRecords.emplace_back(static_cast<uint32_t>(i));
     }
-    d.sendLog.push_back(Packet({0x85, 0x06, 0, 0}));
+    d.sendLog.push_back(SealedPacket({0x85, 0x06, 0x07, 0, 0, 0, 0}));
     d.sendLogRecords.emplace_back(3, 0);
 
     TempDir dir;

@@ -1,9 +1,10 @@
 // Files keep their bytes on every platform: a document whose packets hold
 // the bytes a text-mode file would change (CR, LF, 0x1A) comes back byte for
-// byte, a save over an existing document replaces it, and the traffic log
-// has exactly the line ends it was given.
+// byte, a save or an export over an existing file replaces it, and the
+// traffic log has exactly the line ends it was given.
 
 #include "document/DocumentFile.h"
+#include "document/ExportFile.h"
 #include "document/TrafficLog.h"
 #include "packets/Pkt.h"
 #include "support/FileContents.h"
@@ -24,7 +25,9 @@ CDocumentFileData DocumentWithAwkwardBytes()
 {
     CDocumentFileData d;
     d.mhaRefNum = 0x1A;
-    d.receiveLog.push_back(Packet({0x05, 0x0C, 0x0B, 0x00, 0x01, 0x1A, 0x0D, 0x0A, 0x0A, 0x1A, 0xFF}));
+    std::unique_ptr<CPkt> packet = Packet({0x05, 0x0C, 0x0B, 0x00, 0x01, 0x1A, 0x0D, 0x0A, 0x0A, 0x00, 0x00});
+    packet->SetChecksum();
+    d.receiveLog.push_back(std::move(packet));
     d.rcvLogRecords.emplace_back(0x0A0D1A0Au);
     return d;
 }
@@ -62,6 +65,17 @@ TEST(FileBytes, SaveReplacesAnExistingDocumentAndLeavesNothingBeside)
     ASSERT_TRUE(SaveDocumentFile(path, empty, error)) << error;
     EXPECT_EQ(ReadFile(path).size(), 17u);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"doc.crv"});
+}
+
+TEST(FileBytes, ExportReplacesAnExistingFileWithExactlyItsBytes)
+{
+    TempDir dir;
+    const std::string path = dir / "list.csv";
+    std::string error;
+    ASSERT_TRUE(WriteExportFile(path, "first\r\n", error)) << error;
+    ASSERT_TRUE(WriteExportFile(path, std::string("a,b\r\n\x1A,\n", 8), error)) << error;
+    EXPECT_EQ(ReadText(path), std::string("a,b\r\n\x1A,\n", 8));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"list.csv"});
 }
 
 TEST(FileBytes, TrafficLogKeepsItsLineEnds)

@@ -281,20 +281,26 @@ TEST(DeliveryNotification, ReadsTheFieldsOfAReceivedSystemResponse)
     EXPECT_FALSE(zeros[0].m_notified);
 }
 
-TEST(Acceptance, TheOldestWaitingSubmissionWithTheNumberIsAccepted)
+TEST(Acceptance, ANumberGivenOutAgainIsToldApartByTheRecordsIdentity)
 {
-    std::deque<CSendLog> records = {CSendLog(7, 0), CSendLog(8, 0), CSendLog(7, 0)};
-    records[0].m_accepted = true;  // accepted in an earlier connection
-    EXPECT_EQ(AcceptSubmission(records, 7), 2);
-    EXPECT_TRUE(records[2].m_accepted);
-    EXPECT_FALSE(records[1].m_accepted);
-    EXPECT_EQ(AcceptSubmission(records, 7), -1);  // nobody waits for 7 any more
-    EXPECT_EQ(AcceptSubmission(records, 9), -1);
+    // 7 dropped after six transmissions, then 7 given out again.
+    std::deque<CSendLog> records = {CSendLog(7, 2), CSendLog(8, 2), CSendLog(7, 2)};
+    EXPECT_NE(records[0].m_id, records[2].m_id);
+    EXPECT_EQ(FindSendLogRecord(records, records[2].m_id), 2);
+    EXPECT_EQ(FindSendLogRecord(records, 0), -1);
+    records[2].m_accepted = true;
 
-    std::deque<CSendLog> twice = {CSendLog(7, 0), CSendLog(7, 0)};
-    EXPECT_EQ(AcceptSubmission(twice, 7), 0);
-    EXPECT_FALSE(twice[1].m_accepted);  // later records with the number are not touched
-    EXPECT_EQ(AcceptSubmission(twice, 7), 1);
+    // The gateway's notification for 7 goes to the submission the SC took,
+    // not to the older one it never had, even when that one is newer.
+    auto gwyAck = SysResponseBytes({1, 9, 15, 0, 7, 0x34, 0x12, 0x00});
+    bool changed = false;
+    std::deque<CSendLog> reversed = {records[2], records[1], records[0]};
+    EXPECT_EQ(ApplySysResponse(reversed, *gwyAck, changed), 0);
+    EXPECT_TRUE(reversed[0].m_notified);
+    EXPECT_FALSE(reversed[2].m_notified);
+    // None of them accepted: the newest with the number, as before.
+    std::deque<CSendLog> waiting = {CSendLog(7, 2), CSendLog(7, 2)};
+    EXPECT_EQ(ApplySysResponse(waiting, *gwyAck, changed), 1);
 
     CSendLog s(3, 0);
     EXPECT_FALSE(s.MarkAccepted(4));
@@ -344,6 +350,27 @@ TEST(LogRecordStorage, SendRecordLayoutAndRoundTrip)
     back.Serialize(oddIn);
     EXPECT_TRUE(back.m_accepted);
     EXPECT_FALSE(back.m_notified);
+}
+
+TEST(LogRecordStorage, ARefusedSubmissionStoresAsAcceptedTwoWhichOlderReadersTakeAsNotToSend)
+{
+    CSendLog s(0x21, 2);
+    s.MarkRefused();
+    EXPECT_FALSE(s.AwaitsAcceptance());
+    EXPECT_EQ(s.GetReceiveAckText(), "Refused");
+    const std::vector<uint8_t> stored = Store(s);
+    // The accepted word is 2: "not 0", so a reader that knows only accepted
+    // or not never sends it again either.
+    EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.begin() + 4), (std::vector<uint8_t>{2, 0, 0, 0}));
+
+    CArchive in(stored.data(), stored.size());
+    CSendLog back;
+    back.Serialize(in);
+    ASSERT_TRUE(in.Ok());
+    EXPECT_TRUE(back.m_refused);
+    EXPECT_FALSE(back.m_accepted);
+    EXPECT_FALSE(back.AwaitsAcceptance());
+    EXPECT_EQ(Store(back), stored);
 }
 
 TEST(LogRecordStorage, RecordsCutShortChangeNothing)

@@ -21,11 +21,7 @@ struct SimSession : SimScTest {
         const uint8_t ref = Doc().NextMhaRefNum();
         const uint8_t data[6] = {1, 2, 3, 4, 5, 6};
         CIbReportPkt report(0x85, 0x08, 0, 0, 4, 1, ref, data);
-        Doc().m_lists[kSendLog].push_back(CreatePacket(report.GetLength(), report.GetData(0), 0x08));
-        Doc().m_sendLogRecords.emplace_back(ref, 4);
-        Doc().m_sendQueue.push_back(CreatePacket(report.GetLength(), report.GetData(0), 0x08));
-        Doc().QueueStatusRequest();
-        Doc().SendNextPacket(false);
+        Doc().QueueAndRecord(CreatePacket(report.GetLength(), report.GetData(0), 0x08), ref, 4);
         return ref;
     }
     bool Connect()

@@ -93,32 +93,49 @@ TEST(TrafficLog, EachEntryIsInTheFileAsSoonAsItIsLogged)
     EXPECT_EQ(all.substr(first.size() + 6 + 9, 3), "-> ");
 }
 
-TEST(TrafficLog, HeldEntriesGoOutInOrderAtTheLastReleaseOrAFlush)
+TEST(TrafficLog, EachChunksEntriesAreOnDiskWhenItEndsWhateverBoxIsOpen)
 {
     TempDir dir;
     std::string path = dir / "held.log";
     CTrafficLog log;
     ASSERT_TRUE(log.Open(path));
     auto ack = Ack();
+    // A chunk: its entries wait for its end.
     log.Hold();
     log.LogPacket(*ack, true);
-    log.Hold();  // holds nest
-    log.LogText("T");
-    log.Release();
     EXPECT_EQ(ReadText(path), "");
-    log.Flush();  // before a modal box
+    // A box opens inside it: what is held is written, and while the box is
+    // open an entry outside any chunk (a timer's repetition) goes at once.
+    log.Flush();
     std::string flushed = ReadText(path);
-    EXPECT_EQ(flushed.substr(flushed.size() - 1), "T");
+    EXPECT_EQ(flushed.substr(9, 3), "<- ");
+    log.LogText("T");
+    EXPECT_EQ(ReadText(path), flushed + "T");
+    // A chunk handled inside the box's loop is on disk when it ends.
+    log.Hold();
     log.LogPacket(*ack, false);
-    EXPECT_EQ(ReadText(path), flushed);
+    EXPECT_EQ(ReadText(path), flushed + "T");
     log.Release();
-    std::string all = ReadText(path);
-    EXPECT_EQ(all.substr(flushed.size() + 9, 3), "-> ");
-    log.LogText("U");  // not held: written at once
+    std::string inner = ReadText(path);
+    EXPECT_EQ(inner.substr(flushed.size() + 1 + 9, 3), "-> ");
+    // The box closes and the outer chunk ends: nothing is held any more.
+    log.LogText("U");
     EXPECT_EQ(ReadText(path).back(), 'U');
+    log.Release();
     log.Release();  // an extra release changes nothing
     log.LogText("V");
     EXPECT_EQ(ReadText(path).back(), 'V');
+
+    // Holds nest; each Release writes what its chunk held.
+    log.Hold();
+    log.Hold();
+    log.LogText("W");
+    log.Release();
+    EXPECT_EQ(ReadText(path).back(), 'W');
+    log.LogText("X");
+    EXPECT_EQ(ReadText(path).back(), 'W');
+    log.Release();
+    EXPECT_EQ(ReadText(path).back(), 'X');
 }
 
 TEST(TrafficLog, ACrashAfterLoggingLosesNothing)

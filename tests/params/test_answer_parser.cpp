@@ -124,6 +124,9 @@ TEST(AnswerParser, BodyTypePositionSourceCoordinatesAndRoaming)
                  c.m_roamingGwy[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
          }},
         {"QZS85=257\r\n,9", [](CScParamCache& c) { c.m_roamingGwy[0] = 1; }},
+        // One entry as a setting names it, which is how the SC answers one.
+        {"QZS85=2,17", [](CScParamCache& c) { c.m_roamingGwy[2] = 17; }},
+        {"QZS85=11,5\r\n", [](CScParamCache& c) { c.m_roamingGwy[11] = 5; }},
     });
 }
 
@@ -261,6 +264,10 @@ TEST(AnswerParser, TextValuesTakeTheRestOfTheAnswerWithoutItsLastCharacter)
         {"QZM01=X", Set(&CScParamCache::m_fixedMessage, std::string())},
         {std::string("QZM01=AB\0CD", 11), Set(&CScParamCache::m_fixedMessage, std::string("A"))},
         {"QZS71=AB12\r", Set(&CScParamCache::m_setupId, std::string("AB12"))},
+        // A line end of either kind is the terminator.
+        {"QZS71=AB12\r\n", Set(&CScParamCache::m_setupId, std::string("AB12"))},
+        {"QZS71=AB12\n", Set(&CScParamCache::m_setupId, std::string("AB12"))},
+        {"QZM01=HELLO\r\n", Set(&CScParamCache::m_fixedMessage, std::string("HELLO"))},
         {"QZS71=", Set(&CScParamCache::m_setupId, std::string())},
         // After S71 the scan resumes at its value.
         {"QZS71=9Z9Z\rQZS37=0\r", [](CScParamCache& c) {

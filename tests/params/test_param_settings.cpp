@@ -262,3 +262,18 @@ TEST(SetupId, FourDigitsOrCapitalLetters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParamSettings, AnUnchangedSheetWritesNothingWhateverTheSCAnswered)
+{
+    // Out of the sheet's range, as an SC may answer: seeded and compared as
+    // the same 32 bits.
+    for (const char* answer : {"QZS39=-600\r\n", "QZS85=2,17\r\n", "QZS71=AB12\r\n"}) {
+        CScParamCache c = AnsweredCache();
+        c.ParseAnswer(answer);
+        EXPECT_TRUE(Settings(c, [](CParamSheetData&) {}).empty()) << answer;
+    }
+}
+
+} // namespace

@@ -106,9 +106,10 @@ TEST_F(LinkSend, AcknowledgmentCodes)
 
         const std::vector<Bytes> sent = hc.Far().Packets();
         ASSERT_EQ(sent.size(), 2u);
-        // Code 2: the head again, as a new transmission (attempt 0).
+        // Code 2: the head again at once, as its second transmission
+        // (attempt 1): it counts toward the six.
         EXPECT_EQ(TagOf(sent[1]), c.headStays ? 1 : 2);
-        EXPECT_EQ(FrameSeq(sent[1]), 0);
+        EXPECT_EQ(FrameSeq(sent[1]), c.headStays ? 1 : 0);
         EXPECT_EQ(doc.m_sendQueue.size(), c.headStays ? 2u : 1u);
         if (c.box) {
             ASSERT_EQ(hc.Ui().Messages().size(), 1u);

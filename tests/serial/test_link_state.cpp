@@ -48,13 +48,18 @@ TEST(LinkState, UnnumberedModeCountsAttemptsAndAllowsSixTransmissions)
 TEST(LinkState, NumberedModeKeepsTheSequenceNumberOnRepetitionsAndWraps)
 {
     CLinkState link;
-    link.NextTxSeq(); // outstanding when the mode changes: counts as none
+    link.NextTxSeq(); // outstanding when the mode changes: stays outstanding
     link.NoteRxStartByte(0x05);
     EXPECT_FALSE(link.IsSequenced());
     link.NoteRxStartByte(0x06);
     ASSERT_TRUE(link.IsSequenced());
     EXPECT_EQ(link.GetTxStartByte(), 0x86);
-    EXPECT_FALSE(link.IsTransmitting());
+    // The SC may hold it already: it is not sent again at once as a new
+    // packet, and a repetition keeps the number it now has.
+    EXPECT_TRUE(link.IsTransmitting());
+    EXPECT_EQ(link.GetTxCount(), 1);
+    EXPECT_EQ(link.NextTxSeq(), 0);
+    link.EndTransmission();
 
     EXPECT_EQ(link.NextTxSeq(), 1);
     EXPECT_EQ(link.NextTxSeq(), 1);

@@ -173,6 +173,48 @@ TEST_F(PortOnPty, CloseEndsTheThreadAndAChunkStillQueuedIsDropped)
     EXPECT_TRUE(FarReceives(100).empty());
 }
 
+// Entering Terminal mode while a chunk's notification is still queued: the
+// link is torn down, but the chunk is still the one in the buffer until that
+// notification has consumed it, so the receive thread reads nothing over it.
+TEST_F(PortOnPty, EnteringTerminalModeWithAChunkQueuedKeepsEachChunkWhole)
+{
+    ASSERT_TRUE(OpenPort()) << Port().GetOpenError();
+    const std::string first = "FIRST CHUNK", second = "SECOND";
+    FarSends(Bytes(first.begin(), first.end()));
+    const size_t n = TakeData();
+    ASSERT_EQ(n, first.size());
+
+    ui.SetViewMode(kViewTerminal);
+    doc->TearDownLink();
+    EXPECT_TRUE(Port().IsRxBusy());
+    FarSends(Bytes(second.begin(), second.end()));
+    // The thread waits for the queued chunk to be consumed.
+    EXPECT_FALSE(posted.Take(300).has_value());
+
+    doc->OnTerminalData(n);
+    EXPECT_EQ(ui.TerminalText(), first);
+    const size_t m = TakeData();
+    doc->OnTerminalData(m);
+    EXPECT_EQ(ui.TerminalText(), first + second);
+    EXPECT_FALSE(Port().IsRxBusy());
+
+    // A notification of an earlier opening, handled after the port was
+    // opened again and the next chunk read, is not taken for that chunk.
+    const std::string third = "THIRD", fourth = "FOURTH";
+    FarSends(Bytes(third.begin(), third.end()));
+    const size_t stale = TakeData();
+    Port().Close();
+    ASSERT_TRUE(OpenPort()) << Port().GetOpenError();
+    FarSends(Bytes(fourth.begin(), fourth.end()));
+    const size_t fresh = TakeData();
+    doc->OnTerminalData(stale);
+    EXPECT_EQ(ui.TerminalText(), first + second);
+    EXPECT_TRUE(Port().IsRxBusy());
+    doc->OnTerminalData(fresh);
+    EXPECT_EQ(ui.TerminalText(), first + second + fourth);
+    EXPECT_FALSE(Port().IsRxBusy());
+}
+
 TEST_F(PortOnPty, OpenErrorsNameTheDeviceAndTheReason)
 {
     CPosixSerialDevice holder(far.GetSlavePath());

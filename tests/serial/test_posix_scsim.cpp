@@ -31,11 +31,7 @@ void SubmitMessage(CVeltraxDoc& doc, const std::string& body)
     auto packet = std::make_unique<CIbMsgPkt>(0x85, 130, 0, 4, 1, 14, ref, 1, 0, &recipient, 1, nullptr, 0,
                                               reinterpret_cast<const uint8_t*>(body.data()),
                                               static_cast<uint32_t>(body.size()), 0);
-    doc.m_lists[kSendLog].push_back(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()));
-    doc.m_sendLogRecords.emplace_back(ref, 4);
-    doc.m_sendQueue.push_back(std::move(packet));
-    doc.QueueStatusRequest();
-    doc.SendNextPacket(false);
+    doc.QueueAndRecord(std::move(packet), ref, 4);
 }
 
 TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)

@@ -19,6 +19,7 @@ CDocHarness::CDocHarness(int viewMode) : m_ui(m_now), m_scripted(m_line), m_farE
     CSerialPort& port = m_doc->GetPort();
     port.SetDeviceFactory(m_line.MakeFactory(1));
     port.SetSleepFunction([this](int ms) { m_now += static_cast<uint64_t>(ms); });
+    port.SetClock([this] { return static_cast<int64_t>(m_now); });
     port.SetNotify([this](uint32_t message, size_t count) { m_posted.push_back(Posted{message, count}); });
     m_ui.SetModalLoop(
         [this](uint64_t deadline, const std::function<bool()>& done) { Loop(deadline, done); });

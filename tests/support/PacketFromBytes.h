@@ -34,3 +34,7 @@ std::function<std::unique_ptr<CPkt>(uint32_t, const uint8_t*)> Creator()
 // The packet the factory builds for bytes by their type byte (0 when they
 // have none).
 std::unique_ptr<CPkt> Packet(const Bytes& bytes);
+
+// As Packet, with the last two bytes made the checksum of the others: a
+// packet as the program files or builds it.
+std::unique_ptr<CPkt> SealedPacket(const Bytes& bytes);

@@ -138,6 +138,11 @@ TEST_F(Install, EveryProgramWithAManPageThatNamesItsOptions)
     }
 }
 
+TEST_F(Install, TheWiresharkDissectorInWiresharksPluginFolderUnderThePrefix)
+{
+    EXPECT_NE(ReadText(Staged("lib/wireshark/plugins/corvane.lua")).find("Proto(\"corvane\""), std::string::npos);
+}
+
 TEST_F(Install, TheDesktopEntryItsDocumentTypeAndItsIcon)
 {
     if (!HasDesktopProgram())

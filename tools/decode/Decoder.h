@@ -1,6 +1,8 @@
 #pragma once
 // corvane-decode: a command-line decoder of SC traffic.
 
+#include "tools/decode/HexLine.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,19 +12,26 @@ struct DecoderOptions {
     bool hex = false;      // user data and bodies as hex bytes
     bool summary = false;  // one line per packet: ack code, ref, kind, address, subject
     bool stream = false;   // the input is one byte stream through the frame assembler
+    bool header = false;   // --summary: a first line naming the columns
 };
 
 class CPkt;
+
+// Where a packet came from, when the input says: its time and direction
+// (--pcap, --log).
+struct PacketOrigin {
+    std::string time;       // as the input gives it: ISO 8601 UTC, or the traffic log's "MM:SS"
+    uint8_t direction = 0;  // 0 from the SC, 1 to the SC
+};
 
 // The numbered-mode link acknowledgment the DTE would send for a received
 // packet: 0 when every test passes, else the first failing test's code.
 int LinkAckCodeFor(const CPkt& packet);
 
-// The decoder's text for one packet in the chosen output form.
+// Appends the decoder's text for one packet in the chosen output form; origin
+// (or null) adds the time and direction.
+void AppendPacket(std::string& out, const CPkt& packet, const DecoderOptions& options,
+                  const PacketOrigin* origin = nullptr);
 std::string RenderPacket(const CPkt& packet, const DecoderOptions& options);
-
-// Parses one input line. Returns false when the line is not whole hex byte
-// pairs; sets skip for a blank line or a comment line.
-bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, bool& skip);
 
 int RunDecoder(int argc, char** argv);

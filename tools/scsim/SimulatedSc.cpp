@@ -87,6 +87,8 @@ CSimulatedSc::~CSimulatedSc() = default;
 
 void CSimulatedSc::Receive(const uint8_t* bytes, size_t count)
 {
+    if (m_echo && bytes && count)
+        Write(bytes, count);
     if (bytes && count)
         m_inbox.insert(m_inbox.end(), bytes, bytes + count);
     Drain();
@@ -212,6 +214,11 @@ void CSimulatedSc::HandleFrame(const uint8_t* bytes, uint32_t length)
         Event("ignored (injected fault): no acknowledgment, no action");
         return;
     }
+    if (m_alwaysInvalidChecksum) {
+        Event("answered \"Invalid checksum\" (injected fault)");
+        SendAck(kScAckInvalidChecksum);
+        return;
+    }
     if (!p.IsChecksumValid()) {
         // A damaged seven-byte frame may have been an acknowledgment: answering
         // it would make the DTE repeat a packet already taken.
@@ -252,6 +259,7 @@ void CSimulatedSc::HandleFrame(const uint8_t* bytes, uint32_t length)
             SendAck(code);
             return;
         }
+        m_taken.push_back(ContentOf(p));
     }
     RememberAccepted(p);
     SendAck(kScAckNoError);
@@ -489,6 +497,11 @@ void CSimulatedSc::SetGateways(const std::vector<ScGateway>& gateways)
 void CSimulatedSc::IgnoreDtePackets(int count) { m_ignoreDte = std::max(0, count); }
 void CSimulatedSc::LoseAcks(int count) { m_loseAcks = std::max(0, count); }
 void CSimulatedSc::AnswerBufferUnavailable(int count) { m_bufferUnavailable = std::max(0, count); }
+
+void CSimulatedSc::WriteRaw(const std::vector<uint8_t>& bytes)
+{
+    Write(bytes.data(), bytes.size());
+}
 
 void CSimulatedSc::SendUnknownPacket(uint8_t type)
 {

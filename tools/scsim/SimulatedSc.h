@@ -131,6 +131,12 @@ public:
     void RepeatNextPacket() { m_tx.RepeatNext(); }    // written twice, same attempt / sequence number
     void SendUnknownPacket(uint8_t type = 0x42);      // a packet of a type the DTE does not know
     void SetSilent(bool silent);                      // answers and sends nothing while set
+    void AnswerInvalidChecksumAlways(bool on) { m_alwaysInvalidChecksum = on; }  // code 2 to every packet, none taken
+    void SetEcho(bool on) { m_echo = on; }            // every byte the DTE sends comes back at once
+    void WriteRaw(const std::vector<uint8_t>& bytes); // bytes on the line as they are (a stray byte, a bad header)
+    // Every submission taken, in order: its type, length and payload (what a
+    // repetition keeps).
+    const std::vector<std::vector<uint8_t>>& TakenSubmissions() const { return m_taken; }
     bool IsSilent() const { return m_silent; }
 
     // Scenario.
@@ -222,6 +228,9 @@ private:
     int m_ignoreDte = 0;
     int m_loseAcks = 0;
     int m_bufferUnavailable = 0;
+    bool m_alwaysInvalidChecksum = false;
+    bool m_echo = false;
+    std::vector<std::vector<uint8_t>> m_taken;
 
     std::deque<ScLogEntry> m_log;
 };

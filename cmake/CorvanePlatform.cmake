@@ -4,18 +4,18 @@
 #
 # Platform parts live in files of their own: platform/posix/ and
 # platform/win32/ hold the small hooks (files, time), and the serial devices
-# are named after their platform (serial/Posix*, serial/Termios*,
-# serial/Win32*).
+# and port finders are named after their platform (serial/Posix*,
+# serial/Termios*, serial/Udev*, serial/Win32*).
 
 # The sources of the other platform, as regular expressions over paths.
 if(WIN32)
     set(CORVANE_OTHER_PLATFORM_SOURCES
-        "/serial/(Posix|Termios)[^/]*\\.cpp$"
+        "/serial/(Posix|Termios|Udev)[^/]*\\.cpp$"
         "/platform/posix/"
         # the simulated SC's pseudo-terminal, and the tests that need one,
         # a POSIX shell, child processes, file permissions or setenv
         "/tools/scsim/(PtyAdapter|ScsimLink)\\.cpp$"
-        "/tests/serial/test_posix_[^/]*\\.cpp$"
+        "/tests/serial/test_(posix_[^/]*|open_error_text|serial_port_finder)\\.cpp$"
         "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
         "/tests/document/test_(document_file|traffic_log|logs|list_csv)\\.cpp$"

@@ -32,13 +32,58 @@ void CVeltraxDoc::OnSerialLost()
     if (!m_port.IsOpen() || !m_port.IsLineLost())
         return;
     const std::string device = m_port.GetDeviceName();
+    const bool reconnect = m_port.ReconnectsWhenBack();
+    ++m_devicesLost;
+    // A progress dialog waiting on the device would wait for ever.
+    m_progressDlg.Cancel();
     ClosePort();
+    // The waiting starts before the box: a device that comes back while
+    // nobody is there to close it is taken up again all the same.
+    if (reconnect) {
+        m_waitingDevice = device;
+        // The same device: under its stable name, when it had one.
+        m_port.PreferLastDevice(true);
+        m_ui.StartTimer(kReconnectTimer, kReconnectPeriodMs);
+    }
+    m_logFile.Flush();
     m_ui.ShowMessage(StrPrintf("The serial device %s was disconnected.\nThe port has been closed.", device.c_str()),
                      MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+void CVeltraxDoc::StopWaitingForDevice()
+{
+    if (!IsWaitingForDevice())
+        return;
+    m_waitingDevice.clear();
+    m_port.PreferLastDevice(false);
+    m_ui.StopTimer(kReconnectTimer);
+}
+
+void CVeltraxDoc::OnReconnectTimer()
+{
+    if (!IsWaitingForDevice() || m_port.IsOpen()) {
+        StopWaitingForDevice();
+        return;
+    }
+    // The lost connection's progress dialog has not yet returned to its
+    // flow: the new connection's set-up waits for it.
+    if (m_progressDlg.IsRunning())
+        return;
+    ResetReceiver();
+    // Not there yet (or not yet usable): the next tick tries again, quietly.
+    if (!m_port.Open(m_portNumber, m_baudRate, m_dataBits, m_parity, m_stopBits, 0))
+        return;
+    StopWaitingForDevice();
+    if (m_ui.GetViewMode() != kViewTerminal)
+        StartConnection();
+}
+
 void CVeltraxDoc::TogglePort()
 {
+    if (IsWaitingForDevice()) {
+        StopWaitingForDevice();
+        return;
+    }
     if (m_port.IsOpen())
         ClosePort();
     else
@@ -47,8 +92,10 @@ void CVeltraxDoc::TogglePort()
 
 bool CVeltraxDoc::ConfirmDisconnect()
 {
-    if (!m_port.IsOpen())
+    if (!m_port.IsOpen()) {
+        StopWaitingForDevice();
         return true;
+    }
     if (m_ui.ShowMessage("You are currently connected.\nAre you sure you want to disconnect now?",
                          MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return false;
@@ -110,7 +157,7 @@ bool CVeltraxDoc::CanToggleDisplay() const
 
 const char* CVeltraxDoc::GetPortToggleText() const
 {
-    return m_port.IsOpen() ? "&Port Close" : "&Port Open";
+    return m_port.IsOpen() || IsWaitingForDevice() ? "&Port Close" : "&Port Open";
 }
 
 bool CVeltraxDoc::CanDeleteSelection() const

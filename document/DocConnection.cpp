@@ -49,7 +49,15 @@ bool CVeltraxDoc::StartConnection()
     SendNextPacket(false);
 
     const int total = static_cast<int>(m_sendQueue.size());
+    // The box says what it waits for from the start; each transmission
+    // while it is open brings the text up to date.
+    m_ui.SetProgressDetail(DescribeAwaited());
+    const unsigned devicesLost = m_devicesLost;
     if (!m_progressDlg.RunProgress("Reading SC Status", total)) {
+        // Ended because the device went away: that has been told, and the
+        // port is closed already.
+        if (m_devicesLost != devicesLost)
+            return false;
         m_ui.ShowMessage("Fail to read SC Status\nTry again", MsgIcon::Exclamation, MsgButtons::Ok);
         ClosePort();
         return false;
@@ -196,4 +204,25 @@ void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
     m_ui.UpdateAllViews(kHintListContents);
     if (changed)
         SetModifiedFlag();
+}
+
+std::string CVeltraxDoc::DescribeAwaited() const
+{
+    if (m_sendQueue.empty() || !m_link.IsTransmitting())
+        return {};
+    const CPkt& head = *m_sendQueue.front();
+    std::string what = GetPacketTypeName(head.GetType());
+    while (!what.empty() && (what.back() == '\n' || what.back() == ' '))
+        what.pop_back();
+    if (const auto* command = dynamic_cast<const CFunctionCmdPkt*>(&head)) {
+        std::string text = command->GetText();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (!text.empty())
+            what += " " + text;
+    } else if (head.GetType() == 0x03 && head.GetByte(5) == 16) {
+        what = "the status request";
+    }
+    return StrPrintf("Waiting for the SC to acknowledge %s, transmission %d of %d", what.c_str(),
+                     static_cast<int>(m_link.GetTxCount()), static_cast<int>(CLinkState::kMaxTransmissions));
 }

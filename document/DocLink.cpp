@@ -324,12 +324,14 @@ void CVeltraxDoc::Transmit(CPkt& head)
     m_port.Write(head.GetData(0), head.GetLength());
     LogPacket(head, false);
     m_ui.StartTimer(kRetryTimer, kRetryPeriodMs);
+    m_progressDlg.SetDetail(DescribeAwaited());
 }
 
 void CVeltraxDoc::DropHeadAfterRetries()
 {
     m_link.EndTransmission();
     m_sendQueue.pop_front();
+    m_scStatus.NoteNoAnswer();
     m_ui.StopTimer(kPollTimer);
     m_ui.StopTimer(kHoldTimer);
     m_logFile.Flush();
@@ -365,6 +367,9 @@ void CVeltraxDoc::OnTimer(int id)
     case kHoldTimer:
         m_ui.StopTimer(kHoldTimer);
         ReleaseHeldPackets();
+        break;
+    case kReconnectTimer:
+        OnReconnectTimer();
         break;
     default:
         break;

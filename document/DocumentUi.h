@@ -29,10 +29,14 @@ struct ComposedGlobalGram;
 constexpr int kPollTimer = 1;   // 10000 ms status poll, repeating
 constexpr int kRetryTimer = 2;  // 5000 ms retransmission of the head packet
 constexpr int kHoldTimer = 3;   // 30000 ms release of the hold list
+// Not a link timer: while the port waits for a lost device to come back,
+// one attempt to open it each period.
+constexpr int kReconnectTimer = 4;
 
 constexpr unsigned kPollPeriodMs = 10000;
 constexpr unsigned kRetryPeriodMs = 5000;
 constexpr unsigned kHoldPeriodMs = 30000;
+constexpr unsigned kReconnectPeriodMs = 1000;
 
 // View modes of the main window; 0 .. 2 select the document's current list.
 constexpr int kViewReceiveLog = 0;
@@ -68,6 +72,14 @@ public:
     // One step; at the total the dialog closes with OK. Ignored when closed.
     virtual void StepProgress() = 0;
     virtual bool IsProgressOpen() const = 0;
+    // What the progress dialog waits for, shown under its bar ("Waiting for
+    // the SC to acknowledge (Q)Function Command $QZS43, transmission 2 of
+    // 6"): for the run that is open, or else the next one. A run that ends
+    // forgets it.
+    virtual void SetProgressDetail(std::string_view text) {}
+    // Ends the open progress dialog as the user's Cancel would (the device
+    // it waits on has gone); nothing when none is open.
+    virtual void CancelProgress() {}
 
     // Refresh every view of the document (kHintListContents,
     // kHintDisplayOptions).

@@ -14,6 +14,7 @@ void CScStatus::Clear()
     m_satInView = 0;
     m_state = 0;
     m_valid = false;
+    m_noAnswer = false;
 }
 
 void CScStatus::Update(const CStatusPkt& status)
@@ -28,6 +29,7 @@ void CScStatus::Update(const CStatusPkt& status)
     for (int i = 0; i < m_gwyCount; ++i)
         m_gwyIds[i] = status.GetGwyId(i);
     m_valid = true;
+    m_noAnswer = false;
 }
 
 const char* CScStatus::GetStateName(uint8_t state)
@@ -43,6 +45,10 @@ const char* CScStatus::GetStateName(uint8_t state)
 
 std::string CScStatus::GetStatusText() const
 {
+    // Once the SC has stopped answering, what it said last is not shown as
+    // if it were current: the state says so.
+    if (m_noAnswer && (!m_valid || m_satInView == 0))
+        return "Status No answer";
     if (!m_valid)
         return {};
     if (m_satInView == 0)
@@ -51,6 +57,6 @@ std::string CScStatus::GetStatusText() const
     for (int i = 0; i < m_gwyCount; ++i)
         AppendPrintf(text, "%3d ", m_gwyIds[i]);
     text += "     Status ";
-    text += GetStateName(m_state);
+    text += m_noAnswer ? "No answer" : GetStateName(m_state);
     return text;
 }

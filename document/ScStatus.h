@@ -21,12 +21,18 @@ public:
     bool HasIbCountChanged() const { return m_prevQueuedIb != m_queuedIb; }
 
     // The status-bar line: empty before any Status, "No Satellite in view",
-    // or the satellites, each gateway id and the state name.
+    // or the satellites, each gateway id and the state name; once the SC
+    // stopped answering the state reads "No answer" ("Status No answer"
+    // alone when there is nothing else to show).
     std::string GetStatusText() const;
     // "Idle", "Sending", "Receiving" or "Testing".
     static const char* GetStateName(uint8_t state);
 
     bool IsValid() const { return m_valid; }
+    // The link gave up on a packet after its last transmission: the SC no
+    // longer answers. Cleared by the next Status and by Clear.
+    void NoteNoAnswer() { m_noAnswer = true; }
+    bool IsAnswering() const { return !m_noAnswer; }
     uint8_t GetQueuedIb() const { return m_queuedIb; }
     uint8_t GetQueuedOb() const { return m_queuedOb; }
     uint8_t GetPrevQueuedIb() const { return m_prevQueuedIb; }
@@ -44,4 +50,5 @@ private:
     uint8_t m_gwyCount = 0;
     uint8_t m_satInView = 0;
     uint8_t m_state = 0;
+    bool m_noAnswer = false;
 };

@@ -118,9 +118,12 @@ void CTrafficLog::Write(std::string_view bytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            if (m_writeError.empty())
+            if (m_writeError.empty()) {
                 m_writeError = "Cannot write to the log file \"" + m_path + "\": " +
                                (n < 0 ? std::strerror(errno) : "nothing written");
+                if (m_errorSink)
+                    m_errorSink(m_writeError);
+            }
             return;
         }
         p += n;

@@ -8,6 +8,7 @@
 // them, ending the hold, before it opens any modal box.
 
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,8 @@ public:
     // The first write that failed since Open (disk full, device gone), empty
     // when every write succeeded. Logging goes on after a failure.
     const std::string& GetWriteError() const { return m_writeError; }
+    // Told the first write error of each opened log, once, as it happens.
+    void SetWriteErrorSink(std::function<void(const std::string&)> sink) { m_errorSink = std::move(sink); }
 
 private:
     void Write(std::string_view bytes);
@@ -61,6 +64,7 @@ private:
     std::string m_pending;
     std::string m_path;
     std::string m_writeError;
+    std::function<void(const std::string&)> m_errorSink;
 };
 
 // One traffic-log entry: the local time of `when` as "[%M:%S]\r\n", "<- " for

@@ -2,7 +2,11 @@
 
 #include "packets/Formatters.h"
 
-CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui) : m_progressDlg(ui), m_ui(ui) {}
+CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui) : m_progressDlg(ui), m_ui(ui)
+{
+    // A log that cannot be written is told once, without stopping the link.
+    m_logFile.SetWriteErrorSink([this](const std::string& error) { m_ui.ShowNotice(error); });
+}
 
 CVeltraxDoc::~CVeltraxDoc()
 {
@@ -98,7 +102,11 @@ void CVeltraxDoc::ClearRcvLogRecords()
 
 std::string CVeltraxDoc::GetStatusPaneText() const
 {
-    return m_port.IsOpen() ? m_scStatus.GetStatusText() : std::string("Disconnect");
+    if (IsWaitingForDevice() && !m_port.IsOpen())
+        return "Waiting for " + m_waitingDevice;
+    if (!m_port.IsOpen())
+        return "Disconnect";
+    return m_scStatus.GetStatusText();
 }
 
 std::string CVeltraxDoc::FormatMessageCount(size_t count)

@@ -57,12 +57,31 @@ class CDocProgress {
 public:
     explicit CDocProgress(CDocumentUi& ui) : m_ui(ui) {}
     // True when it closed with OK at its total, false when cancelled.
-    bool RunProgress(std::string_view title, int total) { return m_ui.RunProgress(title, total); }
+    bool RunProgress(std::string_view title, int total)
+    {
+        ++m_running;
+        const bool ok = m_ui.RunProgress(title, total);
+        --m_running;
+        return ok;
+    }
+    // A run has not yet returned to its caller (it may be closed already).
+    bool IsRunning() const { return m_running > 0; }
+    void Cancel()
+    {
+        if (IsOpen())
+            m_ui.CancelProgress();
+    }
     void StepProgress() { m_ui.StepProgress(); }
     bool IsOpen() const { return m_ui.IsProgressOpen(); }
+    void SetDetail(std::string_view text)
+    {
+        if (IsOpen())
+            m_ui.SetProgressDetail(text);
+    }
 
 private:
     CDocumentUi& m_ui;
+    int m_running = 0;
 };
 
 // The message reference number that stands for none; never given out.
@@ -130,6 +149,9 @@ public:
     // reads them into the parameter cache.
     void OnScAnswer(const CFunctionCmdPkt& answer);
     void OnSysAnnouncement(const CSysAnnouncePkt& announcement);
+    // What the link waits for from the SC now: "the acknowledgment of
+    // <packet>, transmission n of 6"; empty when nothing is in flight.
+    std::string DescribeAwaited() const;
     // "Sysytem Announce\n" and the announcement's meaning.
     static std::string ComposeAnnouncementText(uint8_t announceCode, uint8_t destOrInd);
     const std::string& GetLastAnnouncement() const { return m_lastAnnouncement; }
@@ -181,7 +203,16 @@ public:
     void TogglePort();
     // WM_SERIAL_LOST: the device went away while open. The port is closed
     // and the user told once; a notice from an earlier connection is ignored.
+    // When the device asks for it (ReconnectsWhenBack) the document then
+    // waits for it: timer 4 tries to open it once a second, and when it
+    // opens the connection is set up as at Port Open.
     void OnSerialLost();
+    // The port is closed and waits for its lost device to come back.
+    bool IsWaitingForDevice() const { return !m_waitingDevice.empty(); }
+    // Port > Port Close while waiting, New, Open and Exit: no more waiting.
+    void StopWaitingForDevice();
+    // Timer 4: one attempt to open the lost device again.
+    void OnReconnectTimer();
     // True when the port is closed, or the user agreed to disconnect and it
     // has been closed.
     bool ConfirmDisconnect();
@@ -211,13 +242,16 @@ public:
     uint64_t GetConnectionSerial() const { return m_connectionSerial; }
     // Display all content / Display Hex.
     bool CanToggleDisplay() const;
-    // "&Port Close" while open, "&Port Open" while closed.
+    // "&Port Close" while open or waiting for the device, "&Port Open"
+    // while closed.
     const char* GetPortToggleText() const;
 
     // ---- Status bar (VeltraxDoc.cpp) --------------------------------------
     // Pane 59143: 0 carrier off, 1 carrier on, 2 port closed.
     int GetLampState() { return m_port.GetCarrierState(); }
-    // Pane 59144: the SC status line while open, "Disconnect" while closed.
+    // Pane 59144: the SC status line while open (its state "No answer" once
+    // the link gave up on a packet), "Disconnect" while closed, "Waiting for
+    // <device>" while waiting for a lost device.
     std::string GetStatusPaneText() const;
     // Pane 59145: the current list's element count; empty in Terminal mode.
     std::string GetMessageCountText() const;
@@ -351,4 +385,9 @@ private:
     // The last packet retired awaited a reply, and its progress step waits
     // for it.
     bool m_stepOnReply = false;
+    // The lost device waited for; empty when not waiting.
+    std::string m_waitingDevice;
+    // Counts the devices lost: a set-up whose dialog ended because its
+    // device went away says nothing more.
+    unsigned m_devicesLost = 0;
 };

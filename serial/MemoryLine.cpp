@@ -8,43 +8,53 @@ public:
     explicit Device(CMemoryLine& line) : m_line(line) {}
     ~Device() override { Close(); }
 
-    bool Open(const CLineSettings& settings) override
+    SerialStatus Open(const CLineSettings& settings) override
     {
-        m_opened = m_line.DeviceOpen(settings);
-        return m_opened;
+        if (m_opened)
+            return SerialStatus::Busy;
+        const SerialStatus status = m_line.DeviceOpen(settings, m_generation);
+        m_opened = status == SerialStatus::Ok;
+        return status;
     }
     void Close() override
     {
         if (m_opened)
-            m_line.DeviceClose();
+            m_line.DeviceClose(m_generation);
         m_opened = false;
     }
-    size_t Read(uint8_t* buffer, size_t max) override
+    SerialStatus Read(uint8_t* buffer, size_t max, size_t& count) override
     {
-        return m_opened ? m_line.DeviceRead(buffer, max) : 0;
+        count = 0;
+        return m_opened ? m_line.DeviceRead(m_generation, buffer, max, count) : SerialStatus::Closed;
     }
-    long Write(const uint8_t* bytes, size_t count) override
+    SerialStatus Write(const uint8_t* bytes, size_t count, size_t& written) override
     {
-        return m_opened ? m_line.DeviceWrite(bytes, count) : -1;
+        written = 0;
+        return m_opened ? m_line.DeviceWrite(m_generation, bytes, count, written) : SerialStatus::Closed;
     }
-    void SetDtr(bool on) override
+    SerialStatus SetDtr(bool on) override
     {
-        if (m_opened)
-            m_line.DeviceSetDtr(on);
+        return m_opened ? m_line.DeviceSetDtr(m_generation, on) : SerialStatus::Closed;
     }
-    bool GetModemLines(CModemLines& out) override
+    SerialStatus GetModemLines(CModemLines& out) override
     {
-        return m_opened && m_line.DeviceModemLines(out);
+        return m_opened ? m_line.DeviceModemLines(m_generation, out) : SerialStatus::Closed;
     }
     unsigned WaitForEvent(int timeoutMs) override
     {
-        return m_opened ? m_line.DeviceWait(timeoutMs) : kLineEventNone;
+        return m_opened ? m_line.DeviceWait(m_generation, timeoutMs) : kLineEventNone;
     }
     void CancelWait() override { m_line.DeviceCancelWait(); }
+    bool ReconnectsWhenBack() const override
+    {
+        std::lock_guard<std::mutex> lock(m_line.m_mutex);
+        return m_line.m_reconnects;
+    }
 
 private:
     CMemoryLine& m_line;
     bool m_opened = false;
+    unsigned m_generation = 0;
 };
 
 CMemoryLine::CMemoryLine() = default;
@@ -155,25 +165,59 @@ void CMemoryLine::SetWriteFails(bool fails)
     m_writeFails = fails;
 }
 
-bool CMemoryLine::DeviceOpen(const CLineSettings& settings)
+void CMemoryLine::Unplug()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_present = false;
+        if (m_open) {
+            // The open device's generation ends: it is lost.
+            ++m_generation;
+            m_open = false;
+            m_dtr = false;
+        }
+    }
+    m_changed.notify_all();
+}
+
+void CMemoryLine::Replug()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_present = true;
+}
+
+void CMemoryLine::SetReconnectsWhenBack(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reconnects = on;
+}
+
+SerialStatus CMemoryLine::DeviceOpen(const CLineSettings& settings, unsigned& generation)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_present)
+        return SerialStatus::NotFound;
+    if (m_openFails)
+        return SerialStatus::Failed;
     // Opened exclusively, like a real port.
-    if (m_openFails || m_open)
-        return false;
+    if (m_open)
+        return SerialStatus::Busy;
     m_open = true;
     m_settings = settings;
     m_toDte.clear();
     m_carrierChanged = false;
     m_cancelWait = false;
     ++m_openCount;
-    return true;
+    generation = ++m_generation;
+    return SerialStatus::Ok;
 }
 
-void CMemoryLine::DeviceClose()
+void CMemoryLine::DeviceClose(unsigned generation)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (IsLostLocked(generation))
+            return; // a lost device no longer holds the line
         m_open = false;
         m_dtr = false;
         m_toDte.clear();
@@ -181,23 +225,29 @@ void CMemoryLine::DeviceClose()
     m_changed.notify_all();
 }
 
-size_t CMemoryLine::DeviceRead(uint8_t* buffer, size_t max)
+SerialStatus CMemoryLine::DeviceRead(unsigned generation, uint8_t* buffer, size_t max, size_t& count)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A lost device still gives the bytes it had taken in.
     const size_t n = std::min(max, m_toDte.size());
     std::copy_n(m_toDte.begin(), n, buffer);
     m_toDte.erase(m_toDte.begin(), m_toDte.begin() + static_cast<std::ptrdiff_t>(n));
-    return n;
+    count = n;
+    if (n == 0 && IsLostLocked(generation))
+        return SerialStatus::Lost;
+    return SerialStatus::Ok;
 }
 
-long CMemoryLine::DeviceWrite(const uint8_t* bytes, size_t count)
+SerialStatus CMemoryLine::DeviceWrite(unsigned generation, const uint8_t* bytes, size_t count, size_t& written)
 {
     std::function<bool(const uint8_t*, size_t)> observer;
     size_t n = count;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (IsLostLocked(generation))
+            return SerialStatus::Lost;
         if (m_writeFails)
-            return -1;
+            return SerialStatus::Failed;
         if (m_writeLimit >= 0)
             n = std::min(n, static_cast<size_t>(m_writeLimit));
         observer = m_observer;
@@ -207,27 +257,35 @@ long CMemoryLine::DeviceWrite(const uint8_t* bytes, size_t count)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_fromDte.insert(m_fromDte.end(), bytes, bytes + n);
     }
-    return static_cast<long>(n);
+    written = n;
+    return n == count ? SerialStatus::Ok : SerialStatus::TimedOut;
 }
 
-void CMemoryLine::DeviceSetDtr(bool on)
+SerialStatus CMemoryLine::DeviceSetDtr(unsigned generation, bool on)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (IsLostLocked(generation))
+        return SerialStatus::Lost;
     m_dtr = on;
+    return SerialStatus::Ok;
 }
 
-bool CMemoryLine::DeviceModemLines(CModemLines& out)
+SerialStatus CMemoryLine::DeviceModemLines(unsigned generation, CModemLines& out)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (IsLostLocked(generation))
+        return SerialStatus::Lost;
     out.cts = m_cts;
     out.cd = m_cd;
-    return true;
+    return SerialStatus::Ok;
 }
 
-unsigned CMemoryLine::DeviceWait(int timeoutMs)
+unsigned CMemoryLine::DeviceWait(unsigned generation, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto ready = [this] { return !m_toDte.empty() || m_carrierChanged || m_cancelWait || !m_open; };
+    auto ready = [&] {
+        return !m_toDte.empty() || m_carrierChanged || m_cancelWait || !m_open || IsLostLocked(generation);
+    };
     if (timeoutMs < 0)
         m_changed.wait(lock, ready);
     else
@@ -239,6 +297,8 @@ unsigned CMemoryLine::DeviceWait(int timeoutMs)
     }
     if (!m_toDte.empty())
         events |= kLineEventData;
+    if (IsLostLocked(generation))
+        return events | kLineEventLost;
     if (m_carrierChanged) {
         events |= kLineEventCarrierChange;
         m_carrierChanged = false;

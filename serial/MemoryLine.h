@@ -55,7 +55,17 @@ public:
     size_t PendingToDte() const;
 
     // --- faults -----------------------------------------------------------
+    // Open answers Failed while set.
     void SetOpenFails(bool fails);
+    // The device is pulled out: an open device is lost (its waiting bytes
+    // are still read, then every call answers Lost and the wait reports
+    // kLineEventLost), and Open answers NotFound until Replug.
+    void Unplug();
+    // The device is there again; a device lost before stays lost, a new
+    // one opens.
+    void Replug();
+    // After the device was lost the port waits for it to come back.
+    void SetReconnectsWhenBack(bool on);
     // Each DTE write sends at most limit bytes (a write timeout); < 0: no limit.
     void SetWriteLimit(long limit);
     void SetWriteFails(bool fails);
@@ -64,13 +74,14 @@ private:
     class Device;
     friend class Device;
 
-    bool DeviceOpen(const CLineSettings& settings);
-    void DeviceClose();
-    size_t DeviceRead(uint8_t* buffer, size_t max);
-    long DeviceWrite(const uint8_t* bytes, size_t count);
-    void DeviceSetDtr(bool on);
-    bool DeviceModemLines(CModemLines& out);
-    unsigned DeviceWait(int timeoutMs);
+    SerialStatus DeviceOpen(const CLineSettings& settings, unsigned& generation);
+    void DeviceClose(unsigned generation);
+    SerialStatus DeviceRead(unsigned generation, uint8_t* buffer, size_t max, size_t& count);
+    SerialStatus DeviceWrite(unsigned generation, const uint8_t* bytes, size_t count, size_t& written);
+    SerialStatus DeviceSetDtr(unsigned generation, bool on);
+    SerialStatus DeviceModemLines(unsigned generation, CModemLines& out);
+    unsigned DeviceWait(unsigned generation, int timeoutMs);
+    bool IsLostLocked(unsigned generation) const { return generation != m_generation; }
     void DeviceCancelWait();
 
     mutable std::mutex m_mutex;
@@ -89,4 +100,9 @@ private:
     bool m_openFails = false;
     bool m_writeFails = false;
     long m_writeLimit = -1;
+    bool m_present = true;
+    bool m_reconnects = false;
+    // Each open is one generation of the device; an unplug ends it, so a
+    // device of an older generation is lost.
+    unsigned m_generation = 0;
 };

@@ -15,5 +15,7 @@ std::string GetPlatformDefaultDevice(uint8_t portNumber);
 
 // A new, closed device for the name the user gave (a path on Linux, a
 // COM port or \\.\ name on Windows), writing a trace after slow writes
-// when traceWrites is on.
-std::unique_ptr<CSerialDevice> MakePlatformSerialDevice(const std::string& name, bool traceWrites);
+// when traceWrites is on, and waited for to come back after it was lost
+// when reconnectWhenBack is on.
+std::unique_ptr<CSerialDevice> MakePlatformSerialDevice(const std::string& name, bool traceWrites,
+                                                        bool reconnectWhenBack);

@@ -1,6 +1,7 @@
 #include "serial/PortDeviceMap.h"
 
 #include "serial/PlatformSerialDevice.h"
+#include "serial/SerialPortFinder.h"
 
 namespace {
 
@@ -36,15 +37,39 @@ bool CPortDeviceMap::SetDevicePath(uint8_t portNumber, const std::string& path)
 
 void CPortDeviceMap::ResetToDefaults()
 {
-    for (uint8_t n = kFirstPort; n <= kLastPort; ++n)
+    for (uint8_t n = kFirstPort; n <= kLastPort; ++n) {
         m_paths[n - kFirstPort] = GetDefaultPath(n);
+        m_reconnect[n - kFirstPort].reset();
+    }
+}
+
+bool CPortDeviceMap::GetReconnect(uint8_t portNumber) const
+{
+    if (!IsMapped(portNumber))
+        return false;
+    const std::optional<bool>& choice = m_reconnect[portNumber - kFirstPort];
+    return choice ? *choice : IsUsbAdapterPath(m_paths[portNumber - kFirstPort]);
+}
+
+void CPortDeviceMap::SetReconnect(uint8_t portNumber, std::optional<bool> on)
+{
+    if (IsMapped(portNumber))
+        m_reconnect[portNumber - kFirstPort] = on;
+}
+
+std::optional<bool> CPortDeviceMap::GetReconnectChoice(uint8_t portNumber) const
+{
+    return IsMapped(portNumber) ? m_reconnect[portNumber - kFirstPort] : std::nullopt;
 }
 
 SerialDeviceFactory CPortDeviceMap::MakeFactory() const
 {
-    return [paths = m_paths, trace = m_traceWrites](uint8_t portNumber) -> std::unique_ptr<CSerialDevice> {
+    std::array<bool, kLastPort> reconnect{};
+    for (uint8_t n = kFirstPort; n <= kLastPort; ++n)
+        reconnect[n - kFirstPort] = GetReconnect(n);
+    return [paths = m_paths, reconnect, trace = m_traceWrites](uint8_t portNumber) -> std::unique_ptr<CSerialDevice> {
         if (!IsMapped(portNumber))
             return nullptr;
-        return MakePlatformSerialDevice(paths[portNumber - kFirstPort], trace);
+        return MakePlatformSerialDevice(paths[portNumber - kFirstPort], trace, reconnect[portNumber - kFirstPort]);
     };
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CPortDeviceMap {
@@ -32,6 +33,15 @@ public:
     // Every port back to its default.
     void ResetToDefaults();
 
+    // Whether COM portNumber waits for its device to come back after it
+    // was lost: the user's choice, or by default yes for a USB adapter
+    // (IsUsbAdapterPath). False outside 1 .. 4.
+    bool GetReconnect(uint8_t portNumber) const;
+    // The user's choice; nothing: back to the default of the device path.
+    void SetReconnect(uint8_t portNumber, std::optional<bool> on);
+    // The user's choice, when one was made.
+    std::optional<bool> GetReconnectChoice(uint8_t portNumber) const;
+
     // The write trace of the devices made from now on (standard error).
     void SetTraceWrites(bool on) { m_traceWrites = on; }
     bool GetTraceWrites() const { return m_traceWrites; }
@@ -43,5 +53,6 @@ public:
 
 private:
     std::array<std::string, kLastPort> m_paths;
+    std::array<std::optional<bool>, kLastPort> m_reconnect;
     bool m_traceWrites = false;
 };

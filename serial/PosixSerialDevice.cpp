@@ -1,6 +1,7 @@
 #include "serial/PosixSerialDevice.h"
 
 #include "packets/Formatters.h"
+#include "serial/SerialStatusText.h"
 #include "serial/TermiosLine.h"
 
 #include <algorithm>
@@ -9,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
@@ -18,33 +22,95 @@
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-SerialOpenFailure FailureFromErrno(int error)
+// The one mapping of the system's error codes to the serial layer's results.
+SerialStatus StatusFromErrno(int error)
 {
     switch (error) {
+    case 0:
+        return SerialStatus::Ok;
     case ENOENT:
+    case ENOTDIR:
+        return SerialStatus::NotFound;
     case ENODEV:
     case ENXIO:
-    case ENOTDIR:
-    case EIO: // a port without hardware behind it
-        return SerialOpenFailure::NotFound;
+    case EIO: // a port without hardware behind it, or one that went away
+        return SerialStatus::NotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-        return SerialOpenFailure::PermissionDenied;
+        return SerialStatus::PermissionDenied;
     case EBUSY:
     case EWOULDBLOCK:
-        return SerialOpenFailure::Busy;
+        return SerialStatus::Busy;
     case ENOTTY:
     case EISDIR:
-        return SerialOpenFailure::NotSerial;
+        return SerialStatus::NotSerial;
+    case EINVAL:
+        return SerialStatus::Unsupported;
+    case ETIMEDOUT:
+        return SerialStatus::TimedOut;
+    case EBADF:
+        return SerialStatus::Closed;
     default:
-        return SerialOpenFailure::Other;
+        return SerialStatus::Failed;
     }
+}
+
+// Who may open path, for the text of a refused permission.
+CDeviceAccess ReadDeviceAccess(const std::string& path)
+{
+    CDeviceAccess access;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) < 0)
+        return access;
+    access.known = true;
+    access.characterDevice = S_ISCHR(st.st_mode);
+    access.mode = st.st_mode & 0777;
+    std::vector<char> buffer(16384);
+    passwd pw {};
+    passwd* pwResult = nullptr;
+    group gr {};
+    group* grResult = nullptr;
+    access.owner = ::getpwuid_r(st.st_uid, &pw, buffer.data(), buffer.size(), &pwResult) == 0 && pwResult
+                       ? std::string(pw.pw_name)
+                       : std::to_string(st.st_uid);
+    access.group = ::getgrgid_r(st.st_gid, &gr, buffer.data(), buffer.size(), &grResult) == 0 && grResult
+                       ? std::string(gr.gr_name)
+                       : std::to_string(st.st_gid);
+    const uid_t uid = ::geteuid();
+    access.userIsOwner = uid == st.st_uid;
+    gid_t primary = ::getegid();
+    if (::getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &pwResult) == 0 && pwResult) {
+        access.user = pw.pw_name;
+        primary = pw.pw_gid;
+        // The groups the database gives the user (a later login gets them).
+        int count = 64;
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        if (::getgrouplist(pw.pw_name, primary, groups.data(), &count) < 0) {
+            groups.resize(static_cast<size_t>(count));
+            ::getgrouplist(pw.pw_name, primary, groups.data(), &count);
+        }
+        groups.resize(static_cast<size_t>(std::max(count, 0)));
+        access.userInGroup = std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+    } else {
+        access.user = std::to_string(uid);
+    }
+    // The groups this process runs with now.
+    access.sessionHasGroup = ::getegid() == st.st_gid;
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        std::vector<gid_t> current(static_cast<size_t>(n));
+        const int got = ::getgroups(n, current.data());
+        if (got > 0 && std::find(current.begin(), current.begin() + got, st.st_gid) != current.begin() + got)
+            access.sessionHasGroup = true;
+    }
+    return access;
 }
 
 bool TraceRequestedByEnvironment()
@@ -67,6 +133,21 @@ bool IsPseudoTerminal(int fd)
         return false;
     const unsigned major = ::major(st.st_rdev);
     return major >= 136 && major <= 143;
+}
+
+// The link in dir that leads to the device open on fd; empty when none.
+std::string FindStableName(const std::string& dir, int fd)
+{
+    struct stat open {};
+    if (dir.empty() || ::fstat(fd, &open) < 0 || !S_ISCHR(open.st_mode))
+        return {};
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::stat(it->path().c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == open.st_rdev)
+            return it->path().string();
+    }
+    return {};
 }
 
 int MillisecondsUntil(Clock::time_point deadline)
@@ -94,32 +175,49 @@ CPosixSerialDevice::~CPosixSerialDevice()
         ::close(m_wakeFd);
 }
 
-bool CPosixSerialDevice::Fail(SerialOpenFailure failure, const std::string& detail)
+SerialStatus CPosixSerialDevice::Fail(SerialStatus status, const std::string& detail)
 {
     CloseDescriptor();
-    m_openFailure = failure;
-    m_openError = m_path + ": " + (detail.empty() ? std::string(DescribeFailure(failure)) : detail);
-    return false;
+    m_openError = CSerialOpenError();
+    m_openError.status = status;
+    m_openError.device = m_path;
+    m_openError.detail = detail;
+    if (status == SerialStatus::PermissionDenied)
+        m_openError.access = ReadDeviceAccess(m_path);
+    return status;
 }
 
-bool CPosixSerialDevice::Open(const CLineSettings& settings)
+std::string CPosixSerialDevice::GetOpenErrorText() const
+{
+    return FormatOpenError(m_openError);
+}
+
+SerialStatus CPosixSerialDevice::Open(const CLineSettings& settings)
 {
     if (m_fd >= 0)
-        return false;
-    m_openFailure = SerialOpenFailure::None;
-    m_openError.clear();
+        return SerialStatus::Busy;
+    m_openError = CSerialOpenError();
     m_lost.store(false);
     if (m_wakeFd < 0)
-        return Fail(SerialOpenFailure::Other, "no wake-up descriptor for the receive thread");
+        return Fail(SerialStatus::Failed, "no wake-up descriptor for the receive thread");
     if (m_path.empty())
-        return Fail(SerialOpenFailure::NotFound);
+        return Fail(SerialStatus::NotFound);
 
+    // The same device come back under its stable name goes before whatever
+    // the path names now.
+    std::string path = m_path;
+    struct stat preferred {};
+    if (!m_preferred.empty() && ::stat(m_preferred.c_str(), &preferred) == 0)
+        path = m_preferred;
     // Not our controlling terminal, and no waiting for the carrier.
-    m_fd = ::open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
-        const SerialOpenFailure failure = FailureFromErrno(error);
-        return Fail(failure, failure == SerialOpenFailure::Other ? std::string(std::strerror(error)) : std::string());
+        const SerialStatus status = StatusFromErrno(error);
+        // A path that does not take the open flags is no serial device.
+        if (status == SerialStatus::Unsupported)
+            return Fail(SerialStatus::Failed, std::strerror(error));
+        return Fail(status, status == SerialStatus::Failed ? std::string(std::strerror(error)) : std::string());
     }
 
     // Exclusive use: the lock keeps out every program that honours it (and a
@@ -129,17 +227,17 @@ bool CPosixSerialDevice::Open(const CLineSettings& settings)
         rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
     while (rc < 0 && errno == EINTR);
     if (rc < 0 && errno == EWOULDBLOCK)
-        return Fail(SerialOpenFailure::Busy);
+        return Fail(SerialStatus::Busy);
     // Only a terminal takes TIOCEXCL: anything else is no serial device.
     if (::ioctl(m_fd, TIOCEXCL) == 0)
         m_exclusive = true;
     else if (errno == ENOTTY)
-        return Fail(SerialOpenFailure::NotSerial);
+        return Fail(SerialStatus::NotSerial);
 
     termios current{};
     if (::tcgetattr(m_fd, &current) < 0) {
         const int error = errno;
-        return Fail(error == ENOTTY || error == EINVAL ? SerialOpenFailure::NotSerial : FailureFromErrno(error));
+        return Fail(error == ENOTTY || error == EINVAL ? SerialStatus::NotSerial : StatusFromErrno(error));
     }
 
     int lines = 0;
@@ -149,18 +247,15 @@ bool CPosixSerialDevice::Open(const CLineSettings& settings)
     termios wanted = current;
     std::string reason;
     if (!ApplyLineSettings(settings, wanted, reason))
-        return Fail(SerialOpenFailure::Settings, reason);
-    if (::tcsetattr(m_fd, TCSANOW, &wanted) < 0) {
-        const int error = errno;
-        return Fail(error == EINVAL ? SerialOpenFailure::Settings : FailureFromErrno(error));
-    }
+        return Fail(SerialStatus::Unsupported, reason);
+    if (::tcsetattr(m_fd, TCSANOW, &wanted) < 0)
+        return Fail(StatusFromErrno(errno));
     // tcsetattr succeeds when any of the changes took: check them all.
     termios applied{};
     CLineSettings asked = settings;
     asked.flowFlags &= 0x06; // DSR/DTR handshaking has no equivalent here
     if (::tcgetattr(m_fd, &applied) < 0) {
-        const int error = errno;
-        return Fail(FailureFromErrno(error));
+        return Fail(StatusFromErrno(errno));
     }
     CLineSettings got = ReadLineSettings(applied);
     if (IsPseudoTerminal(m_fd)) {
@@ -172,7 +267,7 @@ bool CPosixSerialDevice::Open(const CLineSettings& settings)
     }
     if (got.baudRate != asked.baudRate || got.dataBits != asked.dataBits || got.parity != asked.parity ||
         got.stopBits != asked.stopBits || got.flowFlags != asked.flowFlags)
-        return Fail(SerialOpenFailure::Settings, "the device did not accept the line settings");
+        return Fail(SerialStatus::Unsupported, "the device did not accept the line settings");
 
     // RTS stays on unless the hardware flow control drives it.
     if (!(settings.flowFlags & 0x02)) {
@@ -193,7 +288,8 @@ bool CPosixSerialDevice::Open(const CLineSettings& settings)
     while (::read(m_wakeFd, &stale, sizeof stale) > 0) {
     }
     m_settings = settings;
-    return true;
+    m_stableName = FindStableName(m_options.stableNameDir, m_fd);
+    return SerialStatus::Ok;
 }
 
 void CPosixSerialDevice::CloseDescriptor()
@@ -238,40 +334,51 @@ void CPosixSerialDevice::DrainOutput()
         ::usleep(1000);
 }
 
-size_t CPosixSerialDevice::Read(uint8_t* buffer, size_t max)
+SerialStatus CPosixSerialDevice::Read(uint8_t* buffer, size_t max, size_t& count)
 {
-    if (m_fd < 0 || !buffer || max == 0)
-        return 0;
+    count = 0;
+    if (m_fd < 0)
+        return SerialStatus::Closed;
+    if (!buffer || max == 0)
+        return m_lost.load() ? SerialStatus::Lost : SerialStatus::Ok;
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer, max);
-        if (n > 0)
-            return static_cast<size_t>(n);
+        if (n > 0) {
+            count = static_cast<size_t>(n);
+            return SerialStatus::Ok;
+        }
         if (n == 0) {
             // With a minimum of one byte per read, the end of input is a
             // hang-up: the device is gone.
             MarkLost();
-            return 0;
+            return SerialStatus::Lost;
         }
         if (errno == EINTR)
             continue;
-        if (IsLostErrno(errno))
+        if (errno == EAGAIN)
+            return m_lost.load() ? SerialStatus::Lost : SerialStatus::Ok;
+        if (IsLostErrno(errno)) {
             MarkLost();
+            return SerialStatus::Lost;
+        }
         // Line errors need no clearing here: the bytes they hit arrive as
         // 0x00 and the link's checksum rejects the packet.
-        return 0;
+        return StatusFromErrno(errno);
     }
 }
 
-long CPosixSerialDevice::Write(const uint8_t* bytes, size_t count)
+SerialStatus CPosixSerialDevice::Write(const uint8_t* bytes, size_t count, size_t& written)
 {
+    written = 0;
     if (m_fd < 0)
-        return -1;
+        return SerialStatus::Closed;
     if (count == 0)
-        return 0;
+        return SerialStatus::Ok;
     const uint32_t perByteMs = m_settings.baudRate ? 19200 / m_settings.baudRate : 0;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(uint64_t{perByteMs} * count);
     size_t total = 0;
     bool waited = false;
+    SerialStatus status = SerialStatus::Ok;
     while (total < count) {
         const ssize_t n = ::write(m_fd, bytes + total, count - total);
         if (n > 0) {
@@ -285,18 +392,26 @@ long CPosixSerialDevice::Write(const uint8_t* bytes, size_t count)
             // far end reads slowly): wait for room until the time is up.
             waited = true;
             const int left = MillisecondsUntil(deadline);
-            if (left == 0)
+            if (left == 0) {
+                status = SerialStatus::TimedOut;
                 break;
+            }
             pollfd p{m_fd, POLLOUT, 0};
             const int rc = ::poll(&p, 1, left);
-            if (rc < 0 && errno != EINTR)
+            if (rc < 0 && errno != EINTR) {
+                status = StatusFromErrno(errno);
                 break;
-            if (rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            }
+            if (rc > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+                status = SerialStatus::Lost;
                 break;
+            }
             continue;
         }
-        if (total == 0 && !waited)
-            return -1;
+        const int error = n < 0 ? errno : EIO;
+        status = IsLostErrno(error) ? SerialStatus::Lost : StatusFromErrno(error);
+        if (status == SerialStatus::Ok)
+            status = SerialStatus::Failed;
         break;
     }
     if (waited && m_options.traceWrites) {
@@ -304,7 +419,8 @@ long CPosixSerialDevice::Write(const uint8_t* bytes, size_t count)
         Trace(total == count ? StrPrintf("\n%ld bytes written", sent)
                              : StrPrintf("\nProbablle Write Timeout: Total of %ld bytes sent", sent));
     }
-    return static_cast<long>(total);
+    written = total;
+    return status;
 }
 
 void CPosixSerialDevice::Trace(std::string_view text)
@@ -315,29 +431,30 @@ void CPosixSerialDevice::Trace(std::string_view text)
         std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void CPosixSerialDevice::SetDtr(bool on)
+SerialStatus CPosixSerialDevice::SetDtr(bool on)
 {
     if (m_fd < 0)
-        return;
+        return SerialStatus::Closed;
+    if (!m_hasModemLines)
+        return SerialStatus::Unsupported;
     const int dtr = TIOCM_DTR;
-    ::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &dtr);
+    if (::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &dtr) < 0)
+        return IsLostErrno(errno) ? SerialStatus::Lost : StatusFromErrno(errno);
+    return SerialStatus::Ok;
 }
 
-bool CPosixSerialDevice::GetModemLines(CModemLines& out)
+SerialStatus CPosixSerialDevice::GetModemLines(CModemLines& out)
 {
     if (m_fd < 0)
-        return false;
-    if (!m_hasModemLines) {
-        out.cts = true;
-        out.cd = true;
-        return true;
-    }
+        return SerialStatus::Closed;
+    if (!m_hasModemLines)
+        return SerialStatus::Unsupported;
     int lines = 0;
     if (::ioctl(m_fd, TIOCMGET, &lines) < 0)
-        return false;
+        return IsLostErrno(errno) ? SerialStatus::Lost : StatusFromErrno(errno);
     out.cts = (lines & TIOCM_CTS) != 0;
     out.cd = (lines & TIOCM_CAR) != 0;
-    return true;
+    return SerialStatus::Ok;
 }
 
 bool CPosixSerialDevice::SampleCarrier(bool& cd)

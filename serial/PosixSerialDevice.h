@@ -22,10 +22,15 @@
 // every time without blocking, and the receive thread ends.
 //
 // Devices that cannot report modem lines (pseudo-terminals answer TIOCMGET
-// with an error) report clear-to-send and carrier detect as on, so that a
-// simulated SC on a pseudo-terminal can be driven like a real one. A
+// with an error) answer GetModemLines with Unsupported; the port then takes
+// clear-to-send and carrier detect as on, so that a simulated SC on a
+// pseudo-terminal can be driven like a real one. A
 // pseudo-terminal also keeps eight data bits without parity whatever is
 // asked; the other settings are checked as on any device.
+//
+// Errors of the system become a SerialStatus in one place (StatusFromErrno);
+// a refused permission also reads the device's owner, group and mode and
+// the groups of the user, for the text that says what to do.
 //
 // Writing: the bytes go to the driver without blocking; when the driver
 // queue is full the write waits for room, up to 19200 / baud ms per byte in
@@ -37,7 +42,6 @@
 // Linux equivalent: the kernel's tty buffers are used as they are.
 
 #include "serial/SerialDevice.h"
-#include "serial/SerialOpenFailure.h"
 
 #include <atomic>
 #include <cstddef>
@@ -57,6 +61,10 @@ public:
         std::function<void(std::string_view)> traceSink;
         // How often the carrier-detect line is sampled while waiting.
         int modemPollMs = 50;
+        // After the device was lost, wait for it to come back.
+        bool reconnectWhenBack = false;
+        // Where the stable names of devices are (udev's by-id links).
+        std::string stableNameDir = "/dev/serial/by-id";
     };
 
     explicit CPosixSerialDevice(std::string path);
@@ -67,30 +75,31 @@ public:
     CPosixSerialDevice& operator=(const CPosixSerialDevice&) = delete;
 
     // --- CSerialDevice -----------------------------------------------------
-    bool Open(const CLineSettings& settings) override;
+    SerialStatus Open(const CLineSettings& settings) override;
     void Close() override;
-    size_t Read(uint8_t* buffer, size_t max) override;
-    long Write(const uint8_t* bytes, size_t count) override;
-    void SetDtr(bool on) override;
-    bool GetModemLines(CModemLines& out) override;
+    SerialStatus Read(uint8_t* buffer, size_t max, size_t& count) override;
+    SerialStatus Write(const uint8_t* bytes, size_t count, size_t& written) override;
+    SerialStatus SetDtr(bool on) override;
+    SerialStatus GetModemLines(CModemLines& out) override;
     unsigned WaitForEvent(int timeoutMs) override;
     void CancelWait() override;
     bool WantsReceiveThread() const override { return true; }
-    // "<path>: <reason>", for the user.
-    std::string GetOpenError() const override { return m_openError; }
+    CSerialOpenError GetOpenError() const override { return m_openError; }
     std::string GetName() const override { return m_path; }
+    bool ReconnectsWhenBack() const override { return m_options.reconnectWhenBack; }
+    std::string GetStableName() const override { return m_stableName; }
+    void PreferStableName(const std::string& stableName) override { m_preferred = stableName; }
 
-    SerialOpenFailure GetOpenFailure() const { return m_openFailure; }
+    // Why the last Open failed, as the user reads it ("<path>: <reason>");
+    // empty when it did not.
+    std::string GetOpenErrorText() const;
     bool IsOpen() const { return m_fd >= 0; }
     // False for devices without modem lines (pseudo-terminals).
     bool HasModemLines() const { return m_hasModemLines; }
     bool IsLost() const { return m_lost.load(); }
 
-    // The reason text for a failure ("busy, held by another program").
-    static const char* DescribeFailure(SerialOpenFailure failure) { return DescribeSerialOpenFailure(failure); }
-
 private:
-    bool Fail(SerialOpenFailure failure, const std::string& detail = std::string());
+    SerialStatus Fail(SerialStatus status, const std::string& detail = std::string());
     void CloseDescriptor();
     // Waits, within the write timeout of what is queued, for the output
     // queue to empty.
@@ -109,6 +118,7 @@ private:
     bool m_hasModemLines = false;
     bool m_lastCd = false;
     std::atomic<bool> m_lost{false};
-    SerialOpenFailure m_openFailure = SerialOpenFailure::None;
-    std::string m_openError;
+    CSerialOpenError m_openError;
+    std::string m_stableName; // of the open device
+    std::string m_preferred;  // opened instead of m_path while it exists
 };

@@ -7,6 +7,8 @@
 // Write, SetDtr and GetModemLines by the user-interface thread. CancelWait may
 // be called from any thread and ends a WaitForEvent in progress.
 
+#include "serial/SerialStatus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,24 +43,27 @@ class CSerialDevice {
 public:
     virtual ~CSerialDevice() = default;
 
+    // Every call answers with a SerialStatus: Ok, or why not.
+    //
     // Opens the device exclusively and applies the settings: raw bytes,
     // driver queues of 4096 bytes each way, pending I/O and both buffers
-    // discarded, write timeout 19200 / baud ms per byte. False when the device
-    // cannot be opened or configured; the device is then closed.
-    virtual bool Open(const CLineSettings& settings) = 0;
+    // discarded, write timeout 19200 / baud ms per byte. On failure the
+    // device is closed again and GetOpenError says why.
+    virtual SerialStatus Open(const CLineSettings& settings) = 0;
     // Discards pending I/O and closes; no effect when closed.
     virtual void Close() = 0;
 
-    // Non-blocking: copies at most max of the bytes waiting and returns how
-    // many; 0 when none wait or the device is closed. Clears line errors.
-    virtual size_t Read(uint8_t* buffer, size_t max) = 0;
+    // Non-blocking: copies at most max of the bytes waiting and sets count
+    // to how many (0 when none wait). Clears line errors. Lost once the
+    // device has gone, Closed when it is not open.
+    virtual SerialStatus Read(uint8_t* buffer, size_t max, size_t& count) = 0;
     // Writes and waits until the bytes are written or the write timeout has
-    // passed. Returns the number of bytes written, or -1 when the write failed.
-    virtual long Write(const uint8_t* bytes, size_t count) = 0;
+    // passed; written is the number sent. TimedOut when some are left.
+    virtual SerialStatus Write(const uint8_t* bytes, size_t count, size_t& written) = 0;
 
-    virtual void SetDtr(bool on) = 0;
-    // False when the lines cannot be read.
-    virtual bool GetModemLines(CModemLines& out) = 0;
+    virtual SerialStatus SetDtr(bool on) = 0;
+    // Unsupported when the device has no modem lines (a pseudo-terminal).
+    virtual SerialStatus GetModemLines(CModemLines& out) = 0;
 
     // Blocks until bytes are waiting, the carrier changes, CancelWait is
     // called or timeoutMs passes (negative: no limit); returns the events
@@ -70,12 +75,20 @@ public:
     // True when the port must run a receive thread of its own for this
     // device; false when a test or a harness drives the receive loop.
     virtual bool WantsReceiveThread() const { return false; }
-    // Why the last Open failed, for the user ("/dev/ttyS0: busy, ...");
-    // empty when there is nothing to add.
-    virtual std::string GetOpenError() const { return {}; }
+    // Why the last Open failed; status Ok when it did not.
+    virtual CSerialOpenError GetOpenError() const { return {}; }
     // The device as the user knows it (a device path); empty when it has
     // no name of its own.
     virtual std::string GetName() const { return {}; }
+    // After the device was lost, the port waits for it to come back and
+    // opens it again (the user's choice for this device).
+    virtual bool ReconnectsWhenBack() const { return false; }
+    // The name that stays with the device itself while it is open (Linux:
+    // its /dev/serial/by-id/ link); empty when it has none.
+    virtual std::string GetStableName() const { return {}; }
+    // The next Open opens this stable name instead while it exists: the
+    // same device come back, perhaps under another name of its own.
+    virtual void PreferStableName(const std::string& stableName) {}
 };
 
 // Maps a port number (1 for COM1, ...) to a new, closed device; nullptr when

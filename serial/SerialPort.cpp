@@ -1,6 +1,7 @@
 #include "serial/SerialPort.h"
 
 #include "packets/Formatters.h"
+#include "serial/SerialStatusText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,20 +44,28 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
     if (m_open.load())
         return true;
 
-    m_openError.clear();
+    m_openError = CSerialOpenError();
     std::unique_ptr<CSerialDevice> device = m_factory ? m_factory(portNumber) : nullptr;
-    if (!device)
+    if (!device) {
+        m_openError.status = SerialStatus::NotFound;
         return false;
+    }
     CLineSettings settings;
     settings.baudRate = baudRate;
     settings.dataBits = dataBits;
     settings.parity = parity;
     settings.stopBits = stopBits;
     settings.flowFlags = flowFlags;
-    if (!device->Open(settings)) {
+    if (m_preferLastDevice && !m_lastStableName.empty())
+        device->PreferStableName(m_lastStableName);
+    const SerialStatus status = device->Open(settings);
+    if (status != SerialStatus::Ok) {
         m_openError = device->GetOpenError();
+        m_openError.status = status;
         return false;
     }
+    m_reconnectWhenBack = device->ReconnectsWhenBack();
+    m_lastStableName = device->GetStableName();
 
     m_device = std::move(device);
     m_notify = m_pendingNotify;
@@ -68,7 +77,9 @@ bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, 
         m_open.store(false);
         m_device->Close();
         m_device.reset();
-        m_openError = "the receive thread could not be started";
+        m_openError.status = SerialStatus::Failed;
+        m_openError.device.clear();
+        m_openError.detail = "the receive thread could not be started";
         return false;
     }
     m_device->SetDtr(true);
@@ -121,13 +132,14 @@ bool CSerialPort::Write(const uint8_t* bytes, size_t count)
 {
     if (!m_open.load())
         return false;
-    const long written = m_device->Write(bytes, count);
-    if (written < 0)
+    size_t written = 0;
+    const SerialStatus status = m_device->Write(bytes, count, written);
+    if (status != SerialStatus::Ok && status != SerialStatus::TimedOut && written == 0)
         return false;
-    // A write cut short by its timeout still counts as done: the link repeats
-    // a packet the SC did not get like any other lost packet.
-    if (static_cast<size_t>(written) != count && m_trace)
-        m_trace(StrPrintf("\nProbablle Write Timeout: Total of %ld bytes sent", written));
+    // A write cut short still counts as done: the link repeats a packet the
+    // SC did not get like any other lost packet.
+    if (written != count && m_trace)
+        m_trace(StrPrintf("\nProbablle Write Timeout: Total of %ld bytes sent", static_cast<long>(written)));
     return true;
 }
 
@@ -137,7 +149,7 @@ bool CSerialPort::WaitForCts()
         return false;
     for (int reading = 0; reading < 5; ++reading) {
         CModemLines lines;
-        if (m_device->GetModemLines(lines) && lines.cts)
+        if (ReadModemLines(lines) && lines.cts)
             return true;
         m_sleep(100);
     }
@@ -149,7 +161,31 @@ int CSerialPort::GetCarrierState()
     if (!m_open.load())
         return 2;
     CModemLines lines;
-    return m_device->GetModemLines(lines) && lines.cd ? 1 : 0;
+    return ReadModemLines(lines) && lines.cd ? 1 : 0;
+}
+
+bool CSerialPort::ReadModemLines(CModemLines& lines)
+{
+    switch (m_device->GetModemLines(lines)) {
+    case SerialStatus::Ok:
+        return true;
+    case SerialStatus::Unsupported:
+        // No modem lines (a pseudo-terminal): clear-to-send and carrier
+        // detect count as on, so that the line can be used at all.
+        lines.cts = true;
+        lines.cd = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string CSerialPort::GetOpenError() const
+{
+    // A device with neither a name nor a reason has nothing to tell.
+    if (m_openError.device.empty() && m_openError.detail.empty())
+        return {};
+    return FormatOpenError(m_openError);
 }
 
 size_t CSerialPort::ServiceLine(unsigned events)
@@ -170,7 +206,8 @@ size_t CSerialPort::ReceiveStep()
 {
     if (!m_open.load() || m_rxBusy.load())
         return 0;
-    const size_t n = m_device->Read(m_rxBuffer, kRxBufferSize);
+    size_t n = 0;
+    m_device->Read(m_rxBuffer, kRxBufferSize, n);
     if (n == 0)
         return 0;
     m_rxChunkIdleMs = std::max<int64_t>(0, m_clock() - m_rxFreedMs.load());

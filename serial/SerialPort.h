@@ -70,9 +70,18 @@ public:
     // not yet consumed is lost.
     void Close();
     bool IsOpen() const { return m_open.load(); }
-    // Why the last Open failed ("/dev/ttyS0: busy, ..."); empty when it
-    // succeeded or the device gave no reason.
-    const std::string& GetOpenError() const { return m_openError; }
+    // Why the last Open failed, as the user reads it ("/dev/ttyS0: busy,
+    // ..."); empty when it succeeded or the device gave no reason.
+    std::string GetOpenError() const;
+    // Why the last Open failed; status Ok when it succeeded.
+    const CSerialOpenError& GetOpenFailure() const { return m_openError; }
+    // The device opened last wants the port to wait for it after it was
+    // lost (kept after Close).
+    bool ReconnectsWhenBack() const { return m_reconnectWhenBack; }
+    // While set, Open takes the device opened last under its stable name
+    // when that name is there (the same adapter come back as another
+    // ttyUSB); the port's own device otherwise.
+    void PreferLastDevice(bool on) { m_preferLastDevice = on; }
     // The open device as the user knows it: its path, or "COM" and the
     // port number when it has no name of its own.
     std::string GetDeviceName() const;
@@ -158,6 +167,9 @@ public:
     static uint32_t WriteTimeoutPerByte(uint32_t baudRate);
 
 private:
+    // The modem lines; a device without any counts as both on.
+    bool ReadModemLines(CModemLines& lines);
+
     SerialNotify m_notify;
     uint32_t m_baudRate = 0;
     uint8_t m_stopBits = 0;
@@ -181,7 +193,10 @@ private:
     std::unique_ptr<CSerialDevice> m_device;
     CReceiveThread m_thread;
     std::atomic<bool> m_lineLost{false};
-    std::string m_openError;
+    CSerialOpenError m_openError;
+    bool m_reconnectWhenBack = false;
+    bool m_preferLastDevice = false;
+    std::string m_lastStableName;
 
     SerialDeviceFactory m_factory;
     SerialNotify m_pendingNotify;

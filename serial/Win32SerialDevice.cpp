@@ -2,6 +2,7 @@
 
 #include "packets/Formatters.h"
 #include "platform/Win32Error.h"
+#include "serial/SerialStatusText.h"
 
 #include <windows.h>
 
@@ -108,9 +109,11 @@ std::string CWin32SerialDevice::DevicePath(const std::string& name)
     return "\\\\.\\" + name;
 }
 
-SerialOpenFailure CWin32SerialDevice::FailureFromWin32Error(uint32_t error)
+SerialStatus CWin32SerialDevice::StatusFromWin32Error(uint32_t error)
 {
     switch (error) {
+    case ERROR_SUCCESS:
+        return SerialStatus::Ok;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
@@ -121,26 +124,31 @@ SerialOpenFailure CWin32SerialDevice::FailureFromWin32Error(uint32_t error)
     case ERROR_DEVICE_NOT_CONNECTED:
     case kErrorNoSuchDevice:
     case ERROR_DEVICE_REMOVED:
-        return SerialOpenFailure::NotFound;
+        return SerialStatus::NotFound;
     case ERROR_ACCESS_DENIED: // a port is opened by one program at a time
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_BUSY:
     case ERROR_DEVICE_IN_USE:
-        return SerialOpenFailure::Busy;
+        return SerialStatus::Busy;
     case ERROR_PRIVILEGE_NOT_HELD:
     case kErrorElevationRequired:
-        return SerialOpenFailure::PermissionDenied;
+        return SerialStatus::PermissionDenied;
     case ERROR_INVALID_FUNCTION:
-    case ERROR_NOT_SUPPORTED:
     case ERROR_BAD_DEVICE:
     case ERROR_DIRECTORY:
     case ERROR_INVALID_HANDLE:
-        return SerialOpenFailure::NotSerial;
+        return SerialStatus::NotSerial;
+    case ERROR_NOT_SUPPORTED:
     case ERROR_INVALID_PARAMETER:
-        return SerialOpenFailure::Settings;
+        return SerialStatus::Unsupported;
+    case ERROR_TIMEOUT:
+    case ERROR_SEM_TIMEOUT:
+        return SerialStatus::TimedOut;
+    case ERROR_BROKEN_PIPE:
+        return SerialStatus::Lost;
     default:
-        return SerialOpenFailure::Other;
+        return SerialStatus::Failed;
     }
 }
 
@@ -164,22 +172,34 @@ bool CWin32SerialDevice::IsLostWin32Error(uint32_t error)
     }
 }
 
-bool CWin32SerialDevice::Fail(SerialOpenFailure failure, uint32_t error)
+SerialStatus CWin32SerialDevice::Fail(SerialStatus status, uint32_t error)
 {
     if (IsOpen()) {
         ::CloseHandle(m_h->device);
         m_h->device = INVALID_HANDLE_VALUE;
     }
-    m_openFailure = failure;
-    std::string reason;
-    if (failure == SerialOpenFailure::Other && error)
-        reason = DescribeWin32Error(error);
-    else if (failure == SerialOpenFailure::PermissionDenied)
-        reason = "permission denied";
-    else
-        reason = DescribeSerialOpenFailure(failure);
-    m_openError = m_name + ": " + reason;
-    return false;
+    m_openError = CSerialOpenError();
+    m_openError.status = status;
+    m_openError.device = m_name;
+    // The system's own words where the status alone says too little.
+    if (status == SerialStatus::Failed && error)
+        m_openError.detail = DescribeWin32Error(error);
+    return status;
+}
+
+std::string CWin32SerialDevice::GetOpenErrorText() const
+{
+    return FormatOpenError(m_openError);
+}
+
+SerialStatus CWin32SerialDevice::IoFailure(uint32_t error)
+{
+    if (IsLostWin32Error(error)) {
+        MarkLost();
+        return SerialStatus::Lost;
+    }
+    const SerialStatus status = StatusFromWin32Error(error);
+    return status == SerialStatus::Ok ? SerialStatus::Failed : status;
 }
 
 uint32_t CWin32SerialDevice::WriteTimeoutPerByte() const
@@ -187,40 +207,42 @@ uint32_t CWin32SerialDevice::WriteTimeoutPerByte() const
     return m_settings.baudRate ? 19200 / m_settings.baudRate : 0;
 }
 
-bool CWin32SerialDevice::Open(const CLineSettings& settings)
+SerialStatus CWin32SerialDevice::Open(const CLineSettings& settings)
 {
     if (IsOpen())
-        return false;
-    m_openFailure = SerialOpenFailure::None;
-    m_openError.clear();
+        return SerialStatus::Busy; // already open here
+    m_openError = CSerialOpenError();
     m_lost.store(false);
     m_firstBytePending = m_haveFirstByte = m_eventWaitPending = false;
     if (!m_h->EventsMade())
-        return Fail(SerialOpenFailure::Other, ERROR_NOT_ENOUGH_MEMORY);
+        return Fail(SerialStatus::Failed, ERROR_NOT_ENOUGH_MEMORY);
     if (m_name.empty())
-        return Fail(SerialOpenFailure::NotFound);
+        return Fail(SerialStatus::NotFound);
     if (settings.dataBits < 5 || settings.dataBits > 8 || settings.parity > 4 || settings.stopBits > 2 ||
         settings.baudRate == 0)
-        return Fail(SerialOpenFailure::Settings);
+        return Fail(SerialStatus::Unsupported);
 
     // For this program alone, with overlapped I/O.
     const HANDLE h = ::CreateFileA(DevicePath(m_name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        return Fail(FailureFromWin32Error(error), error);
+        const SerialStatus status = StatusFromWin32Error(error);
+        // A name that does not take the open is no serial device.
+        return Fail(status == SerialStatus::Unsupported || status == SerialStatus::Lost ? SerialStatus::Failed : status,
+                    error);
     }
     m_h->device = h;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     if (::GetFileType(h) != FILE_TYPE_CHAR || !::GetCommState(h, &dcb))
-        return Fail(SerialOpenFailure::NotSerial);
+        return Fail(SerialStatus::NotSerial);
 
     // A driver without line events is served by reads alone (see the header).
     m_hasLineEvents = ::SetCommMask(h, EV_RXCHAR | EV_CTS | EV_RLSD) != 0;
     if (!::SetupComm(h, kQueueSize, kQueueSize)) {
         const DWORD error = ::GetLastError();
-        return Fail(IsUnsupportedError(error) ? SerialOpenFailure::Settings : FailureFromWin32Error(error), error);
+        return Fail(IsUnsupportedError(error) ? SerialStatus::Unsupported : StatusFromWin32Error(error), error);
     }
     ::PurgeComm(h, PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
 
@@ -232,7 +254,7 @@ bool CWin32SerialDevice::Open(const CLineSettings& settings)
     timeouts.WriteTotalTimeoutMultiplier = WriteTimeoutPerByte();
     timeouts.WriteTotalTimeoutConstant = 0;
     if (!::SetCommTimeouts(h, &timeouts))
-        return Fail(SerialOpenFailure::Settings, ::GetLastError());
+        return Fail(SerialStatus::Unsupported, ::GetLastError());
 
     // Only what the port settings name changes; the rest stays as the
     // driver has it.
@@ -253,7 +275,7 @@ bool CWin32SerialDevice::Open(const CLineSettings& settings)
     dcb.XonLim = 100;
     dcb.XoffLim = 100;
     if (!::SetCommState(h, &dcb))
-        return Fail(SerialOpenFailure::Settings, ::GetLastError());
+        return Fail(SerialStatus::Unsupported, ::GetLastError());
 
     // Drivers without modem lines (wine on a pseudo-terminal) answer
     // ERROR_NOT_SUPPORTED: clear-to-send and carrier detect count as on.
@@ -262,7 +284,7 @@ bool CWin32SerialDevice::Open(const CLineSettings& settings)
 
     // A cancel left over from an earlier session must not end the first wait.
     ::ResetEvent(m_h->cancel);
-    return true;
+    return SerialStatus::Ok;
 }
 
 void CWin32SerialDevice::DrainOutput()
@@ -307,65 +329,74 @@ void CWin32SerialDevice::Close()
     m_lost.store(false);
 }
 
-size_t CWin32SerialDevice::Read(uint8_t* buffer, size_t max)
+SerialStatus CWin32SerialDevice::Read(uint8_t* buffer, size_t max, size_t& count)
 {
-    if (!IsOpen() || !buffer || max == 0)
-        return 0;
-    size_t got = 0;
+    count = 0;
+    if (!IsOpen())
+        return SerialStatus::Closed;
+    if (!buffer || max == 0)
+        return m_lost.load() ? SerialStatus::Lost : SerialStatus::Ok;
     if (m_haveFirstByte) {
-        buffer[got++] = m_firstByte;
+        buffer[count++] = m_firstByte;
         m_haveFirstByte = false;
     }
     // How many bytes wait (this also clears a line error).
     DWORD errors = 0;
     COMSTAT stat{};
     if (!::ClearCommError(m_h->device, &errors, &stat)) {
-        if (IsLostWin32Error(::GetLastError()))
-            MarkLost();
-        return got;
+        const SerialStatus status = IoFailure(::GetLastError());
+        return count > 0 ? SerialStatus::Ok : status;
     }
-    const DWORD n = static_cast<DWORD>(std::min<size_t>(max - got, stat.cbInQue));
+    const DWORD n = static_cast<DWORD>(std::min<size_t>(max - count, stat.cbInQue));
     if (n == 0)
-        return got;
+        return m_lost.load() && count == 0 ? SerialStatus::Lost : SerialStatus::Ok;
     DWORD done = 0;
     OVERLAPPED& ov = m_h->read;
-    if (::ReadFile(m_h->device, buffer + got, n, &done, &ov))
-        return got + done;
+    if (::ReadFile(m_h->device, buffer + count, n, &done, &ov)) {
+        count += done;
+        return SerialStatus::Ok;
+    }
     DWORD error = ::GetLastError();
     if (error == ERROR_IO_PENDING) {
         if (::WaitForSingleObject(ov.hEvent, kIoGraceMs) != WAIT_OBJECT_0) {
             ::CancelIoEx(m_h->device, &ov);
             ::WaitForSingleObject(ov.hEvent, kIoGraceMs);
         }
-        if (::GetOverlappedResult(m_h->device, &ov, &done, FALSE))
-            return got + done;
+        if (::GetOverlappedResult(m_h->device, &ov, &done, FALSE)) {
+            count += done;
+            return SerialStatus::Ok;
+        }
         error = ::GetLastError();
     }
-    if (IsLostWin32Error(error))
-        MarkLost();
+    count += done;
+    const SerialStatus status = IoFailure(error);
     ::ClearCommError(m_h->device, &errors, &stat);
-    return got + done;
+    return count > 0 ? SerialStatus::Ok : status;
 }
 
-long CWin32SerialDevice::Write(const uint8_t* bytes, size_t count)
+SerialStatus CWin32SerialDevice::Write(const uint8_t* bytes, size_t count, size_t& written)
 {
+    written = 0;
     if (!IsOpen())
-        return -1;
+        return SerialStatus::Closed;
+    if (m_lost.load())
+        return SerialStatus::Lost;
     if (count == 0)
-        return 0;
+        return SerialStatus::Ok;
     const DWORD n = static_cast<DWORD>(std::min<size_t>(count, 0x7fffffff));
     OVERLAPPED& ov = m_h->write;
     DWORD done = 0;
-    if (::WriteFile(m_h->device, bytes, n, &done, &ov))
-        return static_cast<long>(done);
-    DWORD error = ::GetLastError();
     DWORD errors = 0;
     COMSTAT stat{};
+    if (::WriteFile(m_h->device, bytes, n, &done, &ov)) {
+        written = done;
+        return done == count ? SerialStatus::Ok : SerialStatus::TimedOut;
+    }
+    DWORD error = ::GetLastError();
     if (error != ERROR_IO_PENDING) {
-        if (IsLostWin32Error(error))
-            MarkLost();
+        const SerialStatus status = IoFailure(error);
         ::ClearCommError(m_h->device, &errors, &stat);
-        return -1;
+        return status;
     }
     // The driver ends the write at its timeout; a second more is allowed
     // before this side gives up on it.
@@ -375,18 +406,21 @@ long CWin32SerialDevice::Write(const uint8_t* bytes, size_t count)
         ::CancelIoEx(m_h->device, &ov);
         ::WaitForSingleObject(ov.hEvent, kIoGraceMs);
     }
+    SerialStatus status = SerialStatus::Ok;
     if (!::GetOverlappedResult(m_h->device, &ov, &done, FALSE)) {
         error = ::GetLastError();
-        if (IsLostWin32Error(error))
-            MarkLost();
+        status = error == ERROR_OPERATION_ABORTED ? SerialStatus::TimedOut : IoFailure(error);
         ::ClearCommError(m_h->device, &errors, &stat);
+    } else if (done != count) {
+        status = SerialStatus::TimedOut;
     }
     if (m_options.traceWrites) {
         const long sent = static_cast<long>(done);
         Trace(done == n ? StrPrintf("\n%ld bytes written", sent)
                         : StrPrintf("\nProbablle Write Timeout: Total of %ld bytes sent", sent));
     }
-    return static_cast<long>(done);
+    written = done;
+    return status;
 }
 
 void CWin32SerialDevice::Trace(std::string_view text)
@@ -397,36 +431,38 @@ void CWin32SerialDevice::Trace(std::string_view text)
         std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void CWin32SerialDevice::SetDtr(bool on)
-{
-    // Drivers without modem lines refuse; with DTR handshaking the driver
-    // drives DTR itself.
-    if (IsOpen())
-        ::EscapeCommFunction(m_h->device, on ? SETDTR : CLRDTR);
-}
-
-bool CWin32SerialDevice::GetModemLines(CModemLines& out)
+SerialStatus CWin32SerialDevice::SetDtr(bool on)
 {
     if (!IsOpen())
-        return false;
-    if (m_hasModemLines) {
-        DWORD status = 0;
-        if (::GetCommModemStatus(m_h->device, &status)) {
-            out.cts = (status & MS_CTS_ON) != 0;
-            out.cd = (status & MS_RLSD_ON) != 0;
-            return true;
-        }
+        return SerialStatus::Closed;
+    if (!m_hasModemLines)
+        return SerialStatus::Unsupported;
+    // With DTR handshaking the driver drives DTR itself and refuses.
+    if (!::EscapeCommFunction(m_h->device, on ? SETDTR : CLRDTR)) {
         const DWORD error = ::GetLastError();
-        if (!IsUnsupportedError(error)) {
-            if (IsLostWin32Error(error))
-                MarkLost();
-            return false;
-        }
-        m_hasModemLines = false;
+        return IsUnsupportedError(error) ? SerialStatus::Unsupported : IoFailure(error);
     }
-    out.cts = true;
-    out.cd = true;
-    return true;
+    return SerialStatus::Ok;
+}
+
+SerialStatus CWin32SerialDevice::GetModemLines(CModemLines& out)
+{
+    if (!IsOpen())
+        return SerialStatus::Closed;
+    if (!m_hasModemLines)
+        return SerialStatus::Unsupported;
+    DWORD status = 0;
+    if (!::GetCommModemStatus(m_h->device, &status)) {
+        const DWORD error = ::GetLastError();
+        if (IsUnsupportedError(error)) {
+            m_hasModemLines = false;
+            return SerialStatus::Unsupported;
+        }
+        return IoFailure(error);
+    }
+    out.cts = (status & MS_CTS_ON) != 0;
+    out.cd = (status & MS_RLSD_ON) != 0;
+    return SerialStatus::Ok;
 }
 
 unsigned CWin32SerialDevice::WaitForEvent(int timeoutMs)

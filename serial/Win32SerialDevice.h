@@ -24,7 +24,8 @@
 // ports on a pseudo-terminal answer ERROR_NOT_SUPPORTED) is served by a
 // read of one byte that waits up to the read timeout and is started again
 // until a byte comes; the byte is handed out by the next Read. Such a device
-// reports clear-to-send and carrier detect as on. A device whose I/O fails
+// answers Unsupported for its modem lines, which the port takes as
+// clear-to-send and carrier detect on. A device whose I/O fails
 // for good (unplugged, its far end gone) is lost: WaitForEvent then reports
 // kLineEventLost every time without blocking.
 //
@@ -33,7 +34,7 @@
 // on, as the Linux device does.
 
 #include "serial/SerialDevice.h"
-#include "serial/SerialOpenFailure.h"
+#include "serial/SerialStatus.h"
 
 #include <atomic>
 #include <cstddef>
@@ -52,6 +53,8 @@ public:
         bool traceWrites = false;
         // Where the lines go; standard error when empty.
         std::function<void(std::string_view)> traceSink;
+        // After the device was lost, wait for it to come back.
+        bool reconnectWhenBack = false;
     };
 
     explicit CWin32SerialDevice(std::string name);
@@ -62,20 +65,23 @@ public:
     CWin32SerialDevice& operator=(const CWin32SerialDevice&) = delete;
 
     // --- CSerialDevice -----------------------------------------------------
-    bool Open(const CLineSettings& settings) override;
+    SerialStatus Open(const CLineSettings& settings) override;
     void Close() override;
-    size_t Read(uint8_t* buffer, size_t max) override;
-    long Write(const uint8_t* bytes, size_t count) override;
-    void SetDtr(bool on) override;
-    bool GetModemLines(CModemLines& out) override;
+    SerialStatus Read(uint8_t* buffer, size_t max, size_t& count) override;
+    SerialStatus Write(const uint8_t* bytes, size_t count, size_t& written) override;
+    SerialStatus SetDtr(bool on) override;
+    // Unsupported for a driver without modem lines.
+    SerialStatus GetModemLines(CModemLines& out) override;
     unsigned WaitForEvent(int timeoutMs) override;
     void CancelWait() override;
     bool WantsReceiveThread() const override { return true; }
-    // "<name>: <reason>", for the user.
-    std::string GetOpenError() const override { return m_openError; }
+    CSerialOpenError GetOpenError() const override { return m_openError; }
     std::string GetName() const override { return m_name; }
+    bool ReconnectsWhenBack() const override { return m_options.reconnectWhenBack; }
 
-    SerialOpenFailure GetOpenFailure() const { return m_openFailure; }
+    // Why the last Open failed, as the user reads it ("<name>: <reason>");
+    // empty when it did not.
+    std::string GetOpenErrorText() const;
     bool IsOpen() const;
     // False for devices without modem lines.
     bool HasModemLines() const { return m_hasModemLines; }
@@ -86,15 +92,19 @@ public:
     // The device path CreateFile opens for a name: "COM3" -> "\\.\COM3";
     // a name that already starts with "\\" is used as it is.
     static std::string DevicePath(const std::string& name);
-    // Why an open failed, for a Win32 error code (GetLastError).
-    static SerialOpenFailure FailureFromWin32Error(uint32_t error);
+    // The result for a Win32 error code (GetLastError): the one place where
+    // this platform's codes become SerialStatus.
+    static SerialStatus StatusFromWin32Error(uint32_t error);
     // Whether an I/O error means the device is gone for good.
     static bool IsLostWin32Error(uint32_t error);
 
 private:
     struct Handles; // the device and its events (windows.h stays out of here)
 
-    bool Fail(SerialOpenFailure failure, uint32_t error = 0);
+    SerialStatus Fail(SerialStatus status, uint32_t error = 0);
+    // The status of a failed I/O call: Lost (and marked so) when the device
+    // is gone, else what the code says.
+    SerialStatus IoFailure(uint32_t error);
     void MarkLost() { m_lost.store(true); }
     unsigned WaitForLineEvents(int timeoutMs);
     unsigned WaitForFirstByte(int timeoutMs);
@@ -120,6 +130,5 @@ private:
     bool m_eventWaitPending = false;
     unsigned long m_eventMask = 0;
     std::atomic<bool> m_lost{false};
-    SerialOpenFailure m_openFailure = SerialOpenFailure::None;
-    std::string m_openError;
+    CSerialOpenError m_openError;
 };

@@ -119,7 +119,7 @@ CommandState EvaluateCommand(int id, const UiState& s)
         state.enabled = !terminal && !s.currentListEmpty;
         break;
     case kPortToggle:
-        state.text = s.portOpen ? "&Port Close" : "&Port Open";
+        state.text = s.portOpen || s.waitingForDevice ? "&Port Close" : "&Port Open";
         break;
     case kPortSettings:
         state.enabled = !s.portOpen;

@@ -67,6 +67,8 @@ std::span<const int> ToolbarButtons();
 // What the enabling and check rules look at.
 struct UiState {
     bool portOpen = false;
+    // The port is closed and waits for its lost device (Port Close stops it).
+    bool waitingForDevice = false;
     int viewMode = 0; // 0 Receive Log, 1 Send Log, 2 IB Queue, 3 Terminal
     bool hasSelection = false;
     // The selected packet carries an mha reference number other than 255

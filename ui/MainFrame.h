@@ -109,6 +109,8 @@ public:
     std::optional<std::string> AskSaveAsPath(std::string_view currentPath) override;
     std::optional<std::string> AskLogFilePath() override;
     bool EditPortSettings(CPortSettings& settings) override;
+    void SetProgressDetail(std::string_view text) override;
+    void CancelProgress() override;
     // The flows' dialogs: the parameter sheet, the Monitor dialog, the mail
     // composition dialogs and "Setting Mha_ref_num".
     bool EditParameters(CParamSheetData& sheet) override;

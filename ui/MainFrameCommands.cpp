@@ -188,6 +188,7 @@ void CMainFrame::RefreshCommands()
     state.statusBarVisible = !m_status->isHidden();
     if (m_doc) {
         state.portOpen = m_doc->GetPort().IsOpen();
+        state.waitingForDevice = m_doc->IsWaitingForDevice();
         state.hasSelection = m_doc->m_selection != nullptr;
         uint8_t ref = 0;
         state.selectionHasRefNum = m_doc->m_selection && m_doc->m_selection->GetMhaRefNum(ref) && ref != 255;

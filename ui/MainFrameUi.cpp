@@ -111,6 +111,17 @@ void CMainFrame::StepProgress()
     m_progress->StepProgress();
 }
 
+void CMainFrame::SetProgressDetail(std::string_view text)
+{
+    m_progress->SetDetail(FromLatin1(text));
+}
+
+void CMainFrame::CancelProgress()
+{
+    if (m_progress->IsRunning())
+        m_progress->reject();
+}
+
 bool CMainFrame::IsProgressOpen() const
 {
     return m_progress->IsRunning();

@@ -18,6 +18,12 @@ QString FullKey(int portNumber)
            + CPortDeviceSettings::SettingsKey(portNumber);
 }
 
+QString FullReconnectKey(int portNumber)
+{
+    return QString::fromLatin1(kSettingsSection) + QLatin1Char('/')
+           + CPortDeviceSettings::ReconnectKey(portNumber);
+}
+
 } // namespace
 
 CPortDeviceSettings::CPortDeviceSettings() = default;
@@ -32,6 +38,22 @@ QString CPortDeviceSettings::DefaultDevice(int portNumber)
 QString CPortDeviceSettings::SettingsKey(int portNumber)
 {
     return QStringLiteral("Port%1_device").arg(portNumber);
+}
+
+QString CPortDeviceSettings::ReconnectKey(int portNumber)
+{
+    return QStringLiteral("Port%1_reconnect").arg(portNumber);
+}
+
+bool CPortDeviceSettings::GetReconnect(int portNumber) const
+{
+    return InRange(portNumber) && m_map.GetReconnect(static_cast<uint8_t>(portNumber));
+}
+
+void CPortDeviceSettings::SetReconnect(int portNumber, bool on)
+{
+    if (InRange(portNumber))
+        m_map.SetReconnect(static_cast<uint8_t>(portNumber), on);
 }
 
 bool CPortDeviceSettings::IsValidDevicePath(const QString& path)
@@ -66,19 +88,28 @@ void CPortDeviceSettings::Load(QSettings& settings)
         const QString stored = settings.value(FullKey(port)).toString();
         if (!SetDevice(port, stored))
             m_map.SetDevicePath(static_cast<uint8_t>(port), std::string());
+        const QVariant reconnect = settings.value(FullReconnectKey(port));
+        m_map.SetReconnect(static_cast<uint8_t>(port),
+                           reconnect.isValid() ? std::optional<bool>(reconnect.toBool()) : std::nullopt);
     }
 }
 
 void CPortDeviceSettings::Save(QSettings& settings) const
 {
-    for (int port = 1; port <= kPortCount; ++port)
+    for (int port = 1; port <= kPortCount; ++port) {
         settings.setValue(FullKey(port), GetDevice(port));
+        // Only a choice the user made is stored: the default follows the device.
+        if (const std::optional<bool> choice = m_map.GetReconnectChoice(static_cast<uint8_t>(port)))
+            settings.setValue(FullReconnectKey(port), *choice);
+        else
+            settings.remove(FullReconnectKey(port));
+    }
 }
 
 bool CPortDeviceSettings::operator==(const CPortDeviceSettings& other) const
 {
     for (int port = 1; port <= kPortCount; ++port) {
-        if (GetDevice(port) != other.GetDevice(port))
+        if (GetDevice(port) != other.GetDevice(port) || GetReconnect(port) != other.GetReconnect(port))
             return false;
     }
     return true;

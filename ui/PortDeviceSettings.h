@@ -36,7 +36,15 @@ public:
     // nothing, for a port outside 1..4 or a path that is not valid.
     bool SetDevice(int portNumber, const QString& path);
 
-    // Reads the four keys of "Settings"; a missing or invalid entry gives the
+    // Whether the port waits for its device after it was lost: the user's
+    // choice ("Port1_reconnect" ...), or yes for a USB adapter by default.
+    bool GetReconnect(int portNumber) const;
+    // The user's choice for the port.
+    void SetReconnect(int portNumber, bool on);
+    // "Port1_reconnect" ... "Port4_reconnect".
+    static QString ReconnectKey(int portNumber);
+
+    // Reads the keys of "Settings"; a missing or invalid entry gives the
     // default device.
     void Load(QSettings& settings);
     void Save(QSettings& settings) const;

@@ -49,6 +49,10 @@ bool CPortRouting::ApplyEdited(const CPortDeviceSettings& edited)
     const CPortDeviceSettings shown = EffectiveDevices();
     bool storedChanged = false;
     for (int port = 1; port <= CPortDeviceSettings::kPortCount; ++port) {
+        if (edited.GetReconnect(port) != shown.GetReconnect(port)) {
+            m_stored.SetReconnect(port, edited.GetReconnect(port));
+            storedChanged = true;
+        }
         const QString path = edited.GetDevice(port);
         if (path == shown.GetDevice(port))
             continue;

@@ -2,14 +2,17 @@
 
 #include "ui/ComboHelpers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,9 +41,16 @@ CPortSettingsDlg::CPortSettingsDlg(QWidget* parent)
     setWindowTitle(QStringLiteral("PC COM Port Settings"));
 
     m_port = MakeList(this);
-    m_device = new QLineEdit(this);
-    m_device->setMinimumWidth(220);
-    m_device->setToolTip(QStringLiteral("The device file this port opens, such as /dev/ttyUSB0"));
+    m_deviceList = new QComboBox(this);
+    m_deviceList->setEditable(true);
+    m_deviceList->setInsertPolicy(QComboBox::NoInsert);
+    m_deviceList->setMinimumWidth(220);
+    m_deviceList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_deviceList->setToolTip(QStringLiteral("The device file this port opens, such as /dev/ttyUSB0"));
+    m_device = m_deviceList->lineEdit();
+    m_reconnect = new QCheckBox(QStringLiteral("&Reconnect when the device comes back"), this);
+    m_reconnect->setToolTip(QStringLiteral("After the device was disconnected, wait for it and open the port "
+                                           "again when it is back"));
     m_baud = MakeList(this);
     m_data = MakeList(this);
     m_parityList = MakeList(this);
@@ -49,9 +59,9 @@ CPortSettingsDlg::CPortSettingsDlg(QWidget* parent)
     auto* portRow = new QHBoxLayout;
     portRow->addWidget(m_port);
     auto* deviceLabel = new QLabel(QStringLiteral("De&vice :"), this);
-    deviceLabel->setBuddy(m_device);
+    deviceLabel->setBuddy(m_deviceList);
     portRow->addWidget(deviceLabel);
-    portRow->addWidget(m_device, 1);
+    portRow->addWidget(m_deviceList, 1);
 
     auto* form = new QFormLayout;
     auto addRow = [&](const char* text, QWidget* field, QLayout* rowLayout = nullptr) {
@@ -63,6 +73,7 @@ CPortSettingsDlg::CPortSettingsDlg(QWidget* parent)
             form->addRow(label, field);
     };
     addRow("P&ort :", m_port, portRow);
+    form->addRow(QString(), m_reconnect);
     addRow("&Baud Rate :", m_baud);
     addRow("&Data Bits :", m_data);
     addRow("&Parity :", m_parityList);
@@ -77,6 +88,9 @@ CPortSettingsDlg::CPortSettingsDlg(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_default, &QPushButton::clicked, this, &CPortSettingsDlg::OnDefault);
     connect(m_port, &QComboBox::currentIndexChanged, this, &CPortSettingsDlg::OnPortChanged);
+    connect(m_deviceList, &QComboBox::activated, this, &CPortSettingsDlg::OnDeviceActivated);
+    connect(m_device, &QLineEdit::textEdited, this, &CPortSettingsDlg::OnDeviceTextEdited);
+    connect(m_reconnect, &QCheckBox::clicked, this, [this] { m_reconnectChosen = true; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -98,8 +112,59 @@ void CPortSettingsDlg::LoadControls()
     ComboAddStrings(m_data, {"7", "8"}, kDataBitsValues, m_dataBits);
     ComboAddStrings(m_parityList, {"Even", "Odd", "None"}, kParityValues, m_parity);
     ComboAddStrings(m_stop, {"1", "2"}, kStopBitsValues, m_stopBits);
+    if (!m_finder)
+        SetPortFinder(MakeSerialPortFinder());
+    RefreshDeviceList();
     m_shownPort = 0;
     OnPortChanged();
+}
+
+void CPortSettingsDlg::SetPortFinder(std::unique_ptr<CSerialPortFinder> finder)
+{
+    delete m_portNews;
+    m_portNews = nullptr;
+    m_finder = std::move(finder);
+    if (m_finder && m_finder->GetChangeDescriptor() >= 0) {
+        m_portNews = new QSocketNotifier(m_finder->GetChangeDescriptor(), QSocketNotifier::Read, this);
+        connect(m_portNews, &QSocketNotifier::activated, this, &CPortSettingsDlg::OnPortsChanged);
+    }
+}
+
+void CPortSettingsDlg::OnPortsChanged()
+{
+    if (m_finder && m_finder->TakeChanges())
+        RefreshDeviceList();
+}
+
+void CPortSettingsDlg::RefreshDeviceList()
+{
+    const QString typed = m_device->text();
+    const QSignalBlocker block(m_deviceList);
+    m_deviceList->clear();
+    if (m_finder) {
+        for (const CSerialPortInfo& port : m_finder->List()) {
+            m_deviceList->addItem(QString::fromStdString(DescribeSerialPort(port)),
+                                  QFile::decodeName(port.path.c_str()));
+        }
+    }
+    m_deviceList->setCurrentIndex(-1);
+    m_device->setText(typed);
+}
+
+// An item shows the product beside the path: the field keeps the path alone.
+void CPortSettingsDlg::OnDeviceActivated(int index)
+{
+    const QString path = m_deviceList->itemData(index).toString();
+    if (!path.isEmpty())
+        m_device->setText(path);
+    OnDeviceTextEdited();
+}
+
+// Until the user decides, the reconnect box follows the kind of device.
+void CPortSettingsDlg::OnDeviceTextEdited()
+{
+    if (!m_reconnectChosen)
+        m_reconnect->setChecked(IsUsbAdapterPath(QFile::encodeName(m_device->text().trimmed()).toStdString()));
 }
 
 int CPortSettingsDlg::exec()
@@ -112,13 +177,17 @@ void CPortSettingsDlg::OnPortChanged()
 {
     StoreDeviceOfShownPort();
     int port = 0;
+    m_reconnectChosen = false;
     if (ComboGetValue(m_port, port)) {
         m_shownPort = port;
-        m_device->setEnabled(true);
+        m_deviceList->setEnabled(true);
+        m_reconnect->setEnabled(true);
         m_device->setText(m_devices.GetDevice(port));
+        m_reconnect->setChecked(m_devices.GetReconnect(port));
     } else {
         m_shownPort = 0;
-        m_device->setEnabled(false);
+        m_deviceList->setEnabled(false);
+        m_reconnect->setEnabled(false);
         m_device->clear();
     }
 }
@@ -127,8 +196,11 @@ void CPortSettingsDlg::OnPortChanged()
 // path that is not valid is dropped there and that port keeps its device.
 void CPortSettingsDlg::StoreDeviceOfShownPort()
 {
-    if (m_shownPort != 0)
-        m_devices.SetDevice(m_shownPort, m_device->text());
+    if (m_shownPort == 0)
+        return;
+    m_devices.SetDevice(m_shownPort, m_device->text());
+    if (m_reconnectChosen)
+        m_devices.SetReconnect(m_shownPort, m_reconnect->isChecked());
 }
 
 void CPortSettingsDlg::OnDefault()
@@ -169,6 +241,8 @@ void CPortSettingsDlg::accept()
                                            "for example /dev/ttyS0 or /dev/ttyUSB0.")
                                 .arg(port));
     m_devices.SetDevice(port, m_device->text());
+    if (m_reconnectChosen)
+        m_devices.SetReconnect(port, m_reconnect->isChecked());
 
     m_portNumber = port;
     m_baudRate = baud;

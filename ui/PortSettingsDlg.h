@@ -7,17 +7,28 @@
 // selection, and OK then names that list until the user picks an item. The
 // device beside the port list belongs to the per-user settings (see
 // CPortDeviceSettings); the caller stores it when the dialog ends with OK.
+//
+// The device field is an editable list of the serial ports present (from
+// the serial layer's CSerialPortFinder: stable by-id names with their USB
+// product and serial number, then ttyUSB, ttyACM and ttyS), read when the
+// dialog opens and again whenever a device is plugged in or pulled out while
+// it is open. Any other path may be typed. Below it, "Reconnect when the
+// device comes back" is the port's choice (on by default for USB adapters).
 
+#include "serial/SerialPortFinder.h"
 #include "ui/PortDeviceSettings.h"
 
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSocketNotifier;
 
 class CPortSettingsDlg : public QDialog {
     Q_OBJECT
@@ -34,6 +45,11 @@ public:
 
     // Fills the lists from the members; exec() does it on its own.
     void LoadControls();
+    // Where the device list comes from (the platform's finder unless
+    // replaced before LoadControls).
+    void SetPortFinder(std::unique_ptr<CSerialPortFinder> finder);
+    // Reads the ports present into the device list; the text typed stays.
+    void RefreshDeviceList();
 
     // How a failed check is shown; a warning box unless replaced.
     using WarningSink = std::function<void(QWidget* parent, const QString& text)>;
@@ -44,7 +60,10 @@ public:
     QComboBox* DataBitsList() const { return m_data; }
     QComboBox* ParityList() const { return m_parityList; }
     QComboBox* StopBitsList() const { return m_stop; }
+    // The device field: its list and its text.
+    QComboBox* DeviceList() const { return m_deviceList; }
     QLineEdit* DeviceEdit() const { return m_device; }
+    QCheckBox* ReconnectBox() const { return m_reconnect; }
     QPushButton* DefaultButton() const { return m_default; }
 
     int exec() override;
@@ -61,6 +80,9 @@ public slots:
 private:
     void OnPortChanged();
     void StoreDeviceOfShownPort();
+    void OnDeviceActivated(int index);
+    void OnDeviceTextEdited();
+    void OnPortsChanged();
     bool Refuse(QWidget* field, const QString& text);
 
     QComboBox* m_port = nullptr;
@@ -68,8 +90,14 @@ private:
     QComboBox* m_data = nullptr;
     QComboBox* m_parityList = nullptr;
     QComboBox* m_stop = nullptr;
+    QComboBox* m_deviceList = nullptr;
     QLineEdit* m_device = nullptr;
+    QCheckBox* m_reconnect = nullptr;
     QPushButton* m_default = nullptr;
+    std::unique_ptr<CSerialPortFinder> m_finder;
+    QSocketNotifier* m_portNews = nullptr;
+    // The user ticked or cleared the box for the shown port.
+    bool m_reconnectChosen = false;
     int m_shownPort = 0;
     WarningSink m_warn;
 };

@@ -1,5 +1,6 @@
 #include "ui/SendingDlg.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,8 +17,12 @@ CSendingDlg::CSendingDlg(QWidget* parent)
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_detail = new QLabel(this);
+    m_detail->setWordWrap(true);
+    m_detail->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_progress);
+    layout->addWidget(m_detail);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     setMinimumWidth(180);
@@ -38,6 +43,7 @@ bool CSendingDlg::RunProgress(const QString& caption, int total)
     m_running = true;
     const int result = exec();
     m_running = false;
+    SetDetail(QString());
     return result == QDialog::Accepted;
 }
 
@@ -49,4 +55,15 @@ void CSendingDlg::StepProgress()
     ++m_stepsTaken;
     if (m_stepsTaken >= m_total)
         accept();
+}
+
+void CSendingDlg::SetDetail(const QString& text)
+{
+    m_detail->setText(text);
+    m_detail->setVisible(!text.isEmpty());
+}
+
+QString CSendingDlg::GetDetail() const
+{
+    return m_detail->text();
 }

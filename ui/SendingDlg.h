@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -26,6 +27,10 @@ public:
     // Advances the bar by one step; at the total the dialog closes with OK.
     // Ignored while no run is open.
     void StepProgress();
+    // What the dialog waits for, under the bar: for the run that is open, or
+    // else the next one. A run that ends forgets it.
+    void SetDetail(const QString& text);
+    QString GetDetail() const;
 
     bool IsRunning() const { return m_running; }
     int GetTotal() const { return m_total; }
@@ -39,5 +44,6 @@ private:
     int m_stepsTaken = 0;
     bool m_running = false;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_detail = nullptr;
     QPushButton* m_cancel = nullptr;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -176,9 +178,14 @@ TEST(TrafficLog, FailuresToOpenAndToWriteAreReported)
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     ASSERT_TRUE(log.Open("/dev/full", &error)) << error;
+    std::vector<std::string> told;
+    log.SetWriteErrorSink([&](const std::string& e) { told.push_back(e); });
     log.LogPacket(*Ack(), true);
+    log.LogText("more");
     EXPECT_NE(log.GetWriteError().find("No space left on device"), std::string::npos)
         << log.GetWriteError();
+    // Told once, however many writes fail.
+    EXPECT_EQ(told, std::vector<std::string>{log.GetWriteError()});
     log.Close();
 }
 

@@ -59,12 +59,12 @@ struct PtyDevice : ::testing::Test {
 TEST_F(PtyDevice, OpenIsExclusiveUntilClosed)
 {
     CPosixSerialDevice first(far.GetSlavePath());
-    ASSERT_TRUE(first.Open(CLineSettings())) << first.GetOpenError();
+    ASSERT_EQ(first.Open(CLineSettings()), SerialStatus::Ok) << first.GetOpenErrorText();
 
     CPosixSerialDevice second(far.GetSlavePath());
-    EXPECT_FALSE(second.Open(CLineSettings()));
-    EXPECT_EQ(second.GetOpenFailure(), SerialOpenFailure::Busy);
-    EXPECT_EQ(second.GetOpenError(), far.GetSlavePath() + ": busy, held by another program");
+    EXPECT_EQ(second.Open(CLineSettings()), SerialStatus::Busy);
+    EXPECT_EQ(second.GetOpenError().status, SerialStatus::Busy);
+    EXPECT_EQ(second.GetOpenErrorText(), far.GetSlavePath() + ": busy, held by another program");
     EXPECT_FALSE(second.IsOpen());
     // The refused open left the holder's claim alone.
     EXPECT_TRUE(IsMarkedExclusive(far.GetSlavePath()));
@@ -72,8 +72,8 @@ TEST_F(PtyDevice, OpenIsExclusiveUntilClosed)
     // Released by Close, even though the far end keeps the terminal open.
     first.Close();
     EXPECT_FALSE(IsMarkedExclusive(far.GetSlavePath()));
-    EXPECT_TRUE(second.Open(CLineSettings())) << second.GetOpenError();
-    EXPECT_TRUE(second.GetOpenError().empty());
+    EXPECT_EQ(second.Open(CLineSettings()), SerialStatus::Ok) << second.GetOpenErrorText();
+    EXPECT_TRUE(second.GetOpenErrorText().empty());
 }
 
 TEST(PosixDeviceOpen, ErrorsSayWhy)
@@ -87,24 +87,26 @@ TEST(PosixDeviceOpen, ErrorsSayWhy)
 
     struct Case {
         std::string path;
-        SerialOpenFailure failure;
+        SerialStatus failure;
         std::string reason;
     };
     const Case cases[] = {
-        {std::string(dir) + "/ttyMissing", SerialOpenFailure::NotFound, "device not found"},
-        {file, SerialOpenFailure::NotSerial, "not a serial device"},
-        {"/dev/null", SerialOpenFailure::NotSerial, "not a serial device"},
-        {dir, SerialOpenFailure::NotSerial, "not a serial device"},
+        {std::string(dir) + "/ttyMissing", SerialStatus::NotFound, "device not found"},
+        {file, SerialStatus::NotSerial, "not a serial device"},
+        {"/dev/null", SerialStatus::NotSerial, "not a serial device"},
+        {dir, SerialStatus::NotSerial, "not a serial device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         CPosixSerialDevice device(c.path);
-        EXPECT_FALSE(device.Open(CLineSettings()));
+        EXPECT_EQ(device.Open(CLineSettings()), c.failure);
         EXPECT_FALSE(device.IsOpen());
-        EXPECT_EQ(device.GetOpenFailure(), c.failure);
-        EXPECT_EQ(device.GetOpenError(), c.path + ": " + c.reason);
+        EXPECT_EQ(device.GetOpenError().status, c.failure);
+        EXPECT_EQ(device.GetOpenErrorText(), c.path + ": " + c.reason);
         // Nothing to do on a device that never opened.
-        EXPECT_EQ(device.Write(reinterpret_cast<const uint8_t*>("x"), 1), -1);
+        size_t written = 0;
+        EXPECT_EQ(device.Write(reinterpret_cast<const uint8_t*>("x"), 1, written), SerialStatus::Closed);
+        EXPECT_EQ(written, 0u);
         EXPECT_EQ(device.WaitForEvent(0), kLineEventNone);
     }
 
@@ -112,9 +114,9 @@ TEST(PosixDeviceOpen, ErrorsSayWhy)
         // The superuser may open anything; everybody else is told why not.
         ::chmod(file.c_str(), 0);
         CPosixSerialDevice device(file);
-        EXPECT_FALSE(device.Open(CLineSettings()));
-        EXPECT_EQ(device.GetOpenFailure(), SerialOpenFailure::PermissionDenied);
-        EXPECT_NE(device.GetOpenError().find("dialout"), std::string::npos);
+        EXPECT_EQ(device.Open(CLineSettings()), SerialStatus::PermissionDenied);
+        EXPECT_NE(device.GetOpenErrorText().find("permission denied (owner "), std::string::npos)
+            << device.GetOpenErrorText();
     }
     ::unlink(file.c_str());
     ::rmdir(dir);
@@ -165,7 +167,7 @@ TEST_F(PtyDevice, LineSettingsAsTheDeviceHoldsThem)
         // What the device holds after Open. A pseudo-terminal keeps eight
         // data bits without parity whatever it is told; the rest it holds.
         CPosixSerialDevice device(far.GetSlavePath());
-        ASSERT_TRUE(device.Open(c.asked)) << device.GetOpenError();
+        ASSERT_EQ(device.Open(c.asked), SerialStatus::Ok) << device.GetOpenErrorText();
         termios t{};
         ASSERT_TRUE(far.GetLineSettings(t));
         for (const termios* held : {&given, &t}) {
@@ -204,14 +206,14 @@ TEST_F(PtyDevice, SettingsWithoutALinuxEquivalentRefuseToOpen)
     };
     for (const Case& c : cases) {
         CPosixSerialDevice device(far.GetSlavePath());
-        EXPECT_FALSE(device.Open(c.asked));
-        EXPECT_EQ(device.GetOpenFailure(), SerialOpenFailure::Settings);
-        EXPECT_EQ(device.GetOpenError(), far.GetSlavePath() + ": " + c.reason);
+        EXPECT_EQ(device.Open(c.asked), SerialStatus::Unsupported);
+        EXPECT_EQ(device.GetOpenError().status, SerialStatus::Unsupported);
+        EXPECT_EQ(device.GetOpenErrorText(), far.GetSlavePath() + ": " + c.reason);
         EXPECT_FALSE(device.IsOpen());
     }
     // Nothing was left held: the next open succeeds.
     CPosixSerialDevice device(far.GetSlavePath());
-    EXPECT_TRUE(device.Open(CLineSettings())) << device.GetOpenError();
+    EXPECT_EQ(device.Open(CLineSettings()), SerialStatus::Ok) << device.GetOpenErrorText();
 }
 
 TEST_F(PtyDevice, WithoutModemLinesClearToSendAndCarrierCountAsOn)
@@ -248,10 +250,12 @@ TEST_F(PtyDevice, BytesWrittenJustBeforeCloseStillReachTheFarEnd)
         CPtyAdapter line;
         ASSERT_TRUE(line.Open());
         CPosixSerialDevice device(line.GetSlavePath());
-        ASSERT_TRUE(device.Open(settings)) << device.GetOpenError();
-        ASSERT_EQ(device.Write(ack, sizeof ack), 7);
+        ASSERT_EQ(device.Open(settings), SerialStatus::Ok) << device.GetOpenErrorText();
+        size_t written = 0;
+        ASSERT_EQ(device.Write(ack, sizeof ack, written), SerialStatus::Ok);
+        ASSERT_EQ(written, 7u);
         device.Close();
-        ASSERT_TRUE(device.Open(settings)) << device.GetOpenError();
+        ASSERT_EQ(device.Open(settings), SerialStatus::Ok) << device.GetOpenErrorText();
         uint8_t got[16];
         size_t n = 0;
         while (n < sizeof ack) {
@@ -273,14 +277,17 @@ TEST_F(PtyDevice, WriteCutShortByItsTimeoutIsTraced)
     CPosixSerialDevice device(far.GetSlavePath(), options);
     // 19200 / 230400 rounds to no time at all per byte: once the driver
     // queue is full (nobody reads the far end) the write gives up at once.
-    ASSERT_TRUE(device.Open(Settings(230400, 8, 0, 0))) << device.GetOpenError();
+    ASSERT_EQ(device.Open(Settings(230400, 8, 0, 0)), SerialStatus::Ok) << device.GetOpenErrorText();
 
     const uint8_t small[3] = {1, 2, 3};
-    EXPECT_EQ(device.Write(small, 3), 3);
+    size_t written = 0;
+    EXPECT_EQ(device.Write(small, 3, written), SerialStatus::Ok);
+    EXPECT_EQ(written, 3u);
     EXPECT_TRUE(trace.empty()); // taken at once: nothing to report
 
     const std::vector<uint8_t> big(1 << 20, 0x55);
-    const long sent = device.Write(big.data(), big.size());
+    EXPECT_EQ(device.Write(big.data(), big.size(), written), SerialStatus::TimedOut);
+    const long sent = static_cast<long>(written);
     EXPECT_GT(sent, 0);
     EXPECT_LT(sent, static_cast<long>(big.size()));
     ASSERT_EQ(trace.size(), 1u);
@@ -295,7 +302,7 @@ TEST_F(PtyDevice, WriteThatWaitedForRoomAndFinishedIsTraced)
     ::setenv("CORVANE_SERIAL_TRACE", "1", 1); // asked for by the environment
     CPosixSerialDevice device(far.GetSlavePath(), options);
     ::unsetenv("CORVANE_SERIAL_TRACE");
-    ASSERT_TRUE(device.Open(Settings(9600, 8, 0, 0))) << device.GetOpenError();
+    ASSERT_EQ(device.Open(Settings(9600, 8, 0, 0)), SerialStatus::Ok) << device.GetOpenErrorText();
 
     // More than the driver holds; the far end starts reading a little later.
     const std::vector<uint8_t> big(64 * 1024, 0xAA);
@@ -311,7 +318,9 @@ TEST_F(PtyDevice, WriteThatWaitedForRoomAndFinishedIsTraced)
             drained += static_cast<size_t>(n);
         }
     });
-    const long sent = device.Write(big.data(), big.size());
+    size_t written = 0;
+    EXPECT_EQ(device.Write(big.data(), big.size(), written), SerialStatus::Ok);
+    const long sent = static_cast<long>(written);
     reader.join();
     EXPECT_EQ(sent, static_cast<long>(big.size()));
     EXPECT_EQ(drained, big.size());
@@ -341,6 +350,68 @@ TEST(PortDeviceMap, PortsMapToDevicePaths)
     EXPECT_TRUE(device->WantsReceiveThread());
     EXPECT_EQ(factory(0), nullptr);
     EXPECT_EQ(factory(5), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The same adapter come back as another ttyUSB: its by-id link leads to
+// it, while the path the port names now leads to another device.
+TEST(PosixDeviceStableName, TheSameDeviceIsFoundUnderItsStableName)
+{
+    char dir[] = "/tmp/corvane-byid-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string byId = std::string(dir) + "/by-id";
+    ASSERT_EQ(::mkdir(byId.c_str(), 0755), 0);
+    const std::string stable = byId + "/usb-Maker_Adapter_A1-if00-port0";
+    const std::string named = std::string(dir) + "/ttyUSB0";
+
+    CPtyAdapter before, after, other;
+    ASSERT_TRUE(before.Open());
+    ASSERT_TRUE(after.Open());
+    ASSERT_TRUE(other.Open());
+    ASSERT_EQ(::symlink(before.GetSlavePath().c_str(), stable.c_str()), 0);
+    ASSERT_EQ(::symlink(before.GetSlavePath().c_str(), named.c_str()), 0);
+
+    CSerialPort port;
+    port.SetDeviceFactory([&](uint8_t) {
+        CPosixSerialDevice::Options options;
+        options.stableNameDir = byId;
+        return std::make_unique<CPosixSerialDevice>(named, options);
+    });
+    ASSERT_TRUE(port.Open(1, 4800, 8, 0, 0, 0)) << port.GetOpenError();
+    EXPECT_EQ(port.GetDevice()->GetStableName(), stable);
+    port.Close();
+
+    // Unplugged and back: the stable name now leads to the adapter, the
+    // plain name to another device.
+    ASSERT_EQ(::unlink(stable.c_str()), 0);
+    ASSERT_EQ(::unlink(named.c_str()), 0);
+    ASSERT_EQ(::symlink(after.GetSlavePath().c_str(), stable.c_str()), 0);
+    ASSERT_EQ(::symlink(other.GetSlavePath().c_str(), named.c_str()), 0);
+    const uint8_t hello[2] = {'h', 'i'};
+    auto arrivesAt = [&](CPtyAdapter& far) {
+        EXPECT_TRUE(port.Write(hello, sizeof hello));
+        uint8_t got[8];
+        return far.Read(got, sizeof got, 1000) == 2;
+    };
+
+    port.PreferLastDevice(true);
+    ASSERT_TRUE(port.Open(1, 4800, 8, 0, 0, 0)) << port.GetOpenError();
+    EXPECT_TRUE(arrivesAt(after));
+    port.Close();
+
+    // Without the preference the port's own name counts.
+    port.PreferLastDevice(false);
+    ASSERT_TRUE(port.Open(1, 4800, 8, 0, 0, 0)) << port.GetOpenError();
+    EXPECT_TRUE(arrivesAt(other));
+    port.Close();
+
+    ::unlink(stable.c_str());
+    ::unlink(named.c_str());
+    ::rmdir(byId.c_str());
+    ::rmdir(dir);
 }
 
 } // namespace

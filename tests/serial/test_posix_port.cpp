@@ -218,7 +218,7 @@ TEST_F(PortOnPty, EnteringTerminalModeWithAChunkQueuedKeepsEachChunkWhole)
 TEST_F(PortOnPty, OpenErrorsNameTheDeviceAndTheReason)
 {
     CPosixSerialDevice holder(far.GetSlavePath());
-    ASSERT_TRUE(holder.Open(CLineSettings()));
+    ASSERT_EQ(holder.Open(CLineSettings()), SerialStatus::Ok);
     map.SetDevicePath(2, "/dev/corvane-no-such-tty");
     Port().SetDeviceFactory(map.MakeFactory());
     ui.SetViewMode(kViewTerminal);

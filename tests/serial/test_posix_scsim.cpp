@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +82,48 @@ TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
     doc.ClosePort();
 
     EXPECT_EQ(sim.Stop(SIGTERM), 0);
+}
+
+// The simulator stops (its pseudo-terminal goes, and its link with it) and
+// another starts on the same link path with a new pseudo-terminal: the
+// document waits for the path and sets the connection up again.
+TEST(ConnectionWithTheSimulatedSc, LinkThatGoesAndComesBackIsTakenUpAgain)
+{
+    char dir[] = "/tmp/corvane-relink-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string link = std::string(dir) + "/sc";
+    const std::string program = std::string(CORVANE_BIN_DIR) + "/corvane-scsim";
+    std::string error;
+    auto first = std::make_unique<CScsimProcess>();
+    ASSERT_TRUE(first->Start(program, {"--link", link}, error)) << error;
+
+    CRealTimeHarness h;
+    CVeltraxDoc& doc = h.Doc();
+    h.UseDevice(1, link);
+    h.SetReconnect(1, true);
+    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_TRUE(h.RunUntil([&] { return doc.m_scStatus.IsValid(); }, 5000)) << first->Output();
+
+    EXPECT_EQ(first->Stop(SIGTERM), 0);
+    first.reset();
+    ASSERT_TRUE(h.RunUntil([&] { return doc.IsWaitingForDevice(); }, 5000)) << MessagesShown(h.Ui());
+    EXPECT_EQ(h.Ui().CountMessages("The serial device " + link + " was disconnected.\nThe port has been closed."), 1);
+    EXPECT_EQ(doc.GetStatusPaneText(), "Waiting for " + link);
+    h.RunFor(1500); // nothing there yet: the waiting goes on quietly
+    EXPECT_TRUE(doc.IsWaitingForDevice());
+    EXPECT_EQ(h.Ui().Messages().size(), 1u) << MessagesShown(h.Ui());
+
+    CScsimProcess second;
+    ASSERT_TRUE(second.Start(program, {"--link", link}, error)) << error;
+    ASSERT_TRUE(h.RunUntil([&] { return doc.GetPort().IsOpen() && doc.m_scStatus.IsValid(); }, 10000))
+        << MessagesShown(h.Ui()) << second.Output();
+    EXPECT_FALSE(doc.IsWaitingForDevice());
+    EXPECT_EQ(h.Ui().Progresses().size(), 2u);
+    EXPECT_EQ(h.Ui().Progresses().back().title, "Reading SC Status");
+    EXPECT_EQ(doc.GetPort().GetDeviceName(), link);
+    doc.ClosePort();
+    EXPECT_EQ(second.Stop(SIGTERM), 0);
+    ::rmdir(dir);
 }
 
 } // namespace

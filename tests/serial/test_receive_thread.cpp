@@ -28,24 +28,28 @@ public:
         m_changed.notify_all();
     }
 
-    bool Open(const CLineSettings&) override { return true; }
+    SerialStatus Open(const CLineSettings&) override { return SerialStatus::Ok; }
     void Close() override {}
-    size_t Read(uint8_t* buffer, size_t max) override
+    SerialStatus Read(uint8_t* buffer, size_t max, size_t& count) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        size_t n = 0;
-        while (n < max && !m_in.empty()) {
-            buffer[n++] = m_in.front();
+        count = 0;
+        while (count < max && !m_in.empty()) {
+            buffer[count++] = m_in.front();
             m_in.pop_front();
         }
-        return n;
+        return SerialStatus::Ok;
     }
-    long Write(const uint8_t*, size_t count) override { return static_cast<long>(count); }
-    void SetDtr(bool) override {}
-    bool GetModemLines(CModemLines& out) override
+    SerialStatus Write(const uint8_t*, size_t count, size_t& written) override
+    {
+        written = count;
+        return SerialStatus::Ok;
+    }
+    SerialStatus SetDtr(bool) override { return SerialStatus::Ok; }
+    SerialStatus GetModemLines(CModemLines& out) override
     {
         out.cts = out.cd = true;
-        return true;
+        return SerialStatus::Ok;
     }
     unsigned WaitForEvent(int timeoutMs) override
     {

@@ -55,6 +55,8 @@ void CDocHarness::Dispatch(const Posted& m)
             m_doc->OnDataReceived(m.count);
     } else if (m.message == WM_SERIAL_LINE) {
         ++m_lineNotifications;
+    } else if (m.message == WM_SERIAL_LOST) {
+        m_doc->OnSerialLost();
     }
 }
 
@@ -77,8 +79,15 @@ bool CDocHarness::Step()
         return true;
     }
     CSerialPort& port = m_doc->GetPort();
-    if (port.IsOpen() && port.ServiceLine(port.WaitForLineEvent(0)) > 0)
-        return true;
+    if (port.IsOpen()) {
+        // As the receive thread does: what a lost device still held is
+        // handed over before the loss is told.
+        const unsigned events = port.WaitForLineEvent(0);
+        if (port.ServiceLine(events & ~kLineEventLost) > 0)
+            return true;
+        if (events & kLineEventLost)
+            port.ServiceLine(kLineEventLost);
+    }
     if (!m_posted.empty())
         return true; // a carrier-change notification
     if (const int id = m_ui.TakeDueTimer(m_now)) {

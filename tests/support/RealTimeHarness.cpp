@@ -41,6 +41,12 @@ void CRealTimeHarness::UseDevice(uint8_t portNumber, const std::string& path)
     m_doc->GetPort().SetDeviceFactory(m_devices.MakeFactory());
 }
 
+void CRealTimeHarness::SetReconnect(uint8_t portNumber, bool on)
+{
+    m_devices.SetReconnect(portNumber, on);
+    m_doc->GetPort().SetDeviceFactory(m_devices.MakeFactory());
+}
+
 void CRealTimeHarness::Dispatch(const CPostedQueue::Posted& p)
 {
     switch (p.message) {

@@ -33,6 +33,8 @@ public:
 
     // Points COM portNumber at the device path.
     void UseDevice(uint8_t portNumber, const std::string& path);
+    // Whether COM portNumber waits for its device after it was lost.
+    void SetReconnect(uint8_t portNumber, bool on);
 
     // Runs until done() holds, at most maxMs; returns done().
     bool RunUntil(const std::function<bool()>& done, uint64_t maxMs);

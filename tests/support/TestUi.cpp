@@ -68,19 +68,40 @@ MsgAnswer CTestUi::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons b
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : a.answer;
 }
 
+void CTestUi::CancelProgress()
+{
+    if (!m_progressOpen)
+        return;
+    m_progressOpen = false;
+    m_progressCancelled = true;
+}
+
+void CTestUi::SetProgressDetail(std::string_view text)
+{
+    if (m_progressOpen && !m_progresses.empty())
+        m_progresses.back().details.emplace_back(text);
+    else
+        m_nextDetail = std::string(text);
+}
+
 bool CTestUi::RunProgress(std::string_view title, int total)
 {
     EXPECT_FALSE(m_progressOpen) << "progress dialog opened twice";
-    m_progresses.push_back(Progress{std::string(title), total, 0, false});
+    m_progresses.push_back(Progress{std::string(title), total, 0, false, {}});
+    if (!m_nextDetail.empty())
+        m_progresses.back().details.push_back(m_nextDetail);
+    m_nextDetail.clear();
     const size_t index = m_progresses.size() - 1;
     m_progressOpen = true;
+    m_progressCancelled = false;
     if (total <= 0) {
         // Nothing to wait for.
     } else {
         RunModal(m_now + m_progressPatienceMs, [this] { return !m_progressOpen; });
     }
-    const bool ok = !m_progressOpen || total <= 0;
+    const bool ok = (!m_progressOpen && !m_progressCancelled) || total <= 0;
     m_progressOpen = false;
+    m_progressCancelled = false;
     m_progresses[index].ok = ok;
     return ok;
 }

@@ -31,6 +31,8 @@ public:
         int total = 0;
         int steps = 0;
         bool ok = false;
+        // What the dialog said it waited for, in turn.
+        std::vector<std::string> details;
     };
     // Runs the message loop until done() or the virtual time deadlineMs.
     using ModalLoop = std::function<void(uint64_t deadlineMs, const std::function<bool()>& done)>;
@@ -46,6 +48,9 @@ public:
     bool RunProgress(std::string_view title, int total) override;
     void StepProgress() override;
     bool IsProgressOpen() const override { return m_progressOpen; }
+    void SetProgressDetail(std::string_view text) override;
+    // As the user's Cancel: the open run ends, not OK.
+    void CancelProgress() override;
     void UpdateAllViews(int hint) override { m_viewUpdates.push_back(hint); }
     int GetViewMode() const override { return m_viewMode; }
     void ShowTerminalText(std::string_view text) override { m_terminalText += text; }
@@ -142,6 +147,8 @@ private:
     std::deque<std::optional<std::string>> m_logPaths;
     std::deque<CPortSettings> m_portSettings;
     uint64_t m_progressPatienceMs = 10 * 60 * 1000;
+    std::string m_nextDetail;
+    bool m_progressCancelled = false;
     bool m_progressOpen = false;
     int m_viewMode = kViewReceiveLog;
     std::vector<Message> m_messages;

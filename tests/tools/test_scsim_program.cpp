@@ -222,11 +222,13 @@ TEST(ScsimProgram, ServesADteUntilInterruptedAndCleansUp)
     for (int session = 0; session < 2; ++session) {
         SCOPED_TRACE(session);
         CPosixSerialDevice dte(link);
-        ASSERT_TRUE(dte.Open(CLineSettings())) << dte.GetOpenError();
+        ASSERT_EQ(dte.Open(CLineSettings()), SerialStatus::Ok) << dte.GetOpenErrorText();
         CPkt request(0x85, 0x03, 13);
         request.SetByte(5, 16);
         request.SetStartAndSeq(0x85, 0);
-        ASSERT_EQ(dte.Write(request.GetData(0), request.GetLength()), 13);
+        size_t written = 0;
+        ASSERT_EQ(dte.Write(request.GetData(0), request.GetLength(), written), SerialStatus::Ok);
+        ASSERT_EQ(written, 13u);
         CFrameAssembler frames;
         std::vector<uint8_t> types;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -234,7 +236,8 @@ TEST(ScsimProgram, ServesADteUntilInterruptedAndCleansUp)
             if (!(dte.WaitForEvent(100) & kLineEventData))
                 continue;
             uint8_t buffer[80];
-            const size_t n = dte.Read(buffer, sizeof buffer);
+            size_t n = 0;
+            dte.Read(buffer, sizeof buffer, n);
             for (size_t i = 0; i < n; ++i) {
                 if (!frames.PutRxByte(buffer[i]))
                     continue;
@@ -243,7 +246,7 @@ TEST(ScsimProgram, ServesADteUntilInterruptedAndCleansUp)
                     // Acknowledged, as a DTE does, so the SC goes on.
                     CPkt ack(0x85, 0x01, 7);
                     ack.SetStartAndSeq(0x85, 0);
-                    dte.Write(ack.GetData(0), 7);
+                    dte.Write(ack.GetData(0), 7, written);
                 }
             }
         }

@@ -202,6 +202,12 @@ void CommandsTest::portToggleNamesWhatItWillDo()
     state.portOpen = true;
     actions.Apply(state);
     QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Close"));
+    // Closed but waiting for its lost device: Close stops the waiting.
+    state.portOpen = false;
+    state.waitingForDevice = true;
+    actions.Apply(state);
+    QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Close"));
+    QVERIFY(actions.Action(kPortSettings)->isEnabled());
 }
 
 void CommandsTest::recentFiles()

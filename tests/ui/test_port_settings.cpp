@@ -3,10 +3,59 @@
 
 #include "UiTestSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// The ports a test says are present; Plug changes them and tells the
+// dialog through the descriptor, as the udev monitor does.
+class CFakePortFinder final : public CSerialPortFinder {
+public:
+    explicit CFakePortFinder(std::vector<CSerialPortInfo> ports) : m_ports(std::move(ports))
+    {
+        if (::pipe(m_news) < 0)
+            m_news[0] = m_news[1] = -1;
+    }
+    ~CFakePortFinder() override
+    {
+        ::close(m_news[0]);
+        ::close(m_news[1]);
+    }
+    std::vector<CSerialPortInfo> List() override { return m_ports; }
+    int GetChangeDescriptor() const override { return m_news[0]; }
+    bool TakeChanges() override
+    {
+        char c;
+        return ::read(m_news[0], &c, 1) == 1;
+    }
+    void Plug(const CSerialPortInfo& port)
+    {
+        m_ports.insert(m_ports.begin(), port);
+        [[maybe_unused]] const ssize_t n = ::write(m_news[1], "+", 1);
+    }
+
+private:
+    std::vector<CSerialPortInfo> m_ports;
+    int m_news[2];
+};
+
+CSerialPortInfo Port(const char* path, const char* product = "", const char* serial = "", bool stable = false)
+{
+    CSerialPortInfo p;
+    p.path = path;
+    p.product = product;
+    p.serial = serial;
+    p.stableName = stable;
+    return p;
+}
+
+} // namespace
 
 class PortSettingsTest : public QObject {
     Q_OBJECT
@@ -25,6 +74,8 @@ private slots:
     void okNamesTheFirstListWithoutSelection();
     void deviceFollowsThePortList();
     void okRefusesADeviceThatIsNotAPath();
+    void deviceListShowsThePortsPresentAndFollowsPlugging();
+    void reconnectIsOnForUsbAdaptersUnlessTheUserSaysOtherwise();
 
 private:
     struct Fixture {
@@ -218,6 +269,76 @@ void PortSettingsTest::okRefusesADeviceThatIsNotAPath()
     QVERIFY(f.warnings[0].contains("COM1"));
     QVERIFY(f.dlg.isVisible());
     QCOMPARE(f.dlg.m_devices.GetDevice(1), QString("/dev/ttyS0"));
+}
+
+void PortSettingsTest::deviceListShowsThePortsPresentAndFollowsPlugging()
+{
+    Fixture f;
+    auto finder = std::make_unique<CFakePortFinder>(std::vector<CSerialPortInfo>{
+        Port("/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0", "FT232R USB UART", "A50285BI", true),
+        Port("/dev/ttyUSB0", "FT232R USB UART", "A50285BI"), Port("/dev/ttyS0")});
+    CFakePortFinder* fake = finder.get();
+    f.dlg.SetPortFinder(std::move(finder));
+    f.dlg.LoadControls();
+    QComboBox* list = f.dlg.DeviceList();
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->itemText(0),
+             QString("/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0 - FT232R USB UART, serial A50285BI"));
+    QCOMPARE(list->itemText(2), QString("/dev/ttyS0"));
+    // The field shows the port's device, not an item.
+    QCOMPARE(f.dlg.DeviceEdit()->text(), QString("/dev/ttyS0"));
+
+    // Picking an item puts its path alone in the field.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    QCOMPARE(f.dlg.DeviceEdit()->text(), QString("/dev/serial/by-id/usb-FTDI_FT232R_A50285BI-if00-port0"));
+
+    // A device plugged in while the dialog is open joins the list; what the
+    // user typed stays.
+    f.dlg.DeviceEdit()->setText("/dev/ttyMine");
+    fake->Plug(Port("/dev/ttyACM0", "Communicator"));
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 4, 5000);
+    QCOMPARE(list->itemText(0), QString("/dev/ttyACM0 - Communicator"));
+    QCOMPARE(f.dlg.DeviceEdit()->text(), QString("/dev/ttyMine"));
+    f.dlg.accept();
+    QCOMPARE(f.dlg.m_devices.GetDevice(1), QString("/dev/ttyMine"));
+}
+
+void PortSettingsTest::reconnectIsOnForUsbAdaptersUnlessTheUserSaysOtherwise()
+{
+    CPortDeviceSettings map;
+    QVERIFY(!map.GetReconnect(1)); // /dev/ttyS0
+    QVERIFY(map.SetDevice(2, "/dev/ttyUSB0"));
+    QVERIFY(map.SetDevice(3, "/dev/serial/by-id/usb-Prolific_PL2303-if00-port0"));
+    QVERIFY(map.GetReconnect(2));
+    QVERIFY(map.GetReconnect(3));
+    map.SetReconnect(3, false);
+    map.SetReconnect(1, true);
+    {
+        QSettings settings;
+        map.Save(settings);
+        QVERIFY(!settings.contains("Settings/Port2_reconnect")); // the default is not stored
+    }
+    QSettings settings;
+    CPortDeviceSettings loaded;
+    loaded.Load(settings);
+    QVERIFY(loaded.GetReconnect(1));
+    QVERIFY(loaded.GetReconnect(2));
+    QVERIFY(!loaded.GetReconnect(3));
+
+    // In the dialog: the box follows the device typed until the user decides.
+    Fixture f;
+    f.dlg.SetPortFinder(std::make_unique<CFakePortFinder>(std::vector<CSerialPortInfo>{}));
+    f.dlg.LoadControls();
+    QVERIFY(!f.dlg.ReconnectBox()->isChecked());
+    f.dlg.DeviceEdit()->setText("/dev/ttyUSB3");
+    emit f.dlg.DeviceEdit()->textEdited("/dev/ttyUSB3");
+    QVERIFY(f.dlg.ReconnectBox()->isChecked());
+    f.dlg.ReconnectBox()->click(); // the user's choice: off
+    f.dlg.accept();
+    QCOMPARE(f.dlg.m_devices.GetDevice(1), QString("/dev/ttyUSB3"));
+    QVERIFY(!f.dlg.m_devices.GetReconnect(1));
+    QVERIFY(f.dlg.m_devices.GetReconnect(2) == false); // /dev/ttyS1, untouched
 }
 
 QTEST_MAIN(PortSettingsTest)

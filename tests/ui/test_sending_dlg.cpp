@@ -1,5 +1,6 @@
 #include "ui/SendingDlg.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -16,6 +17,7 @@ private slots:
     void nothingToWaitForAnswersOkAtOnce();
     void aSecondRunWhileOpenIsRefused();
     void runsAgainAfterARun();
+    void saysWhatItWaitsForDuringTheRun();
 };
 
 void SendingDlgTest::closesWithOkAtItsTotal()
@@ -37,6 +39,25 @@ void SendingDlgTest::closesWithOkAtItsTotal()
     QCOMPARE(dlg.GetProgressBar()->value(), 30);
     QCOMPARE(dlg.GetStepsTaken(), 3);
     QVERIFY(!dlg.IsRunning());
+}
+
+void SendingDlgTest::saysWhatItWaitsForDuringTheRun()
+{
+    CSendingDlg dlg;
+    dlg.SetDetail("Waiting for the SC to acknowledge the status request, transmission 1 of 6");
+    QString shown;
+    bool visible = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.SetDetail("Waiting for the SC to acknowledge the status request, transmission 2 of 6");
+        shown = dlg.GetDetail();
+        visible = dlg.findChild<QLabel*>()->isVisible();
+        dlg.StepProgress();
+    });
+    QVERIFY(dlg.RunProgress("Reading SC Status", 1));
+    QCOMPARE(shown, QString("Waiting for the SC to acknowledge the status request, transmission 2 of 6"));
+    QVERIFY(visible);
+    // The run is over: the next one starts without it.
+    QCOMPARE(dlg.GetDetail(), QString());
 }
 
 void SendingDlgTest::cancelEndsTheRun()

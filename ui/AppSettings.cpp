@@ -22,6 +22,11 @@ int ReadSettingsInt(QSettings& settings, const char* key, int fallback)
     return ok ? value : fallback;
 }
 
+bool HasSetting(QSettings& settings, const char* key)
+{
+    return settings.contains(SettingsKey(key));
+}
+
 void WriteSettingsInt(QSettings& settings, const char* key, int value)
 {
     settings.setValue(SettingsKey(key), value);

@@ -18,3 +18,5 @@ void ApplyAppIdentity();
 // The value of "Settings" / key, or fallback when missing or not a number.
 int ReadSettingsInt(QSettings& settings, const char* key, int fallback);
 void WriteSettingsInt(QSettings& settings, const char* key, int value);
+// True when "Settings" / key is stored.
+bool HasSetting(QSettings& settings, const char* key);

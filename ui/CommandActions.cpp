@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -31,9 +32,18 @@ CCommandActions::CCommandActions(QObject* parent)
         if (!tip.isEmpty())
             action->setToolTip(tip);
         action->setMenuRole(QAction::NoRole);
+        // The menus carry no pictures: beside a picture the style would show
+        // a ticked item only by a faint frame instead of its check mark.
+        action->setIconVisibleInMenu(false);
         connect(action, &QAction::triggered, this, [this, id = info.id] { emit CommandTriggered(id); });
         m_actions.insert(info.id, action);
     }
+    // The desktop's usual keys for the file commands. Terminal mode hands
+    // Ctrl and a letter to the SC instead (see CVeltraxTerminalView).
+    m_actions.value(cmd::kFileNew)->setShortcut(QKeySequence::New);
+    m_actions.value(cmd::kFileOpen)->setShortcut(QKeySequence::Open);
+    m_actions.value(cmd::kFileSave)->setShortcut(QKeySequence::Save);
+    m_actions.value(cmd::kAppExit)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     for (int id : ToolbarButtons()) {
         if (id != cmd::kSeparator)
             m_actions.value(id)->setIcon(ToolbarIcon(id));

@@ -11,6 +11,7 @@ constexpr int kTerminalMode = 3;
 constexpr CommandInfo kCommands[] = {
     {kFileNew, "&New", "Create a new document\nNew"},
     {kFileOpen, "&Open...", "Open an existing document\nOpen"},
+    {kFileSave, "&Save", "Save the active document\nSave"},
     {kFileSaveAs, "Save &As...", "Save the active document with a new name\nSave As"},
     {kFileMru1, "Recent File", "Open this document"},
     {kFileMru1 + 1, "Recent File", "Open this document"},
@@ -41,7 +42,7 @@ constexpr CommandInfo kCommands[] = {
      "Display program information, version number and copyright\nAbout"},
 };
 
-constexpr int kFileMenu[] = {kFileNew, kFileOpen, kFileSaveAs, kSeparator,
+constexpr int kFileMenu[] = {kFileNew, kFileOpen, kFileSave, kFileSaveAs, kSeparator,
                              kFileMru1, kSeparator, kAppExit};
 constexpr int kEditMenu[] = {kEditDelete, kEditDeleteAll};
 constexpr int kPortMenu[] = {kPortToggle, kPortSettings};

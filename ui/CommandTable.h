@@ -12,6 +12,7 @@
 namespace cmd {
 inline constexpr int kFileNew = 57600;
 inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
 inline constexpr int kFileSaveAs = 57604;
 inline constexpr int kFileMru1 = 57616; // the recent files: 57616 .. 57619
 inline constexpr int kFileMruLast = 57619;

@@ -40,13 +40,29 @@ CLampPane::CLampPane(QWidget* parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    SetState(kLampPortClosed);
+}
+
+QString CLampPane::StateText(int state)
+{
+    switch (state) {
+    case kLampCarrierOff: return QStringLiteral("The port is open; the SC's carrier detect is off.");
+    case kLampCarrierOn: return QStringLiteral("The port is open; the SC's carrier detect is on.");
+    case kLampPortClosed: return QStringLiteral("The port is closed.");
+    default: return {};
+    }
 }
 
 void CLampPane::SetState(int state)
 {
-    if (state == m_state)
+    if (state == m_state && !toolTip().isEmpty())
         return;
     m_state = state;
+    setToolTip(StateText(state)
+               + QStringLiteral("\n\nConnection lamp:\n"
+                                "bright red: port open, the SC's carrier detect on (the SC is connected)\n"
+                                "dark red: port open, carrier detect off (no SC answering on the line)\n"
+                                "no lamp: port closed"));
     update();
 }
 

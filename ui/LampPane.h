@@ -31,8 +31,10 @@ class CLampPane : public QWidget {
 public:
     explicit CLampPane(QWidget* parent = nullptr);
 
-    // Repaints only when the state changes.
+    // Repaints only when the state changes; the tool tip says what the
+    // state means, then what each colour means.
     void SetState(int state);
+    static QString StateText(int state);
     int GetState() const { return m_state; }
 
     QSize sizeHint() const override;

@@ -44,6 +44,7 @@ CColumnWidths::CColumnWidths()
     for (int mode = 0; mode < 3; ++mode) {
         for (const ListColumn& column : kLayouts[mode].columns)
             m_widths[static_cast<size_t>(mode)].push_back(column.defaultWidth);
+        m_kept[static_cast<size_t>(mode)].assign(m_widths[static_cast<size_t>(mode)].size(), false);
     }
 }
 
@@ -59,8 +60,27 @@ void CColumnWidths::SetWidth(int viewMode, int column, int width)
     if (!ListLayoutFor(viewMode) || width < 0)
         return;
     std::vector<int>& widths = m_widths[static_cast<size_t>(viewMode)];
+    if (column >= 0 && static_cast<size_t>(column) < widths.size()) {
+        widths[static_cast<size_t>(column)] = width;
+        m_kept[static_cast<size_t>(viewMode)][static_cast<size_t>(column)] = true;
+    }
+}
+
+void CColumnWidths::FitWidth(int viewMode, int column, int width)
+{
+    if (!ListLayoutFor(viewMode) || width < 0 || IsKept(viewMode, column))
+        return;
+    std::vector<int>& widths = m_widths[static_cast<size_t>(viewMode)];
     if (column >= 0 && static_cast<size_t>(column) < widths.size())
         widths[static_cast<size_t>(column)] = width;
+}
+
+bool CColumnWidths::IsKept(int viewMode, int column) const
+{
+    if (!ListLayoutFor(viewMode) || column < 0)
+        return false;
+    const std::vector<bool>& kept = m_kept[static_cast<size_t>(viewMode)];
+    return static_cast<size_t>(column) < kept.size() && kept[static_cast<size_t>(column)];
 }
 
 void CColumnWidths::Load(QSettings& settings)
@@ -69,9 +89,13 @@ void CColumnWidths::Load(QSettings& settings)
         std::vector<int>& widths = m_widths[static_cast<size_t>(mode)];
         for (size_t i = 0; i < widths.size(); ++i) {
             const QByteArray key = QByteArray(kLayouts[mode].widthPrefix) + QByteArray::number(static_cast<int>(i));
+            if (!settings.contains(QStringLiteral("Settings/") + QString::fromLatin1(key)))
+                continue;
             const int width = ReadSettingsInt(settings, key.constData(), widths[i]);
-            if (width >= 0)
+            if (width >= 0) {
                 widths[i] = width;
+                m_kept[static_cast<size_t>(mode)][i] = true;
+            }
         }
     }
 }

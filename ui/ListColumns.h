@@ -34,13 +34,19 @@ public:
 
     // Empty for a mode without a list.
     std::vector<int> Widths(int viewMode) const;
-    // Ignored outside the mode's columns or for a width below 0.
+    // The user's width (kept from then on). Ignored outside the mode's
+    // columns or for a width below 0.
     void SetWidth(int viewMode, int column, int width);
+    // A width that fits the column's contents, for a column not kept.
+    void FitWidth(int viewMode, int column, int width);
+    // True once the user set the width or it was read from the settings.
+    bool IsKept(int viewMode, int column) const;
 
-    // Missing or unreadable entries keep their default.
+    // Missing or unreadable entries keep their default (and are not kept).
     void Load(QSettings& settings);
     void Save(QSettings& settings) const;
 
 private:
     std::array<std::vector<int>, 3> m_widths;
+    std::array<std::vector<bool>, 3> m_kept;
 };

@@ -1,7 +1,9 @@
 #include "ui/ListView.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 CVeltraxView::CVeltraxView(CColumnWidths& widths, QWidget* parent)
     : QTreeView(parent)
@@ -20,8 +22,7 @@ CVeltraxView::CVeltraxView(CColumnWidths& widths, QWidget* parent)
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { OnCurrentRowChanged(current); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CVeltraxView::OnSelectionChanged);
     connect(header(), &QHeaderView::sectionResized, this, &CVeltraxView::OnSectionResized);
 }
 
@@ -36,6 +37,7 @@ void CVeltraxView::ShowList(int viewMode, const PacketList* list,
                          hasList ? std::move(provider) : CPacketListModel::RowProvider());
     }
     ApplyWidths();
+    FitColumns();
     if (m_onSelect)
         m_onSelect(-1);
 }
@@ -52,6 +54,7 @@ void CVeltraxView::SyncList()
         if (m_onSelect)
             m_onSelect(-1);
     }
+    FitColumns();
 }
 
 void CVeltraxView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -73,14 +76,53 @@ void CVeltraxView::ApplyWidths()
     m_applyingWidths = false;
 }
 
-void CVeltraxView::OnCurrentRowChanged(const QModelIndex& current)
+void CVeltraxView::FitColumns()
 {
-    // No focused row leaves the document's selection as it is.
-    if (!current.isValid() || !m_onSelect)
+    if (!ListLayoutFor(m_mode) || !m_model)
         return;
-    const long long position = m_model->PositionOfRow(current.row());
-    if (position >= 0)
-        m_onSelect(position);
+    m_applyingWidths = true;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (m_widths.IsKept(m_mode, column))
+            continue;
+        const int fit = std::max(header()->sectionSizeHint(column), sizeHintForColumn(column));
+        if (fit > header()->sectionSize(column)) {
+            header()->resizeSection(column, fit);
+            m_widths.FitWidth(m_mode, column, fit);
+        }
+    }
+    m_applyingWidths = false;
+}
+
+void CVeltraxView::OnSelectionChanged()
+{
+    if (!m_onSelect)
+        return;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    const long long position = rows.isEmpty() ? -1 : m_model->PositionOfRow(rows.first().row());
+    m_onSelect(position);
+}
+
+void CVeltraxView::focusInEvent(QFocusEvent* event)
+{
+    // The item view makes the first row current when the focus comes in; it
+    // is not selected, and it must not look or act as if it were.
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex())) {
+        const QSignalBlocker block(selectionModel());
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        viewport()->update();
+    }
+}
+
+void CVeltraxView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier && m_onDelete) {
+        m_onDelete();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void CVeltraxView::OnSectionResized(int column, int, int newSize)

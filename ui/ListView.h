@@ -4,7 +4,13 @@
 //
 // A rebuild (ShowList) clears the selection; packets appended to the shown
 // list are added as rows by SyncList without a rebuild. Column widths the
-// user drags are kept in the shared CColumnWidths, each mode its own.
+// user drags are kept in the shared CColumnWidths, each mode its own; a
+// column whose width was never set or stored grows to fit its title and the
+// rows shown.
+//
+// The selection is only what the user selected: the row that merely has the
+// keyboard focus counts for nothing (the focus alone never picks a row).
+// The Delete key asks for Edit > Delete.
 
 #include "ui/ListColumns.h"
 #include "ui/PacketListModel.h"
@@ -23,6 +29,7 @@ public:
     // cleared by a rebuild.
     using SelectionSink = std::function<void(long long position)>;
     void SetSelectionSink(SelectionSink sink) { m_onSelect = std::move(sink); }
+    void SetDeleteSink(std::function<void()> sink) { m_onDelete = std::move(sink); }
 
     // Rebuilds the list for a view mode: clears the selection, puts up the
     // mode's columns (none for Terminal mode) and all rows.
@@ -35,6 +42,8 @@ public:
     CPacketListModel* Model() const { return m_model; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Texts changed in many rows at once (every row is repainted after an
     // append): the rows shown are repainted without measuring every row of
     // the range, which tens of thousands of rows make slow.
@@ -42,13 +51,16 @@ protected:
                      const QList<int>& roles = QList<int>()) override;
 
 private:
-    void OnCurrentRowChanged(const QModelIndex& current);
+    void OnSelectionChanged();
     void OnSectionResized(int column, int oldSize, int newSize);
     void ApplyWidths();
+    // Columns not set by the user grow to fit what they show.
+    void FitColumns();
 
     CColumnWidths& m_widths;
     CPacketListModel* m_model = nullptr;
     SelectionSink m_onSelect;
+    std::function<void()> m_onDelete;
     int m_mode = -1;
     bool m_applyingWidths = false;
 };

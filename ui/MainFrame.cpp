@@ -6,6 +6,7 @@
 #include "document/VeltraxDoc.h"
 #include "ui/AppSettings.h"
 #include "ui/CommandActions.h"
+#include "ui/CommandTable.h"
 #include "ui/DocTemplate.h"
 #include "ui/LinePoller.h"
 #include "ui/ListView.h"
@@ -15,7 +16,11 @@
 #include "ui/TerminalView.h"
 #include "ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
@@ -60,12 +65,17 @@ CMainFrame::CMainFrame(QWidget* parent)
 
     m_progress = new CSendingDlg(this);
 
-    setGeometry(LoadWindowPlacement(settings));
+    // The stored rectangle is the window's outer one, frame included.
+    m_placement = LoadWindowPlacement(settings);
+    resize(m_placement.size());
+    move(m_placement.topLeft());
     BuildViewArea();
 
     m_refresh.setInterval(kRefreshPeriodMs);
     connect(&m_refresh, &QTimer::timeout, this, &CMainFrame::RefreshUi);
     m_refresh.start();
+    m_pendingTimer.setInterval(100);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &CMainFrame::OpenPendingDocument);
     m_actions->SetRecentFiles(m_recent.Files());
     RefreshUi();
 }
@@ -84,7 +94,7 @@ void CMainFrame::SaveFrameSettings()
     SaveListPaneSettings();
     QSettings settings;
     WriteSettingsInt(settings, "ViewMode", m_viewMode);
-    SaveWindowPlacement(settings, normalGeometry());
+    SaveWindowPlacement(settings, OuterNormalGeometry());
 }
 
 void CMainFrame::AttachDocument(CVeltraxDoc& doc)
@@ -136,7 +146,12 @@ void CMainFrame::BuildSplitLayout()
     DestroyViewArea();
     QSettings settings;
     const int listHeight = std::max(0, ReadSettingsInt(settings, "View_hight", kDefaultListHeight));
-    m_widths.Load(settings);
+    // Read once: from then on the widths of this run are the ones in use,
+    // those the user set and those fitted to the contents.
+    if (!m_widthsLoaded) {
+        m_widths.Load(settings);
+        m_widthsLoaded = true;
+    }
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setChildrenCollapsible(false);
@@ -150,6 +165,7 @@ void CMainFrame::BuildSplitLayout()
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({listHeight, kDetailHeight});
     m_list->SetSelectionSink([this](long long position) { OnListSelection(position); });
+    m_list->SetDeleteSink([this] { OnCommand(cmd::kEditDelete); });
     setCentralWidget(m_splitter);
     m_list->setFocus();
     RefreshListView();
@@ -222,12 +238,37 @@ bool CMainFrame::CanClose()
 {
     if (!m_doc)
         return true;
+    if (m_ending)
+        return true;
+    // An untitled document has nowhere to go without a name: the user says
+    // whether it is wanted before anything is disconnected.
+    bool save = true;
+    if (m_doc->IsModified() && m_doc->GetPathName().empty()) {
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                        QStringLiteral("Save changes to %1 before closing?").arg(DocTemplateText(kDocNewName)),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Cancel || m_ending)
+            return m_ending;
+        if (answer == QMessageBox::Save) {
+            if (!m_doc->DoSaveAs()) {
+                RefreshUi();
+                return false;
+            }
+            FollowDocumentPath();
+        } else {
+            save = false;
+        }
+    }
     if (!m_doc->ConfirmDisconnect()) {
         RefreshUi();
         return false;
     }
     RefreshUi();
-    const bool saved = m_doc->SaveModified();
+    const bool saved = !save || m_doc->SaveModified();
     FollowDocumentPath();
     return saved;
 }
@@ -240,4 +281,121 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     SaveFrameSettings();
     event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Placement.
+
+QRect CMainFrame::OuterNormalGeometry() const
+{
+    return normalGeometry().marginsAdded(m_frameMargins);
+}
+
+void CMainFrame::FollowFrameMargins()
+{
+    if (!isVisible() || isMaximized() || isMinimized() || isFullScreen())
+        return;
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    if (margins == m_frameMargins)
+        return;
+    m_frameMargins = margins;
+    if (m_placementFinal)
+        return;
+    // Once: the frame is now known, so the inside is made smaller to keep
+    // the outer rectangle where it was stored.
+    m_placementFinal = true;
+    resize(m_placement.size().shrunkBy(margins).expandedTo(QSize(1, 1)));
+    move(m_placement.topLeft());
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    FollowFrameMargins();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FollowFrameMargins();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FollowFrameMargins();
+}
+
+// ---------------------------------------------------------------------------
+// A second start and a signal to end.
+
+void CMainFrame::OnSecondStart(const QString& documentPath)
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (documentPath.isEmpty())
+        return;
+    m_pendingOpen << documentPath;
+    m_pendingTimer.start();
+    OpenPendingDocument();
+}
+
+void CMainFrame::OpenPendingDocument()
+{
+    // Not under a dialog or a menu of the program: the document would be
+    // replaced under the flow that opened it.
+    if (m_ending || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    m_pendingTimer.stop();
+    while (!m_pendingOpen.isEmpty() && !m_ending) {
+        OpenDocumentFile(m_pendingOpen.takeFirst());
+        if (QApplication::activeModalWidget()) // cannot happen, but a document must not be opened twice
+            break;
+    }
+}
+
+QString CMainFrame::EndWithoutAsking(const QString& recoveryPath)
+{
+    m_ending = true;
+    m_pendingOpen.clear();
+    m_pendingTimer.stop();
+    // The dialogs end as with Cancel; their loops return once this one does.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->hide();
+    }
+    QString report;
+    if (m_doc) {
+        if (m_doc->GetPort().IsOpen())
+            m_doc->ClosePort();
+        const QString path = QFile::decodeName(QByteArray::fromStdString(m_doc->GetPathName()));
+        if (!m_doc->IsModified()) {
+            report = QStringLiteral("The document had no unsaved changes.");
+        } else if (!path.isEmpty()) {
+            report = m_doc->SaveModified() ? QStringLiteral("The document was saved as %1.").arg(path)
+                                           : QStringLiteral("The document could not be saved as %1.").arg(path);
+        } else if (recoveryPath.isEmpty()) {
+            report = QStringLiteral("The untitled document of this simulated run was not saved.");
+        } else {
+            report = m_doc->OnSaveDocument(QFile::encodeName(recoveryPath).toStdString())
+                         ? QStringLiteral("The untitled document was saved as %1.").arg(recoveryPath)
+                         : QStringLiteral("The untitled document could not be saved as %1.").arg(recoveryPath);
+        }
+        FollowDocumentPath();
+    }
+    for (const QString& message : std::as_const(m_endingMessages))
+        report += QLatin1Char(' ') + QString(message).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    SaveFrameSettings();
+    return report;
 }

@@ -27,9 +27,12 @@
 #include "ui/RecentFileList.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <atomic>
@@ -87,9 +90,23 @@ public:
     bool OpenDocumentFile(const QString& path);
     // Brings the status bar, the commands' states and the caption up to date.
     void RefreshUi();
-    // Asked before the window closes: the disconnect question, then the save
-    // of a modified document. False keeps the window open.
+    // Asked before the window closes. An untitled modified document first
+    // asks Save, Don't Save or Cancel (while the connection is still up);
+    // then the disconnect question, then the save of a modified document.
+    // False keeps the window open.
     bool CanClose();
+    // A second start of the program: the window comes forward and the
+    // document named (if any) is opened as File > Open does, as soon as no
+    // dialog of the program is open.
+    void OnSecondStart(const QString& documentPath);
+    // Ends without a question, as File > Exit with the disconnect answered
+    // yes: open dialogs are cancelled, the port is closed and a modified
+    // document saved; an untitled one is saved as recoveryPath, or not at all
+    // when that is empty. Returns what became of the document, for the
+    // terminal. From then on every question the document asks is answered
+    // Cancel.
+    QString EndWithoutAsking(const QString& recoveryPath);
+    bool IsEnding() const { return m_ending; }
 
     // ---- The receive side (MainFrameUi.cpp) ----------------------------------
     // A notification of the port, on the user-interface thread.
@@ -138,8 +155,15 @@ public:
     // The port's receive loop for devices without a thread of their own.
     CLinePoller* LinePoller() const { return m_poller.get(); }
 
+    // The window's normal (restored) rectangle with its frame: what the
+    // placement settings store and restore.
+    QRect OuterNormalGeometry() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // MainFrame.cpp
@@ -150,6 +174,10 @@ private:
     void SaveListPaneSettings();
     void DestroyViewArea();
     void SaveFrameSettings();
+    void OpenPendingDocument();
+    // The window frame becomes known once the window is shown: the stored
+    // outer rectangle is applied again with it, once.
+    void FollowFrameMargins();
     // MainFrameUi.cpp
     void OnTimerExpired(int id);
     void OnListSelection(long long position);
@@ -179,6 +207,7 @@ private:
     // The document list the list pane shows.
     const PacketList* m_shownList = nullptr;
     CColumnWidths m_widths;
+    bool m_widthsLoaded = false;
     CPortRouting m_routing;
     CRecentFileList m_recent;
     QString m_shownPath;
@@ -186,4 +215,13 @@ private:
     QTimer m_refresh;
     std::unique_ptr<CLinePoller> m_poller;
     bool m_settingsSaved = false;
+    bool m_ending = false;
+    QRect m_placement;
+    QMargins m_frameMargins;
+    bool m_placementFinal = false;
+    // Messages the document showed while the program was ending.
+    QStringList m_endingMessages;
+    // Documents a second start asked for, opened once no dialog is open.
+    QStringList m_pendingOpen;
+    QTimer m_pendingTimer;
 };

@@ -48,6 +48,7 @@ void CMainFrame::OnCommand(int id)
     switch (id) {
     case kFileNew: OnFileNew(); break;
     case kFileOpen: OnFileOpen(); break;
+    case kFileSave: m_doc->DoFileSave(); break;
     case kFileSaveAs: OnFileSaveAs(); break;
     case kAppExit: close(); break;
     case kAppAbout: CAboutDlg(this).exec(); break;
@@ -156,10 +157,13 @@ void CMainFrame::FollowDocumentPath()
     if (!m_doc)
         return;
     const QString path = QFile::decodeName(QByteArray::fromStdString(m_doc->GetPathName()));
+    // An asterisk after the name while there are unsaved changes.
+    const QString caption = MainWindowCaption(path) + (m_doc->IsModified() ? QStringLiteral("*") : QString());
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
     if (path == m_shownPath)
         return;
     m_shownPath = path;
-    setWindowTitle(MainWindowCaption(path));
     if (path.isEmpty())
         return;
     m_recent.Add(path);

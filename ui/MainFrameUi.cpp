@@ -84,6 +84,11 @@ void CMainFrame::OnTimerExpired(int id)
 
 MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
 {
+    // Ending on a signal, nobody is there to answer.
+    if (m_ending) {
+        m_endingMessages << FromLatin1(text);
+        return buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
+    }
     QMessageBox::Icon shown = QMessageBox::Warning;
     if (icon == MsgIcon::Information)
         shown = QMessageBox::Information;
@@ -101,6 +106,8 @@ MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButton
 
 bool CMainFrame::RunProgress(std::string_view title, int total)
 {
+    if (m_ending)
+        return false;
     const bool ok = m_progress->RunProgress(FromLatin1(title), total);
     RefreshUi();
     return ok;
@@ -235,6 +242,8 @@ void CMainFrame::ShowNotice(std::string_view text)
 
 std::optional<std::string> CMainFrame::AskSaveAsPath(std::string_view currentPath)
 {
+    if (m_ending)
+        return std::nullopt;
     QString proposal = QFile::decodeName(QByteArray(currentPath.data(), static_cast<qsizetype>(currentPath.size())));
     if (proposal.isEmpty())
         proposal = QDir::home().filePath(DocTemplateText(kDocNewName) + DocTemplateText(kDocExtension));

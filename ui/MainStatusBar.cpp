@@ -39,6 +39,45 @@ CMainStatusBar::CMainStatusBar(QWidget* parent)
     addPermanentWidget(m_count);
     addPermanentWidget(m_mode);
     SizePanes();
+    connect(this, &QStatusBar::messageChanged, this, &CMainStatusBar::MakeRoomForMessage);
+}
+
+int CMainStatusBar::MessageRoom() const
+{
+    for (QWidget* pane : {static_cast<QWidget*>(m_lamp), static_cast<QWidget*>(m_status),
+                          static_cast<QWidget*>(m_count), static_cast<QWidget*>(m_mode)}) {
+        if (pane->isVisible())
+            return pane->x();
+    }
+    return width();
+}
+
+void CMainStatusBar::MakeRoomForMessage()
+{
+    const QString message = currentMessage();
+    // The bar's own margins around the message, as it draws it.
+    constexpr int kMessageMargins = 12;
+    const bool wide = !message.isEmpty()
+                      && fontMetrics().horizontalAdvance(message) + kMessageMargins
+                             > width() - PermanentPanesWidth();
+    for (QWidget* pane : {static_cast<QWidget*>(m_lamp), static_cast<QWidget*>(m_status),
+                          static_cast<QWidget*>(m_count), static_cast<QWidget*>(m_mode)})
+        pane->setVisible(!wide);
+}
+
+int CMainStatusBar::PermanentPanesWidth() const
+{
+    int total = 0;
+    for (QWidget* pane : {static_cast<QWidget*>(m_lamp), static_cast<QWidget*>(m_status),
+                          static_cast<QWidget*>(m_count), static_cast<QWidget*>(m_mode)})
+        total += pane->width() + 4;
+    return total;
+}
+
+void CMainStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    MakeRoomForMessage();
 }
 
 const char* CMainStatusBar::SizingText(int indicatorId)

@@ -3,7 +3,9 @@
 // right: the message pane (command prompts, "Ready" when idle), the
 // connection lamp, the SC status line, the number of packets in the current
 // list and the view mode. Each of the four indicator panes is as wide as its
-// sizing text in the bar's font; the sizing texts are never shown.
+// sizing text in the bar's font; the sizing texts are never shown. The
+// message pane takes the rest of the bar, and a prompt too long for it gets
+// the whole bar while it shows.
 
 #include <QStatusBar>
 #include <QString>
@@ -44,11 +46,20 @@ public:
     QLabel* ViewModePane() const { return m_mode; }
     QLabel* IdlePane() const { return m_idle; }
 
+    // The room a prompt has: from the left edge to the first indicator pane
+    // shown (the whole bar while they make way).
+    int MessageRoom() const;
+
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SizePanes();
+    // A prompt wider than the room left of the indicator panes gets the
+    // whole bar while it shows; the panes come back with "Ready".
+    void MakeRoomForMessage();
+    int PermanentPanesWidth() const;
 
     QLabel* m_idle = nullptr;
     CLampPane* m_lamp = nullptr;

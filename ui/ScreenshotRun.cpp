@@ -13,6 +13,7 @@
 #include "ui/ListView.h"
 #include "ui/MainFrame.h"
 #include "ui/VeltraxApp.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,25 +102,45 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
     m_steps = {
         {[=, &doc] { return connected() && HasRows(doc, kIbQueue); },
          [&frame] {
+             // The pictures show the inside of a window of the default size.
+             frame.resize(kDefaultFrameWidth, kDefaultFrameHeight);
              frame.OnViewMode(kViewIbQueue);
              SelectFirstRow(frame);
          },
          QStringLiteral("the IB Queue")},
-        {[] { return true; }, [this] { Grab(QStringLiteral("ib-queue.png")); }, QString()},
+        // Selected again just before the picture: a packet that arrived
+        // meanwhile clears the selection, and the detail pane shows the
+        // selected packet decoded.
+        {[] { return true; },
+         [this, &frame] {
+             SelectFirstRow(frame);
+             Grab(QStringLiteral("ib-queue.png"));
+         },
+         QString()},
         {[&doc] { return HasRows(doc, kReceiveLog); },
          [&frame] {
              frame.OnViewMode(kViewReceiveLog);
              SelectFirstRow(frame);
          },
          QStringLiteral("a delivered message")},
-        {[] { return true; }, [this] { Grab(QStringLiteral("receive-log.png")); }, QString()},
+        {[] { return true; },
+         [this, &frame] {
+             SelectFirstRow(frame);
+             Grab(QStringLiteral("receive-log.png"));
+         },
+         QString()},
         {notified,
          [&frame] {
              frame.OnViewMode(kViewSendLog);
              SelectFirstRow(frame);
          },
          QStringLiteral("the delivery notifications")},
-        {[] { return true; }, [this] { Grab(QStringLiteral("send-log.png")); }, QString()},
+        {[] { return true; },
+         [this, &frame] {
+             SelectFirstRow(frame);
+             Grab(QStringLiteral("send-log.png"));
+         },
+         QString()},
         {[] { return true; }, [&frame] { frame.OnViewMode(kViewTerminal); }, QString()},
         {[] { return true; }, [this] { Grab(QStringLiteral("terminal.png")); }, QString()},
         // The dialogs, seeded from what the SC answered, as the commands open them.

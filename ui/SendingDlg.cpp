@@ -1,12 +1,17 @@
 #include "ui/SendingDlg.h"
 
+#include "ui/CaptionWidth.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kStepSize = 10;
+constexpr int kNarrowest = 180;
 }
 
 CSendingDlg::CSendingDlg(QWidget* parent)
@@ -25,7 +30,7 @@ CSendingDlg::CSendingDlg(QWidget* parent)
     layout->addWidget(m_detail);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(180);
+    setMinimumWidth(kNarrowest);
 }
 
 bool CSendingDlg::RunProgress(const QString& caption, int total)
@@ -38,6 +43,8 @@ bool CSendingDlg::RunProgress(const QString& caption, int total)
     if (total <= 0)
         return true;
     setWindowTitle(caption);
+    // The whole caption shows: it says what is being waited for.
+    setMinimumWidth(std::max(kNarrowest, CaptionWidth(caption)));
     m_progress->setRange(0, kStepSize * total);
     m_progress->setValue(0);
     m_running = true;

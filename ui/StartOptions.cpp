@@ -10,7 +10,8 @@ struct Parser {
     QCommandLineParser parser;
     QCommandLineOption simulate{QStringLiteral("simulate"),
                                 QStringLiteral("Start a simulated SC inside the program and connect to it "
-                                               "(for this run only; nothing is stored).")};
+                                               "(for this run only; nothing is stored). Starts with a "
+                                               "new document unless one is named.")};
     QCommandLineOption portDevice{QStringLiteral("port-device"),
                                   QStringLiteral("Open PATH as COM N in this run, for example "
                                                  "--port-device 1=/dev/ttyUSB0. May be given for each port."),
@@ -34,7 +35,8 @@ struct Parser {
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QStringLiteral("document"),
-                                     QStringLiteral("A connection document (.crv) to open."),
+                                     QStringLiteral("A connection document (.crv) to open; when Corvane "
+                                                    "is already running, it opens it."),
                                      QStringLiteral("[document]"));
     }
 };

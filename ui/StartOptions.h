@@ -4,8 +4,9 @@
 //   corvane [--simulate] [--port-device N=PATH ...] [--screenshots DIR] [document]
 //
 // A document named on the line is opened (as the desktop's file manager
-// does with a .crv file). --simulate starts a simulated SC inside the program
-// and points the ports at it for this run; --port-device points COM N at
+// does with a .crv file), by the copy already running if there is one.
+// --simulate starts a simulated SC inside the program and points the ports
+// at it for this run, with a new document unless one is named; --port-device points COM N at
 // another device for this run; --screenshots writes a picture of each view
 // mode into DIR and ends (it implies --simulate).
 

@@ -3,10 +3,17 @@
 // as plain text and hands every typed character, as one byte, to its input
 // callback at once; typed characters are not shown (the SC echoes what it
 // wants shown). The text logic is CTerminalText's.
+//
+// Ctrl and a letter goes to the SC as its control byte (Ctrl+C is 0x03), so
+// the terminal copies with Ctrl+Shift+C and pastes with Ctrl+Shift+V (the
+// clipboard's text is sent as if typed); its context menu offers Copy, Paste,
+// Select All and Clear with those keys.
 
 #include "ui/TerminalText.h"
 
 #include <QPlainTextEdit>
+
+class QMenu;
 
 #include <cstdint>
 #include <functional>
@@ -28,8 +35,17 @@ public:
 
     const CTerminalText& Model() const { return m_model; }
 
+    // The context menu's commands.
+    void CopySelection();
+    void PasteAsTyped();
+    void ClearText();
+    // The context menu as it would open now (the caller owns it).
+    QMenu* MakeContextMenu();
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:

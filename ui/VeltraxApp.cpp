@@ -3,16 +3,23 @@
 #include "document/VeltraxDoc.h"
 #include "ui/AboutDlg.h"
 #include "ui/EmbeddedSc.h"
+#include "ui/ExitSignals.h"
+#include "ui/InstanceChannel.h"
 #include "ui/MainFrame.h"
 #include "ui/PortDeviceSettings.h"
 #include "ui/ScreenshotRun.h"
 #include "ui/SingleInstance.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include <clocale>
+#include <cstdio>
 
 void UseCNumericLocale()
 {
@@ -27,6 +34,8 @@ CVeltraxApp::CVeltraxApp(CStartOptions options, QObject* parent)
 
 CVeltraxApp::~CVeltraxApp()
 {
+    m_signals.reset();
+    m_server.reset();
     if (m_frame)
         m_frame->DetachDocument();
     m_doc.reset();
@@ -42,7 +51,13 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
     if (m_options.screenshotDir.isEmpty()) {
         m_lock = std::make_unique<CSingleInstanceLock>();
         if (!m_lock->TryAcquire())
-            return StartResult::AlreadyRunning;
+            return PassToRunningCopy();
+        m_server = std::make_unique<CInstanceServer>();
+        QString error;
+        if (!m_server->Listen(InstanceSocketPath(m_lock->FilePath()), error))
+            qWarning("corvane: a second start cannot reach this one: %s", qPrintable(error));
+        m_signals = std::make_unique<CExitSignals>();
+        connect(m_signals.get(), &CExitSignals::Received, this, &CVeltraxApp::OnExitSignal);
     }
     QApplication::setWindowIcon(ProgramIcon());
 
@@ -61,6 +76,10 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
     m_frame->AttachDocument(*m_doc);
     if (!OpenFirstDocument())
         return StartResult::Failed;
+    if (m_server) {
+        connect(m_server.get(), &CInstanceServer::Requested, m_frame.get(),
+                &CMainFrame::OnSecondStart);
+    }
 
     m_frame->show();
     m_frame->repaint();
@@ -93,9 +112,55 @@ bool CVeltraxApp::OpenFirstDocument()
 {
     if (!m_options.documentPath.isEmpty())
         return m_frame->OpenDocumentFile(m_options.documentPath);
+    // A simulated run keeps away from the user's documents.
+    if (m_options.simulate)
+        return true;
     // The most recent document, if it can still be read; a new one otherwise.
     const QString recent = m_frame->RecentFiles().First();
     if (!recent.isEmpty() && QFile(recent).open(QIODevice::ReadOnly))
         m_frame->OpenDocumentFile(recent);
     return true;
+}
+
+CVeltraxApp::StartResult CVeltraxApp::PassToRunningCopy()
+{
+    const QString document = m_options.documentPath.isEmpty()
+                                 ? QString()
+                                 : QFileInfo(m_options.documentPath).absoluteFilePath();
+    QString error;
+    if (!PassToRunningInstance(InstanceSocketPath(m_lock->FilePath()), document, error)) {
+        m_startMessage = document.isEmpty()
+                             ? QStringLiteral("Corvane is already running, but %1.").arg(error)
+                             : QStringLiteral("Corvane is already running, but %1: %2 was not opened.")
+                                   .arg(error, document);
+        return StartResult::NotPassed;
+    }
+    m_startMessage = document.isEmpty()
+                         ? QStringLiteral("Corvane is already running; its window was brought forward.")
+                         : QStringLiteral("Corvane is already running; %1 was passed to it to open.").arg(document);
+    return StartResult::AlreadyRunning;
+}
+
+QString CVeltraxApp::RecoveryPath() const
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath();
+    QDir().mkpath(dir);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    return QDir(dir).filePath(QStringLiteral("Unsaved %1.crv").arg(stamp));
+}
+
+void CVeltraxApp::OnExitSignal(int signalNumber)
+{
+    if (!m_frame || m_frame->IsEnding())
+        return;
+    // A simulated run's untitled document holds only simulated traffic.
+    const QString report = m_frame->EndWithoutAsking(m_options.simulate ? QString() : RecoveryPath());
+    const QByteArray text = QStringLiteral("corvane: %1: ending. %2\n")
+                                .arg(QString::fromLatin1(CExitSignals::Name(signalNumber)), report)
+                                .toLocal8Bit();
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+    std::fflush(stderr);
+    QApplication::exit(0);
 }

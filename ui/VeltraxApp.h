@@ -1,12 +1,19 @@
 #pragma once
 // CVeltraxApp: the program's start and end.
 //
-// Start takes the single-instance lock "Veltrax" (a second copy ends at once
-// without a word), makes the main window and the document, opens the
-// document named on the command line or else the most recent one that can
-// still be read (a new document otherwise), shows the window and then, as a
-// queued call once the window is up, has the document open its port. With
-// --simulate the simulated SC is started first and the ports lead to it.
+// Start takes the single-instance lock "Veltrax", makes the main window and
+// the document, opens the document named on the command line or else the
+// most recent one that can still be read (a new document otherwise), shows
+// the window and then, as a queued call once the window is up, has the
+// document open its port. With --simulate the simulated SC is started first
+// and the ports lead to it, and the document is a new one unless one is
+// named: simulated traffic never goes into the last document of a real run.
+//
+// A second start finds the lock held and hands its document (or just the
+// request to come forward) to the running program, which opens it as
+// File > Open does (see InstanceChannel.h); StartMessage() then says what
+// happened. SIGTERM, SIGINT and SIGHUP end the program as File > Exit does
+// with the disconnect answered yes (see CMainFrame::EndWithoutAsking).
 //
 // The application owns the main window, the document and the simulated SC;
 // the document goes first when it ends, then the window, then the SC, and
@@ -15,10 +22,13 @@
 #include "ui/StartOptions.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
 class CEmbeddedSc;
+class CExitSignals;
+class CInstanceServer;
 class CMainFrame;
 class CSingleInstanceLock;
 class CVeltraxDoc;
@@ -33,7 +43,8 @@ class CVeltraxApp : public QObject {
 public:
     enum class StartResult {
         Running,        // the window is up; run the event loop
-        AlreadyRunning, // another copy holds the lock: end silently
+        AlreadyRunning, // another copy holds the lock and took the request
+        NotPassed,      // another copy holds the lock but did not take it
         Failed,         // the named document could not be opened
     };
 
@@ -41,6 +52,12 @@ public:
     ~CVeltraxApp() override;
 
     StartResult Start();
+    // After AlreadyRunning or NotPassed: what the second start tells the
+    // terminal.
+    const QString& StartMessage() const { return m_startMessage; }
+    // The program's answer to SIGTERM, SIGINT and SIGHUP: ends the event
+    // loop once the document is saved; what was done goes to standard error.
+    void OnExitSignal(int signalNumber);
 
     CMainFrame* Frame() const { return m_frame.get(); }
     CVeltraxDoc* Document() const { return m_doc.get(); }
@@ -51,9 +68,15 @@ public:
 private:
     void RouteDevices();
     bool OpenFirstDocument();
+    StartResult PassToRunningCopy();
+    // Where an untitled document goes when a signal ends the program.
+    QString RecoveryPath() const;
 
     CStartOptions m_options;
     std::unique_ptr<CSingleInstanceLock> m_lock;
+    std::unique_ptr<CInstanceServer> m_server;
+    std::unique_ptr<CExitSignals> m_signals;
+    QString m_startMessage;
     std::unique_ptr<CEmbeddedSc> m_sim;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CVeltraxDoc> m_doc;

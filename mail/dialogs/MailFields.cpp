@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -36,6 +37,11 @@ QLineEdit* MakeRefNumField(QWidget* parent, uint8_t shownRef)
     auto* edit = new QLineEdit(QString::number(shownRef), parent);
     SetControlId(edit, kIdRefNum);
     edit->setReadOnly(true);
+    // It looks as it behaves: on the window's face, not the white of a field
+    // that takes typing.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
     // Shown for reference only: reachable by the mouse to copy it, but not a
     // stop on the way through the fields.
     edit->setFocusPolicy(Qt::ClickFocus);

@@ -1,6 +1,7 @@
 #include "mail/dialogs/MhaRefNumDlg.h"
 
 #include "mail/dialogs/MailFields.h"
+#include "ui/CaptionWidth.h"
 #include "ui/DialogChecks.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ CMhaRefNumDlg::CMhaRefNumDlg(uint8_t value, QWidget* parent) : QDialog(parent), 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(MakeOkCancelRow(this));
+    layout->addStrut(CaptionWidth(windowTitle()));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const TimeKeys& keys,
@@ -27,7 +27,9 @@ CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const Tim
     m_minute = MakeIntEdit(this, 1161, 2);
     m_zone = MakeZoneList(this, cond.m_zone);
     m_condition = MakeConditionList(this, cond.m_condition, gpsPresent);
-    m_to = MakeOrIndicatorSpin(this, cond.m_to);
+    const OrIndicatorField to = MakeOrIndicatorField(this, cond.m_to);
+    m_to = to.edit;
+    m_toRow = to.row;
     m_data = new CTxDataChecks(this);
 
     LoadEditText(m_hour, QString::number(cond.m_hour));
@@ -39,7 +41,7 @@ CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const Tim
                                          {QStringLiteral(":"), m_minute},
                                          {QStringLiteral("(Time Zone "), m_zone},
                                          {QStringLiteral(")"), nullptr}}));
-    AddEventAndTransmitRows(this, layout, m_condition, m_to, m_data);
+    AddEventAndTransmitRows(this, layout, m_condition, m_toRow, m_data);
 }
 
 void CApptTimeDlg::accept()
@@ -48,7 +50,9 @@ void CApptTimeDlg::accept()
     int minute = 0;
     if (!ReadIntField(m_hour, 0, 23, hour) || !ReadIntField(m_minute, 0, 59, minute))
         return;
-    m_to->interpretText();
+    uint8_t to = 0;
+    if (!ReadOrIndicator(m_to, to))
+        return;
     uint8_t zone = 0;
     if (!ComboGetValue(m_zone, zone)) {
         RefuseField(m_zone, QStringLiteral("Can't read Time Zone"));
@@ -58,7 +62,7 @@ void CApptTimeDlg::accept()
     CApptTimeCond edited = m_cond;
     edited.m_hour = static_cast<uint8_t>(hour);
     edited.m_minute = static_cast<uint8_t>(minute);
-    edited.m_to = static_cast<uint8_t>(m_to->value());
+    edited.m_to = to;
     edited.m_zone = zone;
     edited.m_data = m_data->Read();
     if (!IsApptTimeSpaced(edited, m_keys)) {

@@ -6,18 +6,24 @@
 #include "params/TimeZone.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogButtons.h"
+#include "ui/DialogChecks.h"
+#include "ui/SpinButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kFirstItemId = 1165;
+constexpr int kMinOrIndicator = 1;
+constexpr int kMaxOrIndicator = 8;
 constexpr int kReserveItem = 6;
 
 const char* const kItemTexts[CTxDataSet::kItemCount] = {
@@ -94,13 +100,29 @@ QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent
     return list;
 }
 
-QSpinBox* MakeOrIndicatorSpin(QWidget* parent, uint8_t to)
+OrIndicatorField MakeOrIndicatorField(QWidget* parent, uint8_t to)
 {
-    auto* spin = new QSpinBox(parent);
-    SetControlId(spin, 1088);
-    spin->setRange(1, 8);
-    spin->setValue(to);
-    return spin;
+    OrIndicatorField field;
+    field.row = new QWidget(parent);
+    field.edit = MakeIntEdit(field.row, 1088, 3);
+    LoadEditText(field.edit, QString::number(to));
+    auto* arrows = new CSpinButton(field.row);
+    SetControlId(arrows, 1089);
+    arrows->SetRange(kMinOrIndicator, kMaxOrIndicator);
+    arrows->SetBuddy(field.edit);
+    QHBoxLayout* row = EditWithArrows(field.edit, arrows);
+    row->setContentsMargins(0, 0, 0, 0);
+    field.row->setLayout(row);
+    return field;
+}
+
+bool ReadOrIndicator(QLineEdit* edit, uint8_t& to)
+{
+    int value = 0;
+    if (!ReadIntField(edit, kMinOrIndicator, kMaxOrIndicator, value))
+        return false;
+    to = static_cast<uint8_t>(value);
+    return true;
 }
 
 bool ReadConditionList(const QComboBox* list, uint8_t& condition)
@@ -113,7 +135,7 @@ bool ReadConditionList(const QComboBox* list, uint8_t& condition)
     return !list->isEnabled();
 }
 
-void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QSpinBox* to,
+void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QWidget* to,
                              CTxDataChecks* data)
 {
     layout->addLayout(SentenceRow(dialog, {{QStringLiteral("and observe event "), condition}}));

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QDialog;
 class QVBoxLayout;
 class QSpinBox;
@@ -44,13 +45,21 @@ QComboBox* MakeZoneList(QWidget* parent, uint8_t zone);
 // selected; enabled only when the SC has GPS, with the legend of the
 // detections as its tool tip.
 QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent);
-// The O/R indicator 1 ... 8 (1088): an edit with its spin arrows.
-QSpinBox* MakeOrIndicatorSpin(QWidget* parent, uint8_t to);
+// The O/R indicator: the edit 1088, whose number OK checks against 1 ... 8
+// with the usual range prompt, and its arrows 1089 (range 1 ... 8), in one
+// row.
+struct OrIndicatorField {
+    QLineEdit* edit = nullptr;
+    QWidget* row = nullptr;
+};
+OrIndicatorField MakeOrIndicatorField(QWidget* parent, uint8_t to);
+// Reads the O/R indicator; false (after the range prompt) outside 1 ... 8.
+bool ReadOrIndicator(QLineEdit* edit, uint8_t& to);
 
 // The rows that end the appointed-time and interval editors: the event to
 // observe, the O/R indicator and the data to transmit, then OK and Cancel;
 // the dialog keeps its size.
-void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QSpinBox* to,
+void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QWidget* to,
                              CTxDataChecks* data);
 
 // The condition chosen in the list. A list disabled for want of GPS that

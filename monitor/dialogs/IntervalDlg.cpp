@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,7 +30,9 @@ CIntervalDlg::CIntervalDlg(const CIntervalCond& cond, bool gpsPresent, QWidget* 
     m_minute = MakeIntEdit(this, 1161, 2);
     m_zone = MakeZoneList(this, cond.m_zone);
     m_condition = MakeConditionList(this, cond.m_condition, gpsPresent);
-    m_to = MakeOrIndicatorSpin(this, cond.m_to);
+    const OrIndicatorField to = MakeOrIndicatorField(this, cond.m_to);
+    m_to = to.edit;
+    m_toRow = to.row;
     m_data = new CTxDataChecks(this);
 
     LoadEditText(m_interval, QString::number(cond.m_interval));
@@ -45,7 +47,7 @@ CIntervalDlg::CIntervalDlg(const CIntervalCond& cond, bool gpsPresent, QWidget* 
                                          {QStringLiteral(":"), m_minute},
                                          {QStringLiteral("(Time Zone "), m_zone},
                                          {QStringLiteral(")"), nullptr}}));
-    AddEventAndTransmitRows(this, layout, m_condition, m_to, m_data);
+    AddEventAndTransmitRows(this, layout, m_condition, m_toRow, m_data);
 }
 
 void CIntervalDlg::accept()
@@ -55,7 +57,9 @@ void CIntervalDlg::accept()
     int interval = 0;
     if (!ReadIntField(m_hour, 0, 23, hour) || !ReadIntField(m_minute, 0, 59, minute))
         return;
-    m_to->interpretText();
+    uint8_t to = 0;
+    if (!ReadOrIndicator(m_to, to))
+        return;
     if (!ReadIntField(m_interval, 0, kMaxIntervalMinutes, interval))
         return;
     uint8_t zone = 0;
@@ -71,7 +75,7 @@ void CIntervalDlg::accept()
     edited.m_hour = static_cast<uint8_t>(hour);
     edited.m_minute = static_cast<uint8_t>(minute);
     edited.m_interval = interval;
-    edited.m_to = static_cast<uint8_t>(m_to->value());
+    edited.m_to = to;
     edited.m_zone = zone;
     edited.m_data = m_data->Read();
     m_cond = edited;

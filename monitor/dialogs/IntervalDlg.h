@@ -34,6 +34,7 @@ private:
     QLineEdit* m_minute = nullptr;
     QComboBox* m_zone = nullptr;
     QComboBox* m_condition = nullptr;
-    QSpinBox* m_to = nullptr;
+    QLineEdit* m_to = nullptr;
+    QWidget* m_toRow = nullptr;
     CTxDataChecks* m_data = nullptr;
 };

@@ -9,7 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSpinBox>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,7 +24,9 @@ CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Detect I/O changes Settings"));
 
-    m_to = MakeOrIndicatorSpin(this, cond.m_to);
+    const OrIndicatorField to = MakeOrIndicatorField(this, cond.m_to);
+    m_to = to.edit;
+    m_toRow = to.row;
     m_trigger = new QComboBox(this);
     SetControlId(m_trigger, 1174);
     ComboAddStringRange(
@@ -36,7 +38,7 @@ CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(SentenceRow(
-        this, {{QStringLiteral("The SC will perform function and transmit data to O/R indicator "), m_to}}));
+        this, {{QStringLiteral("The SC will perform function and transmit data to O/R indicator "), m_toRow}}));
     layout->addLayout(SentenceRow(this, {{QStringLiteral("when port changes "), m_trigger}}));
     layout->addWidget(m_data);
     layout->addWidget(MakeOkCancelRow(this));
@@ -45,13 +47,15 @@ CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
 
 void CIoTriggerDlg::accept()
 {
-    m_to->interpretText();
+    uint8_t to = 0;
+    if (!ReadOrIndicator(m_to, to))
+        return;
     uint8_t trigger = 0;
     if (!ComboGetValue(m_trigger, trigger)) {
         RefuseField(m_trigger, QStringLiteral("Can't read Trigger"));
         return;
     }
-    m_cond.m_to = static_cast<uint8_t>(m_to->value());
+    m_cond.m_to = to;
     m_cond.m_trigger = trigger;
     m_cond.m_data = m_data->Read();
     QDialog::accept();

@@ -12,6 +12,7 @@
 
 class CTxDataChecks;
 class QComboBox;
+class QLineEdit;
 class QSpinBox;
 
 class CIoTriggerDlg : public QDialog {
@@ -27,7 +28,8 @@ public slots:
 
 private:
     CIoTriggerCond m_cond;
-    QSpinBox* m_to = nullptr;
+    QLineEdit* m_to = nullptr;
+    QWidget* m_toRow = nullptr;
     QComboBox* m_trigger = nullptr;
     CTxDataChecks* m_data = nullptr;
 };

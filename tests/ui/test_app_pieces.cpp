@@ -21,7 +21,6 @@ private slots:
     void recentFilesKeepFourNewestFirst();
     void recentFilesRoundTrip();
     void lockKeepsASecondHolderOut();
-    void secondProgramEndsSilently();
     void templateTexts();
     void aboutBox();
 
@@ -108,28 +107,6 @@ void AppPiecesTest::lockKeepsASecondHolderOut()
     QVERIFY(second.TryAcquire());
     QVERIFY(!first.TryAcquire());
     QVERIFY(first.FilePath().endsWith("/Veltrax.lock"));
-}
-
-void AppPiecesTest::secondProgramEndsSilently()
-{
-    // The real program, started while this test holds the lock in the same
-    // runtime directory, ends at once with status 0 and prints nothing.
-    QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner);
-    CSingleInstanceLock held("Veltrax", runtime.path());
-    QVERIFY(held.TryAcquire());
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", m_dir.path());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(CORVANE_BIN_DIR "/corvane"), {});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
 void AppPiecesTest::templateTexts()

@@ -1,6 +1,7 @@
 // The program's start and end: the command line, the single instance, the
 // first document, the simulated SC, what survives a restart, closing.
 
+#include "document/DocumentFile.h"
 #include "ui/CommandActions.h"
 #include "ui/LampPane.h"
 #include "ui/ListView.h"
@@ -17,6 +18,8 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QLocalSocket>
+#include <QUrl>
 #include <QLabel>
 #include <QProcess>
 #include <QSplitter>
@@ -26,6 +29,12 @@
 #include <algorithm>
 
 namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 CStartOptions Simulated(const QString& document = QString())
 {
@@ -48,7 +57,9 @@ private slots:
     void commandLine();
     void helpListsTheOptionsAndTheDocument();
     void simulateShowsALiveConnection();
-    void secondInstanceEndsSilently();
+    void aSecondStartNobodyAnswersSaysSo();
+    void aSecondStartOpensItsDocumentAsFileOpenDoes();
+    void simulateStartsWithANewDocument();
     void startOpensTheMostRecentDocumentThatStillReads();
     void aNamedDocumentThatFailsEndsTheStart();
     void placementModeHeightAndWidthsSurviveARestart();
@@ -158,16 +169,83 @@ void ApplicationTest::simulateShowsALiveConnection()
     QVERIFY(!QSettings().contains("Settings/Port1_device"));
 }
 
-void ApplicationTest::secondInstanceEndsSilently()
+void ApplicationTest::aSecondStartNobodyAnswersSaysSo()
 {
+    // The lock is held, but nobody listens for a second start.
     CSingleInstanceLock first;
     QVERIFY(first.TryAcquire());
-    CVeltraxApp second(Simulated());
-    QCOMPARE(second.Start(), CVeltraxApp::StartResult::AlreadyRunning);
+    CVeltraxApp second(Simulated(m_dir.filePath("a.crv")));
+    QCOMPARE(second.Start(), CVeltraxApp::StartResult::NotPassed);
     QVERIFY(!second.Frame());
+    QVERIFY2(second.StartMessage().contains("a.crv was not opened"), qPrintable(second.StartMessage()));
     QVERIFY(QApplication::topLevelWidgets().isEmpty()
             || std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                             [](QWidget* w) { return w->isVisible(); }));
+}
+
+void ApplicationTest::aSecondStartOpensItsDocumentAsFileOpenDoes()
+{
+    const QString path = m_dir.filePath("passed.crv");
+    {
+        CDocumentFileData data;
+        data.mhaRefNum = 9;
+        std::string error;
+        QVERIFY(SaveDocumentFile(path.toStdString(), data, error));
+    }
+    CVeltraxApp app(Simulated());
+    QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
+    CVeltraxDoc& doc = *app.Document();
+    // Connected, with the simulated SC's welcome received (not to be kept).
+    QTRY_VERIFY_WITH_TIMEOUT(doc.m_scStatus.IsValid() && !doc.m_lists[kReceiveLog].empty(), 10000);
+    doc.SetModifiedFlag(false);
+
+    QLocalSocket second;
+    second.connectToServer(QDir(m_runtime.path()).filePath("Veltrax.socket"));
+    QVERIFY(second.waitForConnected(5000));
+    // File > Open's disconnect question; Cancel leaves everything as it was.
+    auto asked = AnswerBox(QMessageBox::Cancel);
+    second.write("open\t" + QUrl::toPercentEncoding(path) + "\n");
+    QTRY_VERIFY_WITH_TIMEOUT(second.canReadLine(), 5000);
+    QCOMPARE(second.readLine(), QByteArray("ok\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(*asked, 10000);
+    QVERIFY(doc.GetPort().IsOpen());
+    QVERIFY(doc.GetPathName().empty());
+
+    QLocalSocket fourth;
+    fourth.connectToServer(QDir(m_runtime.path()).filePath("Veltrax.socket"));
+    QVERIFY(fourth.waitForConnected(5000));
+    asked = AnswerBox(QMessageBox::Ok);
+    fourth.write("open\t" + QUrl::toPercentEncoding(path) + "\n");
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(doc.GetPathName()), path, 10000);
+    QVERIFY(*asked);
+    QCOMPARE(doc.PeekMhaRefNum(), uint8_t(9));
+    QCOMPARE(app.Frame()->windowTitle(), QString("Corvane for QZ-T100/200 Series - passed.crv"));
+}
+
+void ApplicationTest::simulateStartsWithANewDocument()
+{
+    const QString path = m_dir.filePath("real.crv");
+    {
+        FrameRig rig;
+        QVERIFY(rig.doc->OnSaveDocument(path.toStdString()));
+        rig.frame->RefreshUi();
+    }
+    QCOMPARE(QSettings().value("Recent File List/File1").toString(), path);
+    const QByteArray before = ReadAll(path);
+    {
+        CVeltraxApp app(Simulated());
+        QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
+        QVERIFY(app.Document()->GetPathName().empty());
+        QTRY_VERIFY_WITH_TIMEOUT(app.Document()->IsModified(), 10000);
+        // The simulated traffic is the untitled document's; the window says
+        // it is not saved.
+        QTRY_VERIFY_WITH_TIMEOUT(app.Frame()->windowTitle().endsWith("New Connection*"), 5000);
+        auto dontSave = Answer<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Discard)->click(); });
+        auto disconnect = AnswerBox(QMessageBox::Ok);
+        QVERIFY(app.Frame()->close());
+        QVERIFY(*dontSave && *disconnect);
+    }
+    QCOMPARE(ReadAll(path), before);
 }
 
 void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
@@ -181,8 +259,13 @@ void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
         // A saved document is the newest recent file.
         QCOMPARE(QSettings().value("Recent File List/File1").toString(), path);
     }
+    // A real run, on a simulated SC of the test's own.
+    CEmbeddedSc sc(CEmbeddedSc::DemoConfig(), CEmbeddedSc::Line::PseudoTerminal);
+    QVERIFY(sc.Start());
+    CStartOptions real;
+    real.portDevices[1] = sc.DevicePath();
     {
-        CVeltraxApp app(Simulated());
+        CVeltraxApp app(real);
         QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
         QCOMPARE(QString::fromStdString(app.Document()->GetPathName()), path);
         QCOMPARE(app.Document()->PeekMhaRefNum(), uint8_t(42));
@@ -192,7 +275,7 @@ void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
     }
     // Gone from the disk: a new document, without a word.
     QVERIFY(QFile::remove(path));
-    CVeltraxApp app(Simulated());
+    CVeltraxApp app(real);
     QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
     QVERIFY(app.Document()->GetPathName().empty());
     QCOMPARE(app.Frame()->windowTitle(), QString("Corvane for QZ-T100/200 Series - New Connection"));
@@ -220,8 +303,14 @@ void ApplicationTest::placementModeHeightAndWidthsSurviveARestart()
     {
         FrameRig rig;
         CMainFrame& frame = *rig.frame;
-        frame.setGeometry(50, 60, 900, 500);
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // The user moves and sizes the window by its frame.
+        frame.move(50, 60);
+        frame.resize(QSize(900, 500).shrunkBy(QMargins(frame.geometry().left() - frame.frameGeometry().left(),
+                                                       frame.geometry().top() - frame.frameGeometry().top(),
+                                                       frame.frameGeometry().right() - frame.geometry().right(),
+                                                       frame.frameGeometry().bottom() - frame.geometry().bottom())));
+        QTRY_COMPARE(frame.frameGeometry(), QRect(50, 60, 900, 500));
         frame.Splitter()->setSizes({240, 200});
         frame.ListView()->header()->resizeSection(2, 333); // Receive Log "Subject"
         frame.OnViewMode(kViewSendLog);
@@ -236,9 +325,10 @@ void ApplicationTest::placementModeHeightAndWidthsSurviveARestart()
 
     FrameRig rig;
     CMainFrame& frame = *rig.frame;
-    QCOMPARE(frame.normalGeometry(), QRect(50, 60, 900, 500));
     QCOMPARE(frame.GetViewMode(), 1);
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_COMPARE(frame.frameGeometry(), QRect(50, 60, 900, 500));
+    QCOMPARE(frame.OuterNormalGeometry(), QRect(50, 60, 900, 500));
     QCOMPARE(frame.Splitter()->sizes().first(), 240);
     QCOMPARE(frame.ListView()->header()->sectionSize(7), 99);
     frame.OnViewMode(kViewReceiveLog);
@@ -256,9 +346,8 @@ void ApplicationTest::aStoredRectangleTooSmallGivesTheDefault()
     settings.setValue("Settings/ViewMode", 7);
     FrameRig rig;
     QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
-    // At the top left corner, as far as the window's frame lets it.
-    QCOMPARE(rig.frame->normalGeometry().size(), QSize(760, 480));
-    QCOMPARE(rig.frame->frameGeometry().topLeft(), QPoint(0, 0));
+    // The outer window, its frame and title bar on screen.
+    QTRY_COMPARE(rig.frame->frameGeometry(), QRect(0, 0, 760, 480));
     // A mode outside the four starts in the Receive Log.
     QCOMPARE(rig.frame->GetViewMode(), 0);
 }
@@ -293,24 +382,48 @@ void ApplicationTest::closingSavesAModifiedDocument()
     const QString path = m_dir.filePath("closing.crv");
     QFile::remove(path);
 
-    // Cancelling the file name keeps the program running.
-    auto disconnect = AnswerBox(QMessageBox::Ok);
+    // An untitled document: Save, Don't Save or Cancel, while still
+    // connected. Cancel keeps the program running and connected.
+    QString text;
+    auto asked = Answer<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        QCOMPARE(box->button(QMessageBox::Discard)->text(), QString("Don't Save"));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!rig.frame->close());
+    QVERIFY(*asked);
+    QCOMPARE(text, QString("Save changes to New Connection before closing?"));
+    QVERIFY(rig.frame->isVisible());
+    QVERIFY(rig.doc->GetPort().IsOpen());
+
+    // Save, then the file name declined: still running and connected.
+    asked = Answer<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Save)->click(); });
     auto declined = Answer<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QVERIFY(!rig.frame->close());
-    QVERIFY(*disconnect && *declined);
-    QVERIFY(rig.frame->isVisible());
+    QVERIFY(*asked && *declined);
+    QVERIFY(rig.doc->GetPort().IsOpen());
 
-    // The disconnect comes before the save; the port is closed now, so only
-    // the file name is asked.
-    bool closedWhenAsked = false;
+    // The name is asked before the disconnect question.
+    bool openWhenAsked = false;
+    QString disconnectText;
+    std::shared_ptr<bool> disconnect;
+    asked = Answer<QMessageBox>([&](QMessageBox* box) {
+        box->button(QMessageBox::Save)->click();
+        disconnect = Answer<QMessageBox>([&](QMessageBox* next) {
+            disconnectText = next->text();
+            next->button(QMessageBox::Ok)->click();
+        });
+    });
     auto named = Answer<QFileDialog>([&](QFileDialog* dialog) {
-        closedWhenAsked = !rig.doc->GetPort().IsOpen();
+        openWhenAsked = rig.doc->GetPort().IsOpen();
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     QVERIFY(rig.frame->close());
-    QVERIFY(*named);
-    QVERIFY(closedWhenAsked);
+    QVERIFY(*asked && *named && disconnect && *disconnect);
+    QVERIFY(openWhenAsked);
+    QCOMPARE(disconnectText, QString("You are currently connected.\nAre you sure you want to disconnect now?"));
+    QVERIFY(!rig.doc->GetPort().IsOpen());
     QVERIFY(QFile::exists(path));
     QVERIFY(!rig.doc->IsModified());
     QCOMPARE(QSettings().value("Recent File List/File1").toString(), path);

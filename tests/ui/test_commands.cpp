@@ -50,7 +50,7 @@ void CommandsTest::menuBarLayout()
     QCOMPARE(titles.join(','), QString("&File,&Edit,&Port,&Tool,&Mail,&View,&Log,&Help"));
 
     auto shape = [&](int i) { return MenuShape(bar.actions()[i]->menu()).join(' '); };
-    QCOMPARE(shape(0), QString("57600 57601 57604 | 57616 | 57665"));
+    QCOMPARE(shape(0), QString("57600 57601 57603 57604 | 57616 | 57665"));
     QCOMPARE(shape(1), QString("32779 32780"));
     QCOMPARE(shape(2), QString("32771 32772"));
     QCOMPARE(shape(3), QString("32773 32774 32788"));
@@ -61,9 +61,12 @@ void CommandsTest::menuBarLayout()
     QCOMPARE(actions.Action(kLogOpen)->text(), QString("&Open Log File"));
     QCOMPARE(actions.Action(kAppAbout)->text(), QString("&About Corvane..."));
     QCOMPARE(actions.Action(kViewIbQueue)->text(), QString("Inbound Queue"));
-    // No keyboard accelerators.
+    // The desktop's keys for New, Open, Save and Exit, and no others.
+    const QMap<int, QString> keys{{kFileNew, "Ctrl+N"}, {kFileOpen, "Ctrl+O"}, {kFileSave, "Ctrl+S"},
+                                  {kAppExit, "Ctrl+Q"}};
     for (const CommandInfo& info : AllCommands())
-        QVERIFY(actions.Action(info.id)->shortcut().isEmpty());
+        QCOMPARE(actions.Action(info.id)->shortcut().toString(), keys.value(info.id));
+    QCOMPARE(actions.Action(kFileSave)->text(), QString("&Save"));
 }
 
 void CommandsTest::toolbarLayoutAndPictures()
@@ -191,6 +194,12 @@ void CommandsTest::checkMarks()
     actions.Apply(state);
     QVERIFY(actions.Action(kViewTerminal)->isChecked());
     QVERIFY(!actions.Action(kViewIbQueue)->isChecked());
+    // In the menu a ticked item shows its check mark, not its toolbar picture
+    // (beside which the tick is only a faint frame).
+    for (int id : {kViewReceiveLog, kViewSendLog, kViewIbQueue, kViewTerminal, kViewAllContent, kViewHex}) {
+        QVERIFY(!actions.Action(id)->icon().isNull());
+        QVERIFY(!actions.Action(id)->isIconVisibleInMenu());
+    }
 }
 
 void CommandsTest::portToggleNamesWhatItWillDo()

@@ -77,6 +77,11 @@ void MailReportTest::opensWithTheSeededRecord()
     QCOMPARE(f.Get<QLineEdit>(kIdGwyId).text(), QString("7"));
     QCOMPARE(f.Get<QLineEdit>(kIdRefNum).text(), QString("42"));
     QVERIFY(f.Get<QLineEdit>(kIdRefNum).isReadOnly());
+    // It looks read-only: on the window's face, unlike the fields that take typing.
+    QCOMPARE(f.Get<QLineEdit>(kIdRefNum).palette().color(QPalette::Base),
+             f.Get<QLineEdit>(kIdRefNum).palette().color(QPalette::Window));
+    QVERIFY(f.Get<QLineEdit>(kIdGwyId).palette().color(QPalette::Base)
+            != f.Get<QLineEdit>(kIdRefNum).palette().color(QPalette::Base));
 
     auto& servType = f.Get<QComboBox>(kIdServType);
     QStringList items;

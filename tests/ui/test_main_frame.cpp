@@ -4,6 +4,7 @@
 // the progress dialog, the port settings and traffic-log commands, and the
 // flows' dialogs.
 
+#include "document/DocumentFile.h"
 #include "document/LogColumns.h"
 #include "mail/dialogs/MailFields.h"
 #include "mail/dialogs/MessageDlg.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,6 +78,10 @@ private slots:
     void typingInTheTerminalSendsAtOnce();
     void typingWithThePortClosedOpensItFirst();
     void detailFollowsTheSelectionAndTheDisplayOptions();
+    void theFocusAloneSelectsNothing();
+    void theDeleteKeyDeletesAsEditDeleteDoes();
+    void saveWritesTheNamedDocumentAndTheTitleMarksChanges();
+    void columnsFitTheirContentsUntilTheUserSetsThem();
     void connectionProgressClosesWithOkAtItsTotal();
     void cancellingTheConnectionProgressClosesThePort();
     void portSettingsDialogStoresValuesAndDevice();
@@ -385,6 +391,98 @@ void MainFrameTest::typingWithThePortClosedOpensItFirst()
     QVERIFY(rig.doc->GetPort().IsOpen());
     QCOMPARE(rig.written, QByteArray("b"));
     QVERIFY(!rig.frame->IsTimerRunning(kPollTimer));
+}
+
+void MainFrameTest::theFocusAloneSelectsNothing()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("one", "a"));
+    QVERIFY(rig.Deliver("two", "b"));
+    CMainFrame& frame = *rig.frame;
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    // The focus comes back to the list (as after a dialog or a menu).
+    frame.MainStatusBar()->setFocus();
+    frame.ListView()->setFocus();
+    QTRY_VERIFY(frame.ListView()->hasFocus());
+    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!frame.ListView()->currentIndex().isValid());
+    QCOMPARE(frame.DetailView()->LineCount(), size_t(0));
+    frame.RefreshUi();
+    QVERIFY(!frame.Actions()->Action(cmd::kEditDelete)->isEnabled());
+    frame.OnCommand(cmd::kEditDelete);
+    QCOMPARE(rig.doc->m_lists[kReceiveLog].size(), size_t(2));
+
+    // A click selects; the row is the user's.
+    QTest::mouseClick(frame.ListView()->viewport(), Qt::LeftButton, {},
+                      frame.ListView()->visualRect(frame.ListView()->model()->index(1, 0)).center());
+    QVERIFY(rig.doc->m_selection == rig.doc->m_lists[kReceiveLog][1].get());
+    QVERIFY(frame.DetailView()->LineCount() > 0);
+}
+
+void MainFrameTest::theDeleteKeyDeletesAsEditDeleteDoes()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("one", "a"));
+    QVERIFY(rig.Deliver("two", "b"));
+    CVeltraxView* list = rig.frame->ListView();
+    // Nothing selected: the key does nothing.
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->model()->rowCount(), 2);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(list->model()->index(0, 2).data().toString(), QString("two"));
+}
+
+void MainFrameTest::saveWritesTheNamedDocumentAndTheTitleMarksChanges()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rack.crv");
+    FrameRig rig;
+    CMainFrame& frame = *rig.frame;
+    QVERIFY(rig.doc->OnSaveDocument(path.toStdString()));
+    frame.RefreshUi();
+    QCOMPARE(frame.windowTitle(), QString("Corvane for QZ-T100/200 Series - rack.crv"));
+    QVERIFY(rig.Connect());
+    QVERIFY(rig.Deliver("kept", "x"));
+    frame.RefreshUi();
+    QCOMPARE(frame.windowTitle(), QString("Corvane for QZ-T100/200 Series - rack.crv*"));
+
+    // Ctrl+S: File > Save, to the document's own file without a question.
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!rig.doc->IsModified());
+    QCOMPARE(frame.windowTitle(), QString("Corvane for QZ-T100/200 Series - rack.crv"));
+    CDocumentFileData data;
+    std::string error;
+    QVERIFY(LoadDocumentFile(path.toStdString(), data, error));
+    QCOMPARE(data.receiveLog.size(), size_t(1));
+}
+
+void MainFrameTest::columnsFitTheirContentsUntilTheUserSetsThem()
+{
+    QSettings().setValue("Settings/View_RWidth2", 40); // "Subject", as stored
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    CVeltraxView* list = rig.frame->ListView();
+    const int from = list->header()->sectionSize(1);
+    QCOMPARE(from, 250);
+    const std::string longName(60, 'W');
+    QVERIFY(rig.Deliver(longName.c_str(), "x"));
+    // The Time column shows the whole time of day.
+    const QString time = list->model()->index(0, 3).data().toString();
+    QVERIFY(list->header()->sectionSize(3) > list->fontMetrics().horizontalAdvance(time));
+    QVERIFY(list->header()->sectionSize(3) >= 120);
+    // The stored "Subject" width stays as the user left it.
+    QCOMPARE(list->header()->sectionSize(2), 40);
+    // Once the user sets a width it is theirs.
+    list->header()->resizeSection(3, 70);
+    QVERIFY(rig.Deliver("more", "y"));
+    QCOMPARE(list->header()->sectionSize(3), 70);
 }
 
 void MainFrameTest::detailFollowsTheSelectionAndTheDisplayOptions()

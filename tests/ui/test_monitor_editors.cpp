@@ -8,6 +8,7 @@
 #include "params/SettingNames.h"
 #include "ui/ComboHelpers.h"
 #include "ui/DialogChecks.h"
+#include "ui/SpinButton.h"
 
 #include "MonitorTestSupport.h"
 
@@ -15,15 +16,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QtTest>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(CApptTimeCond)
 
 namespace {
 
 enum Id {
-    kZone = 1101, kTo = 1088, kHour = 1160, kMinute = 1161, kCondition = 1162,
+    kZone = 1101, kTo = 1088, kToArrows = 1089, kHour = 1160, kMinute = 1161, kCondition = 1162,
     kPosition = 1165, kDigital = 1166, kFixed = 1167, kReserve = 1170, kAppMode = 1171,
     kAnalog = 1172, kInterval = 1173, kTrigger = 1174,
 };
@@ -67,6 +69,8 @@ private slots:
     void intervalChecks();
     void triggerShowsAndReadsTheCondition();
     void triggerWithoutSelectionIsRefused();
+    void orIndicatorOutsideOneToEightIsRefused_data();
+    void orIndicatorOutsideOneToEightIsRefused();
 
 private:
     CWarningLog m_warnings;
@@ -95,10 +99,12 @@ void MonitorEditorsTest::apptTimeShowsAndReadsTheCondition()
     QCOMPARE(condition->currentData().toInt(), 5);
     QVERIFY(condition->isEnabled());
     QCOMPARE(condition->toolTip(), QString("B:Distance / C:Speed / D:Area in / E:Area out"));
-    auto* to = Control<QSpinBox>(&dlg, kTo);
-    QCOMPARE(to->value(), 3);
-    QCOMPARE(to->minimum(), 1);
-    QCOMPARE(to->maximum(), 8);
+    auto* to = Control<QLineEdit>(&dlg, kTo);
+    QCOMPARE(to->text(), QString("3"));
+    auto* arrows = Control<CSpinButton>(&dlg, kToArrows);
+    QCOMPARE(arrows->Minimum(), 1);
+    QCOMPARE(arrows->Maximum(), 8);
+    QCOMPARE(arrows->Buddy(), to);
     QVERIFY(Control<QCheckBox>(&dlg, kPosition)->isChecked());
     QVERIFY(!Control<QCheckBox>(&dlg, kDigital)->isChecked());
     QVERIFY(Control<QCheckBox>(&dlg, kFixed)->isChecked());
@@ -109,7 +115,7 @@ void MonitorEditorsTest::apptTimeShowsAndReadsTheCondition()
     Control<QLineEdit>(&dlg, kMinute)->setText(" 5");
     ComboSelectValue(zone, 0);
     ComboSelectValue(condition, 30);
-    to->setValue(8);
+    to->setText("8");
     Control<QCheckBox>(&dlg, kPosition)->setChecked(false);
     Control<QCheckBox>(&dlg, kAnalog)->setChecked(true);
     QVERIFY(PressOk(dlg));
@@ -298,7 +304,7 @@ void MonitorEditorsTest::intervalShowsAndReadsTheCondition()
     QCOMPARE(Control<QLineEdit>(&dlg, kMinute)->text(), QString("15"));
     QCOMPARE(Control<QComboBox>(&dlg, kZone)->currentData().toInt(), 41);
     QCOMPARE(Control<QComboBox>(&dlg, kCondition)->currentText(), QString("(NOT)B"));
-    QCOMPARE(Control<QSpinBox>(&dlg, kTo)->value(), 2);
+    QCOMPARE(Control<QLineEdit>(&dlg, kTo)->text(), QString("2"));
     QVERIFY(Control<QCheckBox>(&dlg, kPosition + 3)->isChecked());
 
     Control<QLineEdit>(&dlg, kInterval)->setText("44640");
@@ -364,14 +370,14 @@ void MonitorEditorsTest::triggerShowsAndReadsTheCondition()
     auto* trigger = Control<QComboBox>(&dlg, kTrigger);
     QCOMPARE(ListContents(trigger), QString("Off=0|On low to high=1|On high to low=2|On any change=3"));
     QCOMPARE(trigger->currentText(), QString("On high to low"));
-    QCOMPARE(Control<QSpinBox>(&dlg, kTo)->value(), 4);
+    QCOMPARE(Control<QLineEdit>(&dlg, kTo)->text(), QString("4"));
     auto* appMode = Control<QCheckBox>(&dlg, kAppMode);
     QVERIFY(!appMode->isEnabled());
     QVERIFY(appMode->isChecked());
     QVERIFY(!Control<QCheckBox>(&dlg, kReserve)->isVisible());
 
     ComboSelectValue(trigger, 3);
-    Control<QSpinBox>(&dlg, kTo)->setValue(1);
+    Control<QLineEdit>(&dlg, kTo)->setText("1");
     Control<QCheckBox>(&dlg, kPosition)->setChecked(true);
     QVERIFY(PressOk(dlg));
     CIoTriggerCond expected = cond;
@@ -397,6 +403,55 @@ void MonitorEditorsTest::triggerWithoutSelectionIsRefused()
     ComboSelectValue(Control<QComboBox>(&dlg, kTrigger), 1);
     QVERIFY(PressOk(dlg));
     QCOMPARE(dlg.Cond().m_trigger, 1);
+}
+
+
+void MonitorEditorsTest::orIndicatorOutsideOneToEightIsRefused_data()
+{
+    QTest::addColumn<bool>("trigger");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    for (const bool trigger : {false, true}) {
+        const char* editor = trigger ? "I/O trigger" : "appointed time";
+        // 0 as the SC may have it stored, and 9 typed.
+        QTest::addRow("%s, 0", editor) << trigger << "0" << false;
+        QTest::addRow("%s, 9", editor) << trigger << "9" << false;
+        QTest::addRow("%s, empty", editor) << trigger << "" << false;
+        QTest::addRow("%s, 8", editor) << trigger << "8" << true;
+    }
+}
+
+void MonitorEditorsTest::orIndicatorOutsideOneToEightIsRefused()
+{
+    QFETCH(bool, trigger);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    CApptTimeCond appt = ApptTime(7, 0, 23, {1});
+    appt.m_to = 0;
+    CIoTriggerCond io;
+    io.m_trigger = 1;
+    io.m_to = 0;
+    std::unique_ptr<QDialog> dlg;
+    if (trigger)
+        dlg = std::make_unique<CIoTriggerDlg>(io);
+    else
+        dlg = std::make_unique<CApptTimeDlg>(appt, true, std::array<int, 6>{-1, -1, -1, -1, -1, -1});
+    dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+    auto* to = Control<QLineEdit>(dlg.get(), kTo);
+    QCOMPARE(to->text(), QString("0"));
+    to->clear();
+    QTest::keyClicks(to, typed);
+    QCOMPARE(to->text(), typed);
+    QCOMPARE(PressOk(*dlg), accepted);
+    if (accepted) {
+        QCOMPARE(trigger ? static_cast<CIoTriggerDlg*>(dlg.get())->Cond().m_to
+                         : static_cast<CApptTimeDlg*>(dlg.get())->Cond().m_to,
+                 uint8_t(8));
+        return;
+    }
+    QCOMPARE(m_warnings.texts, QStringList{"Please enter an integer between 1 and 8."});
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(to));
 }
 
 QTEST_MAIN(MonitorEditorsTest)

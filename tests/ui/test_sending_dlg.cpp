@@ -1,3 +1,4 @@
+#include "ui/CaptionWidth.h"
 #include "ui/SendingDlg.h"
 
 #include <QLabel>
@@ -16,6 +17,7 @@ private slots:
     void stepsOutsideARunAreIgnored();
     void nothingToWaitForAnswersOkAtOnce();
     void aSecondRunWhileOpenIsRefused();
+    void theDialogIsWideEnoughForItsCaption();
     void runsAgainAfterARun();
     void saysWhatItWaitsForDuringTheRun();
 };
@@ -113,6 +115,17 @@ void SendingDlgTest::runsAgainAfterARun()
         QVERIFY(dlg.RunProgress("Reading Parameter", total));
         QCOMPARE(dlg.GetProgressBar()->value(), 10 * total);
     }
+}
+
+void SendingDlgTest::theDialogIsWideEnoughForItsCaption()
+{
+    CSendingDlg dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+        QVERIFY(dlg.width() >= CaptionWidth(QStringLiteral("Reading Monitor Parmeter")));
+        QVERIFY(dlg.width() >= dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()) + 100);
+        dlg.reject();
+    });
+    QVERIFY(!dlg.RunProgress(QStringLiteral("Reading Monitor Parmeter"), 2));
 }
 
 QTEST_MAIN(SendingDlgTest)

@@ -17,6 +17,8 @@ private slots:
     void messageCountTexts();
     void panesShowTheirTexts();
     void panesAreAsWideAsTheirSizingTexts();
+    void aLongPromptGetsTheWholeBar();
+    void theLampSaysWhatItsColoursMean();
 };
 
 void StatusBarTest::lampPictures_data()
@@ -127,6 +129,43 @@ void StatusBarTest::panesAreAsWideAsTheirSizingTexts()
     }
     QVERIFY(bar.ScStatusPane()->maximumWidth() > bar.ViewModePane()->maximumWidth());
     QVERIFY(bar.LampPane()->maximumWidth() >= 16);
+}
+
+void StatusBarTest::aLongPromptGetsTheWholeBar()
+{
+    QWidget window;
+    auto* bar = new CMainStatusBar(&window);
+    bar->setGeometry(0, 0, 760, 24);
+    window.resize(760, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int room = bar->MessageRoom();
+    QVERIFY(room < 760);
+    // A short prompt fits beside the panes.
+    bar->showMessage(QStringLiteral("Open"));
+    QCOMPARE(bar->MessageRoom(), room);
+    QVERIFY(bar->ScStatusPane()->isVisible());
+    // One longer than the room left: the panes make way while it shows.
+    const QString prompt = QStringLiteral("Quit the application; prompts to save documents").repeated(3);
+    QVERIFY(bar->fontMetrics().horizontalAdvance(prompt) > room);
+    bar->showMessage(prompt);
+    QVERIFY(!bar->ScStatusPane()->isVisible());
+    QCOMPARE(bar->MessageRoom(), bar->width());
+    bar->clearMessage();
+    QVERIFY(bar->ScStatusPane()->isVisible());
+    QTRY_COMPARE(bar->MessageRoom(), room);
+}
+
+void StatusBarTest::theLampSaysWhatItsColoursMean()
+{
+    CLampPane lamp;
+    QVERIFY(lamp.toolTip().startsWith("The port is closed."));
+    for (const char* colour : {"bright red", "dark red", "no lamp"})
+        QVERIFY2(lamp.toolTip().contains(colour), colour);
+    lamp.SetState(kLampCarrierOn);
+    QVERIFY(lamp.toolTip().startsWith("The port is open; the SC's carrier detect is on."));
+    lamp.SetState(kLampCarrierOff);
+    QVERIFY(lamp.toolTip().startsWith("The port is open; the SC's carrier detect is off."));
 }
 
 QTEST_MAIN(StatusBarTest)

@@ -1,7 +1,13 @@
 #include "ui/TerminalText.h"
 #include "ui/TerminalView.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QtTest>
+
+#include <memory>
 
 #include <string>
 
@@ -15,6 +21,7 @@ private slots:
     void displayShowsEachBreakOnce();
     void viewShowsReceivedTextWithCaretAtTheEnd();
     void typedCharactersGoOutAtOnceAndAreNotShown();
+    void copyPasteAndClearKeepClearOfTheControlBytes();
 };
 
 void TerminalTest::appendSteps_data()
@@ -113,3 +120,42 @@ void TerminalTest::typedCharactersGoOutAtOnceAndAreNotShown()
 
 QTEST_MAIN(TerminalTest)
 #include "test_terminal.moc"
+
+void TerminalTest::copyPasteAndClearKeepClearOfTheControlBytes()
+{
+    CVeltraxTerminalView view;
+    QByteArray sent;
+    view.SetInputSink([&](uint8_t byte) { sent.append(static_cast<char>(byte)); });
+    view.AppendReceived("STATUS OK\r\n");
+    view.selectAll();
+    QApplication::clipboard()->clear();
+
+    // Ctrl+C is the SC's 0x03; Ctrl+Shift+C copies.
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(sent, QByteArray("\x03"));
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("STATUS OK\n"));
+    QCOMPARE(sent, QByteArray("\x03"));
+
+    // The menu names the keys that really do it.
+    std::unique_ptr<QMenu> menu(view.MakeContextMenu());
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            items << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+    }
+    QCOMPARE(items, (QStringList{"&Copy Ctrl+Shift+C", "&Paste Ctrl+Shift+V", "Select &All ", "C&lear "}));
+
+    // Pasted text goes out as typed, a line end as Enter.
+    sent.clear();
+    QApplication::clipboard()->setText("AT\nB");
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(sent, QByteArray("AT\rB"));
+    QCOMPARE(view.toPlainText(), QString("STATUS OK\n"));
+
+    view.ClearText();
+    QCOMPARE(view.toPlainText(), QString());
+    view.AppendReceived("x");
+    QCOMPARE(view.toPlainText(), QString("x"));
+}

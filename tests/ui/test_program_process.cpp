@@ -1,0 +1,242 @@
+// The desktop program as a process: without a display, started a second
+// time, and ended by the signals of a kill, Ctrl+C and the end of a session.
+
+#include "document/DocumentFile.h"
+#include "ui/SingleInstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QString kCorvane = QStringLiteral(CORVANE_BIN_DIR "/corvane");
+const QString kScsim = QStringLiteral(CORVANE_BIN_DIR "/corvane-scsim");
+
+// Waits for a condition while the event loop runs; false after timeoutMs.
+template <class F>
+bool WaitFor(F condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// corvane-scsim on a pseudo-terminal, its output gathered as it comes.
+struct Scsim {
+    QProcess process;
+    QByteArray output;
+
+    bool Start()
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput,
+                         [this] { output += process.readAllStandardOutput(); });
+        process.start(kScsim, {"--quiet"});
+        return WaitFor([this] { return output.contains('\n'); }, 10000);
+    }
+    QString Device() const { return QString::fromLocal8Bit(output.left(output.indexOf('\n'))); }
+    // True once text appears in the output after position from.
+    bool WaitForOutput(const QByteArray& text, qsizetype from, int timeoutMs)
+    {
+        return WaitFor([&] { return output.indexOf(text, from) >= 0; }, timeoutMs);
+    }
+    ~Scsim()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+    }
+};
+
+} // namespace
+
+class ProgramProcessTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void withoutADisplayItSaysWhatToUse_data();
+    void withoutADisplayItSaysWhatToUse();
+    void aSecondStartPassesTheDocumentOn();
+    void aSecondStartNobodyAnswersFails();
+    void aSignalEndsAsExitDoesAndSavesWhatWasReceived_data();
+    void aSignalEndsAsExitDoesAndSavesWhatWasReceived();
+
+private:
+    // The program with its settings, lock and data in the test's folders.
+    void Prepare(QProcess& program) const;
+    bool WaitForSocket() const;
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QList<QProcess*> m_running;
+};
+
+void ProgramProcessTest::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(QDir(m_home->path()).mkpath("runtime"));
+    QFile::setPermissions(m_home->filePath("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void ProgramProcessTest::cleanup()
+{
+    for (QProcess* program : std::as_const(m_running)) {
+        if (program->state() != QProcess::NotRunning) {
+            program->kill();
+            program->waitForFinished(5000);
+        }
+        delete program;
+    }
+    m_running.clear();
+}
+
+void ProgramProcessTest::Prepare(QProcess& program) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", m_home->filePath("runtime"));
+    env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
+    env.insert("XDG_DATA_HOME", m_home->filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+}
+
+bool ProgramProcessTest::WaitForSocket() const
+{
+    const QString socket = m_home->filePath("runtime/Veltrax.socket");
+    return WaitFor([&] { return QFile::exists(socket); }, 20000);
+}
+
+void ProgramProcessTest::withoutADisplayItSaysWhatToUse_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::newRow("no display named") << QString();
+    QTest::newRow("a display nobody serves") << QStringLiteral(":97");
+}
+
+void ProgramProcessTest::withoutADisplayItSaysWhatToUse()
+{
+    QFETCH(QString, display);
+    QProcess program;
+    Prepare(program);
+    QProcessEnvironment env = program.processEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("DISPLAY");
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
+    program.setProcessEnvironment(env);
+    program.start(kCorvane, {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QByteArray error = program.readAllStandardError();
+    QVERIFY2(error.contains("no display"), error.constData());
+    QVERIFY(error.contains("corvane-cli"));
+    QVERIFY(error.contains("QT_QPA_PLATFORM=offscreen"));
+}
+
+void ProgramProcessTest::aSecondStartPassesTheDocumentOn()
+{
+    const QString path = m_home->filePath("truck.crv");
+    auto* first = new QProcess;
+    m_running << first;
+    Prepare(*first);
+    first->start(kCorvane, {"--simulate"});
+    QVERIFY(WaitForSocket());
+
+    // Named relative to where the second start runs.
+    QProcess second;
+    Prepare(second);
+    second.setWorkingDirectory(m_home->path());
+    second.start(kCorvane, {"truck.crv"});
+    QVERIFY(second.waitForFinished(20000));
+    const QByteArray told = second.readAllStandardError();
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(told.contains("already running"), told.constData());
+    QVERIFY(told.contains(path.toLocal8Bit() + " was passed to it"));
+
+    // Without a document, it only brings the window forward.
+    second.start(kCorvane, {});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardError().contains("brought forward"));
+
+    // It goes on running (it opens the document as File > Open does, which
+    // asks its user first: see test_application).
+    QCOMPARE(first->state(), QProcess::Running);
+    first->terminate();
+    QVERIFY(first->waitForFinished(20000));
+    QCOMPARE(first->exitCode(), 0);
+}
+
+void ProgramProcessTest::aSecondStartNobodyAnswersFails()
+{
+    // The lock is held by a program that does not listen.
+    CSingleInstanceLock held(QStringLiteral("Veltrax"), m_home->filePath("runtime"));
+    QVERIFY(held.TryAcquire());
+    QProcess second;
+    Prepare(second);
+    second.start(kCorvane, {m_home->filePath("a.crv")});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 1);
+    const QByteArray told = second.readAllStandardError();
+    QVERIFY2(told.contains("already running, but"), told.constData());
+    QVERIFY(told.contains("a.crv was not opened"));
+}
+
+void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived()
+{
+    QFETCH(int, signalNumber);
+    const QString path = m_home->filePath("buoy.crv");
+    {
+        CDocumentFileData data;
+        std::string error;
+        QVERIFY(SaveDocumentFile(path.toStdString(), data, error));
+    }
+    Scsim sc;
+    QVERIFY(sc.Start());
+    auto* program = new QProcess;
+    m_running << program;
+    Prepare(*program);
+    program->start(kCorvane, {"--port-device", "1=" + sc.Device(), path});
+    // Connected once the set-up's Status has been acknowledged.
+    QVERIFY(sc.WaitForOutput("SC -> DTE: Status", 0, 20000));
+
+    const qsizetype before = sc.output.size();
+    sc.process.write("message Kept\n");
+    // Fetched by the next status poll and acknowledged.
+    QVERIFY(sc.WaitForOutput("SC -> DTE: OB Message", before, 30000));
+    const qsizetype sent = sc.output.indexOf("SC -> DTE: OB Message", before);
+    QVERIFY(sc.WaitForOutput("DTE -> SC: Link Level Acknowledgment", sent, 10000));
+
+    QCOMPARE(::kill(static_cast<pid_t>(program->processId()), signalNumber), 0);
+    QVERIFY(program->waitForFinished(20000));
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+    const QByteArray told = program->readAllStandardError();
+    QVERIFY2(told.contains("saved as " + path.toLocal8Bit()), told.constData());
+
+    CDocumentFileData data;
+    std::string error;
+    QVERIFY(LoadDocumentFile(path.toStdString(), data, error));
+    QCOMPARE(data.receiveLog.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(data.receiveLog.front()->GetKindName()), QString("Message"));
+}
+
+QTEST_MAIN(ProgramProcessTest)
+#include "test_program_process.moc"

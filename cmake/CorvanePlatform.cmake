@@ -43,6 +43,10 @@ if(WIN32)
     # knows %zu and %lld.
     add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS __USE_MINGW_ANSI_STDIO=1
                             WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+    # The compiler checks printf formats against Microsoft's printf there,
+    # which knows no %zu; the program uses mingw's own, which does. The Linux
+    # build checks the same formats.
+    add_compile_options(-Wno-format -Wno-format-extra-args)
 endif()
 
 # The Windows tests run under wine, headless, in a wine prefix of the build's

@@ -196,6 +196,8 @@ void CVeltraxDoc::LogPacket(const CPkt& packet, bool incoming)
 {
     if (m_logFile.IsOpen())
         m_logFile.LogPacket(packet, incoming);
+    if (m_packetListener)
+        m_packetListener(packet, incoming);
 }
 
 void CVeltraxDoc::LogText(std::string_view text)

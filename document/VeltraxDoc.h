@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -305,8 +306,13 @@ public:
     void OnOpenLogFile();
     void OnCloseLogFile();
     bool IsLogFileOpen() const { return m_logFile.IsOpen(); }
-    // One traffic-log entry when a traffic log is open.
+    // One traffic-log entry when a traffic log is open; the packet listener
+    // (when set) sees every packet in and out as well.
     void LogPacket(const CPkt& packet, bool incoming);
+    void SetPacketListener(std::function<void(const CPkt& packet, bool incoming)> listener)
+    {
+        m_packetListener = std::move(listener);
+    }
     void LogText(std::string_view text);
 
     CPortSettings GetPortSettings() const;
@@ -390,4 +396,5 @@ private:
     // Counts the devices lost: a set-up whose dialog ended because its
     // device went away says nothing more.
     unsigned m_devicesLost = 0;
+    std::function<void(const CPkt&, bool)> m_packetListener;
 };

@@ -1,5 +1,7 @@
 #include "ui/DialogChecks.h"
 
+#include "params/EntryChecks.h"
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -42,19 +44,17 @@ bool RefuseField(QWidget* field, const QString& text)
 
 QString IntegerRangeText(int min, int max)
 {
-    return QStringLiteral("Please enter an integer between %1 and %2.").arg(min).arg(max);
+    return QString::fromStdString(IntegerRangeMessage(min, max));
 }
 
 QString TextLimitText(int maxChars)
 {
-    return QStringLiteral("Please enter no more than %1 characters.").arg(maxChars);
+    return QString::fromStdString(TextLimitMessage(maxChars));
 }
 
 QString RealRangeText(double min, double max)
 {
-    return QStringLiteral("Please enter a number between %1 and %2.")
-        .arg(QString::number(min, 'g', QLocale::FloatingPointShortest),
-             QString::number(max, 'g', QLocale::FloatingPointShortest));
+    return QString::fromStdString(RealRangeMessage(min, max));
 }
 
 bool ReadRealField(QLineEdit* field, double min, double max, double& value)

@@ -6,47 +6,28 @@ bool CTestUi::StartTimer(int id, unsigned milliseconds)
 {
     if (m_failingTimers.count(id))
         return false;
-    m_timers[id] = Timer{milliseconds, m_now + milliseconds};
+    m_timers.Start(id, milliseconds, m_now);
     return true;
 }
 
 void CTestUi::StopTimer(int id)
 {
-    m_timers.erase(id);
+    m_timers.Stop(id);
 }
 
 std::optional<uint64_t> CTestUi::TimerDue(int id) const
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
-        return std::nullopt;
-    return it->second.due;
+    return m_timers.Due(id);
 }
 
 std::optional<uint64_t> CTestUi::NextTimerDue() const
 {
-    std::optional<uint64_t> next;
-    for (const auto& [id, t] : m_timers)
-        if (!next || t.due < *next)
-            next = t.due;
-    return next;
+    return m_timers.NextDue();
 }
 
 int CTestUi::TakeDueTimer(uint64_t nowMs)
 {
-    int best = 0;
-    uint64_t bestDue = 0;
-    for (const auto& [id, t] : m_timers)
-        if (t.due <= nowMs && (best == 0 || t.due < bestDue)) {
-            best = id;
-            bestDue = t.due;
-        }
-    if (best) {
-        // Window timers repeat; a late timer fires once and keeps its period.
-        Timer& t = m_timers[best];
-        t.due = nowMs + t.period;
-    }
-    return best;
+    return m_timers.TakeDue(nowMs);
 }
 
 void CTestUi::RunModal(uint64_t deadlineMs, const std::function<bool()>& done)

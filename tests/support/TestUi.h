@@ -5,6 +5,7 @@
 // timers are processed while a box or the progress dialog is open.
 
 #include "document/DocumentUi.h"
+#include "document/TimerTable.h"
 #include "mail/ComposedMail.h"
 #include "monitor/MonitorData.h"
 #include "params/ParamSheetData.h"
@@ -67,7 +68,7 @@ public:
     std::optional<std::string> AskMailBodyPath() override;
 
     // --- timers ------------------------------------------------------------
-    bool IsTimerRunning(int id) const { return m_timers.count(id) != 0; }
+    bool IsTimerRunning(int id) const { return m_timers.IsRunning(id); }
     // When the running timer fires next.
     std::optional<uint64_t> TimerDue(int id) const;
     std::optional<uint64_t> NextTimerDue() const;
@@ -125,10 +126,6 @@ public:
     const std::vector<uint8_t>& MhaRefNumsShown() const { return m_mhaRefNumsShown; }
 
 private:
-    struct Timer {
-        unsigned period;
-        uint64_t due;
-    };
     struct Answer {
         MsgAnswer answer;
         uint64_t delayMs;
@@ -140,7 +137,7 @@ private:
 
     const uint64_t& m_now;
     ModalLoop m_modalLoop;
-    std::map<int, Timer> m_timers;
+    CTimerTable m_timers;
     std::set<int> m_failingTimers;
     std::deque<Answer> m_answers;
     std::deque<std::optional<std::string>> m_saveAsPaths;

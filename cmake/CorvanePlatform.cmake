@@ -19,11 +19,17 @@ if(WIN32)
         "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
         "/tests/document/test_(document_file|traffic_log|logs|list_csv)\\.cpp$"
-        "/tests/capture/")
+        "/tests/capture/"
+        # the poll(2) loops of the programs without a window
+        "/serial/PollLoop\\.cpp$"
+        "/tools/cli/PollCliLoop\\.cpp$"
+        "/tests/cli/test_cli_program\\.cpp$"
+        "/tests/serial/test_poll_loop\\.cpp$")
 else()
     set(CORVANE_OTHER_PLATFORM_SOURCES
         "/serial/Win32[^/]*\\.cpp$"
         "/platform/win32/"
+        "/tools/cli/Win32[^/]*\\.cpp$"
         "/tests/serial/test_win32_[^/]*\\.cpp$")
 endif()
 
@@ -47,6 +53,20 @@ if(WIN32)
     # which knows no %zu; the program uses mingw's own, which does. The Linux
     # build checks the same formats.
     add_compile_options(-Wno-format -Wno-format-extra-args)
+endif()
+
+# The header-only libraries of the host (CLI11, nlohmann-json) serve the
+# Windows build as they are: only their folders are put on its include path,
+# never the rest of the host's headers.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+    set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+    file(MAKE_DIRECTORY ${host_headers})
+    foreach(library nlohmann CLI)
+        if(EXISTS /usr/include/${library} AND NOT EXISTS ${host_headers}/${library})
+            file(CREATE_LINK /usr/include/${library} ${host_headers}/${library} SYMBOLIC)
+        endif()
+    endforeach()
+    include_directories(SYSTEM ${host_headers})
 endif()
 
 # The Windows tests run under wine, headless, in a wine prefix of the build's

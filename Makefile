@@ -45,7 +45,11 @@ test-windows: windows
 	elif ! command -v wine >/dev/null 2>&1; then \
 	    echo "test-windows: skipped: wine is not installed (Debian package wine64)"; \
 	else \
-	    cd build-windows && ctest --output-on-failure -j$(JOBS); \
+	    export WINEPREFIX=$(CURDIR)/build-windows/temp/wine; \
+	    ./tools/wine-run.sh --start-server; \
+	    status=0; (cd build-windows && ctest --output-on-failure -j$(JOBS)) || status=$$?; \
+	    ./tools/wine-run.sh --stop-server; \
+	    exit $$status; \
 	fi
 
 # The desktop program, connected to a simulated SC running inside it.

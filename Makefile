@@ -3,8 +3,10 @@
 
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# WERROR=ON makes every compiler warning an error (as CI should build).
+WERROR ?= OFF
 
-.PHONY: all deps build build-asan windows windows-zip test-windows run test test-fast bench screenshots clean
+.PHONY: all deps build build-asan build-tsan build-fuzz fuzz windows windows-zip test-windows run test test-fast bench screenshots clean
 
 all: build
 
@@ -12,13 +14,41 @@ deps:
 	@./tools/install-deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build build -j$(JOBS)
 
 # The same sources built with AddressSanitizer and UndefinedBehaviorSanitizer.
 build-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build build-asan -j$(JOBS)
+
+# ThreadSanitizer: the core and the serial tests, whose pseudo-terminal tests
+# run the real receive thread beside the user-interface thread.
+build-tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build build-tsan -j$(JOBS) --target test_serial corvane-scsim
+
+# The libFuzzer targets of fuzz/, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+build-fuzz: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCORVANE_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j$(JOBS) --target fuzz_all
+
+# Runs every fuzz target for FUZZ_SECONDS from the seeds in fuzz/corpus/<name>/.
+# New inputs go to build-fuzz/corpus/<name>/; a crash is written to
+# build-fuzz/findings/ and stops the run (add it to fuzz/corpus/<name>/ once
+# it is fixed, so that `make test` replays it).
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	@mkdir -p build-fuzz/findings
+	@for f in build-fuzz/bin/fuzz_*; do \
+	    name=$${f##*/fuzz_}; mkdir -p build-fuzz/corpus/$$name; \
+	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=3 -print_final_stats=1 \
+	        -artifact_prefix=build-fuzz/findings/$$name- \
+	        build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
 
 # The Windows programs and the core's tests, cross-built with mingw-w64 into
 # build-windows/ (skipped, with a message, without the cross compiler).
@@ -62,9 +92,10 @@ screenshots: build
 
 # Every test, in the optimised build, then under the sanitizers, then the
 # Windows build's under wine.
-test: build build-asan
+test: build build-asan build-tsan
 	cd build && ctest --output-on-failure -j$(JOBS)
 	cd build-asan && ctest --output-on-failure -j$(JOBS)
+	cd build-tsan && ctest --output-on-failure -j$(JOBS)
 	$(MAKE) test-windows
 
 # Only the optimised build's tests, for a quick round while working.
@@ -75,4 +106,4 @@ bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-asan build-windows
+	rm -rf build build-asan build-tsan build-fuzz build-windows

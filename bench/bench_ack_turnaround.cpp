@@ -77,9 +77,8 @@ void BM_AckTurnaround(benchmark::State& state)
             if (!p || p->message != WM_SERIAL_DATA)
                 continue;
             doc.OnDataReceived(p->count);
-            if (doc.m_lists[kReceiveLog].size() >= 4096) {
+            if (doc.m_logs.Count(kReceiveLog) >= 4096) {
                 doc.ClearList(kReceiveLog);
-                doc.ClearRcvLogRecords();
             }
         }
         doc.GetPort().Close();

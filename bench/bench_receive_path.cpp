@@ -28,8 +28,8 @@ const char* const kScTraffic[] = {
     // Status: 2 satellites, gateways 1 and 12, one outbound message held
     "05 05 1A 00 00 00 00 00 02 02 01 00 0C 00 01 00 E8 03 10 0E 00 18 14 00 1D 78",
     // OB Message with a subject
-    "05 0C 2E 00 00 01 01 00 02 03 05 42 75 6F 79 20 31 37 00 05 57 61 74 65 72 20 31 34 2E 32 20 "
-    "43 2C 20 77 61 76 65 20 31 2E 33 20 6D FD 03",
+    ("05 0C 2E 00 00 01 01 00 02 03 05 42 75 6F 79 20 31 37 00 05 57 61 74 65 72 20 31 34 2E 32 20 "
+     "43 2C 20 77 61 76 65 20 31 2E 33 20 6D FD 03"),
     "05 01 07 00 00 C1 32",
     // System Responses from the gateway and the recipient
     "05 0B 0F 00 00 01 01 0F 00 07 01 02 00 D0 F6",
@@ -87,7 +87,6 @@ void ReceivePath(benchmark::State& state, const char* logPath)
             doc->OnDataReceived(n);
         // The logs would grow without end; the user empties them now and then.
         doc->ClearList(kReceiveLog);
-        doc->ClearRcvLogRecords();
         doc->ClearList(kIbQueue);
         // A file log is started afresh so that the disk does not fill up;
         // closing puts the file on the disk, which is not the receive path.

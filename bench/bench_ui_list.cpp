@@ -5,7 +5,9 @@
 // Refresh: the document names the list changed; the rows are brought up to
 // date. Rebuild: the list is shown anew (its columns and every row), as after
 // a change of view mode. Arrival: a packet joins the list and every view is
-// refreshed, the status bar's count included.
+// refreshed, the status bar's count included; wall time on the user-interface
+// thread with 1,000, 10,000 and 65,535 rows shown, to see whether it depends
+// on the number of rows.
 
 #include "UiBenchSupport.h"
 
@@ -23,9 +25,9 @@ struct ListRig {
     CMainFrame frame;
     CVeltraxDoc doc{frame};
 
-    ListRig()
+    explicit ListRig(int shown = kShown)
     {
-        FillReceiveLog(doc, kShown);
+        FillReceiveLog(doc, shown);
         frame.AttachDocument(doc);
         frame.show();
         if (!QTest::qWaitForWindowExposed(&frame))
@@ -63,22 +65,22 @@ BENCHMARK(BM_RebuildReceiveLog)->Unit(benchmark::kMillisecond);
 
 void BM_PacketArrives(benchmark::State& state)
 {
-    ListRig rig;
-    int n = kShown;
+    const int shown = static_cast<int>(state.range(0));
+    ListRig rig(shown);
+    int n = shown;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CPkt> packet = DeliveredMessage(n++);
         state.ResumeTiming();
         // What the receive path does when it files a delivered message.
-        rig.doc.m_lists[kReceiveLog].push_back(std::move(packet));
-        rig.doc.m_rcvLogRecords.emplace_back();
+        rig.doc.m_logs.AppendReceived(std::move(packet));
         rig.doc.SetModifiedFlag();
         rig.frame.UpdateAllViews(kHintListContents);
         rig.Paint();
     }
     state.counters["rows"] = rig.frame.ListView()->model()->rowCount();
 }
-BENCHMARK(BM_PacketArrives)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacketArrives)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(10000)->Arg(kShown);
 
 } // namespace
 

@@ -5,7 +5,7 @@
 // and each log in its own order).
 
 #include "capture/CaptureFile.h"
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
 

@@ -18,7 +18,7 @@ if(WIN32)
         "/tests/serial/test_(posix_[^/]*|open_error_text|serial_port_finder)\\.cpp$"
         "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
-        "/tests/document/test_(document_file|traffic_log|logs|list_csv)\\.cpp$"
+        "/tests/document/test_(document_file|traffic_log|logs|list_csv|save_kill)\\.cpp$"
         "/tests/capture/"
         # the poll(2) loops of the programs without a window
         "/serial/PollLoop\\.cpp$"
@@ -41,6 +41,14 @@ function(corvane_platform_filter var)
     endforeach()
     set(${var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# The desktop program needs a Qt for the target; Debian has none for Windows.
+if(WIN32 AND NOT DEFINED CORVANE_GUI)
+    find_package(Qt6 QUIET COMPONENTS Widgets Network Test)
+    if(NOT Qt6_FOUND)
+        set(CORVANE_GUI OFF CACHE BOOL "Build the desktop program and its tests (needs Qt 6 Widgets)")
+    endif()
+endif()
 
 if(WIN32)
     # Windows has no man pages: the programs' --help and the README say it.

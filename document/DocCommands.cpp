@@ -187,19 +187,12 @@ void CVeltraxDoc::OnDelete()
         return;
     }
 
-    PacketList& list = m_lists[mode];
+    const PacketList& list = m_logs.List(mode);
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() != m_selection)
             continue;
-        // The record list runs parallel to the packet list.
-        if (mode == kViewReceiveLog) {
-            if (i < m_rcvLogRecords.size())
-                m_rcvLogRecords.erase(m_rcvLogRecords.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (i < m_sendLogRecords.size()) {
-            m_sendLogRecords.erase(m_sendLogRecords.begin() + static_cast<std::ptrdiff_t>(i));
-        }
         m_selection = nullptr;
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        m_logs.Erase(mode, i);
         m_ui.UpdateAllViews(kHintListContents);
         break;
     }
@@ -223,13 +216,11 @@ void CVeltraxDoc::OnDeleteAll()
     switch (mode) {
     case kViewReceiveLog:
         ClearList(kReceiveLog);
-        ClearRcvLogRecords();
         m_ui.UpdateAllViews(kHintListContents);
         SetModifiedFlag();
         break;
     case kViewSendLog:
         ClearList(kSendLog);
-        ClearSendLogRecords();
         m_ui.UpdateAllViews(kHintListContents);
         SetModifiedFlag();
         break;

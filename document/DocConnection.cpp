@@ -8,12 +8,6 @@
 #include "packets/PacketTypeTable.h"
 #include "packets/ParamPackets.h"
 
-namespace {
-
-constexpr uint8_t kDteStart = 0x85;
-
-} // namespace
-
 bool CVeltraxDoc::StartConnection()
 {
     // Nothing of the previous connection's SC is known any more, and nothing
@@ -119,18 +113,18 @@ void CVeltraxDoc::OnStatus(const CStatusPkt& status)
 
 void CVeltraxDoc::RequeueUnaccepted()
 {
-    const PacketList& sendLog = m_lists[kSendLog];
-    const size_t n = std::min(sendLog.size(), m_sendLogRecords.size());
+    const std::deque<CSendLog>& records = m_logs.SendRecords();
+    const size_t n = std::min(m_logs.Count(kSendLog), records.size());
     for (size_t i = 0; i < n; ++i) {
         // Taken or refused by the SC: never sent again.
-        if (!m_sendLogRecords[i].AwaitsAcceptance())
+        if (!records[i].AwaitsAcceptance())
             continue;
-        const CPkt& p = *sendLog[i];
+        const CPkt& p = m_logs.At(kSendLog, i);
         // A record too short for the envelope cannot be transmitted.
         if (p.GetLength() < 7)
             continue;
         m_sendQueue.push_back(CreatePacket(p.GetLength(), p.GetData(0), p.GetType()));
-        m_sendQueue.back()->SetSubmissionId(m_sendLogRecords[i].m_id);
+        m_sendQueue.back()->SetSubmissionId(records[i].m_id);
     }
 }
 
@@ -178,20 +172,20 @@ void CVeltraxDoc::OnSysAnnouncement(const CSysAnnouncePkt& announcement)
 
 void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
 {
-    const int i = FindSendLogRecord(m_sendLogRecords, submissionId);
-    if (i < 0 || m_sendLogRecords[i].m_accepted)
+    CSendLog* record = m_logs.FindSendRecord(submissionId);
+    if (!record || record->m_accepted)
         return;
-    m_sendLogRecords[i].m_accepted = true;
+    record->m_accepted = true;
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
 }
 
 void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
 {
-    const int i = FindSendLogRecord(m_sendLogRecords, submissionId);
-    if (i < 0 || !m_sendLogRecords[i].AwaitsAcceptance())
+    CSendLog* record = m_logs.FindSendRecord(submissionId);
+    if (!record || !record->AwaitsAcceptance())
         return;
-    m_sendLogRecords[i].MarkRefused();
+    record->MarkRefused();
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
 }
@@ -199,7 +193,7 @@ void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
 void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
 {
     bool changed = false;
-    if (ApplySysResponse(m_sendLogRecords, response, changed) < 0)
+    if (m_logs.ApplySysResponse(response, changed) < 0)
         return;
     m_ui.UpdateAllViews(kHintListContents);
     if (changed)

@@ -76,12 +76,10 @@ bool CVeltraxDoc::DeleteContents()
     if (!ConfirmDisconnect())
         return false;
     m_selection = nullptr;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLogCount; ++i)
         ClearList(i);
     ClearSendQueue();
     ClearHoldList();
-    ClearSendLogRecords();
-    ClearRcvLogRecords();
     return true;
 }
 
@@ -113,11 +111,7 @@ void CVeltraxDoc::LendFileData(CDocumentFileData& data)
     data.stopBits = m_stopBits;
     data.dataBits = m_dataBits;
     data.mhaRefNum = m_mhaRefNum;
-    // A deque moves without copying its packets.
-    data.receiveLog = std::move(m_lists[kReceiveLog]);
-    data.rcvLogRecords = std::move(m_rcvLogRecords);
-    data.sendLog = std::move(m_lists[kSendLog]);
-    data.sendLogRecords = std::move(m_sendLogRecords);
+    m_logs.LendFileData(data);
 }
 
 void CVeltraxDoc::TakeFileData(CDocumentFileData& data)
@@ -130,10 +124,7 @@ void CVeltraxDoc::TakeFileData(CDocumentFileData& data)
     // 255 is "no number" and never given out: a file holding it (written by
     // hand or damaged) continues from 0.
     m_mhaRefNum = data.mhaRefNum == kNoMhaRefNum ? 0 : data.mhaRefNum;
-    m_lists[kReceiveLog] = std::move(data.receiveLog);
-    m_rcvLogRecords = std::move(data.rcvLogRecords);
-    m_lists[kSendLog] = std::move(data.sendLog);
-    m_sendLogRecords = std::move(data.sendLogRecords);
+    m_logs.TakeFileData(data);
 }
 
 bool CVeltraxDoc::OnSaveDocument(const std::string& path)

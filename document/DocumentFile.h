@@ -13,7 +13,7 @@
 // A new document with the default settings and no traffic is the 17 bytes
 // 01 C0 12 00 00 00 00 08 00 00 00 00 00 00 00 00 00.
 
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
 
@@ -80,7 +80,9 @@ void SerializeDocumentFile(CArchive& ar, CDocumentFileData& data,
 // Writes a new file beside the old one, flushes it to the disk and only then
 // puts it in the old one's place, so that a failed or interrupted save leaves
 // the previous file as it was. A symbolic link is followed; a read-only file
-// is not replaced. False with error set on failure.
+// is not replaced. The new file left behind by a save whose process was
+// killed is removed by the next save of the same file. False with error set
+// on failure.
 bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::string& error,
                       CDocumentFileReport* report = nullptr);
 

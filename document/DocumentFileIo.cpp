@@ -5,13 +5,16 @@
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -48,15 +51,46 @@ void SplitPath(const std::string& path, std::string& dir, std::string& name)
     }
 }
 
+// The start of the names of the files that saves of name write in dir.
+std::string TemporaryPrefix(const std::string& name)
+{
+    // Long names are cut so that the temporary name stays within NAME_MAX.
+    return "." + name.substr(0, 200) + ".saving-";
+}
+
+// A save that was killed (or lost its power) leaves its new file behind:
+// those of saves whose process is gone are removed before the next save.
+// A file of a process still running (a save in progress) is left alone.
+void RemoveAbandonedTemporaries(const std::string& dir, const std::string& name)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const std::string prefix = TemporaryPrefix(name);
+    const pid_t self = ::getpid();
+    while (const dirent* e = ::readdir(d)) {
+        const char* entry = e->d_name;
+        if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0)
+            continue;
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(entry + prefix.size(), &end, 10);
+        if (errno != 0 || end == entry + prefix.size() || *end != '-' || pid <= 0 || pid == self)
+            continue;
+        if (IsProcessRunning(pid))
+            continue;
+        ::unlink((dir + "/" + entry).c_str());
+    }
+    ::closedir(d);
+}
+
 // Opens a new, unused file in dir for the save, with the permissions a newly
 // created file gets.
 int CreateTemporary(const std::string& dir, const std::string& name, std::string& tempPath,
                     int& err)
 {
     static std::atomic<unsigned> counter{0};
-    // Long names are cut so that the temporary name stays within NAME_MAX.
-    std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + "." + name.substr(0, 200) +
-                         ".saving-";
+    std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + TemporaryPrefix(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = prefix + StrPrintf("%ld-%u", static_cast<long>(::getpid()), counter++);
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | FileOpenFlags(), 0666);
@@ -159,6 +193,7 @@ bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::str
     SplitPath(target, dir, name);
     if (name.empty())
         return fail("no file name");
+    RemoveAbandonedTemporaries(dir, name);
     std::string tempPath;
     int err = 0;
     int fd = CreateTemporary(dir, name, tempPath, err);

@@ -113,7 +113,7 @@ bool ExportListCsv(const CVeltraxDoc& doc, int list, const std::string& path, st
         error = "Cannot write \"" + path + "\": there is no such list";
         return false;
     }
-    return WriteExportFile(path, FormatListCsv(list, doc.m_lists[list], doc.m_rcvLogRecords,
-                                               doc.m_sendLogRecords),
+    return WriteExportFile(path, FormatListCsv(list, doc.m_logs.List(list), doc.m_logs.RcvRecords(),
+                                               doc.m_logs.SendRecords()),
                            error);
 }

@@ -8,7 +8,7 @@
 // doubled. The packets' single-byte texts are written as UTF-8 (each byte is
 // the character of that number, as the list views show it).
 
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
 

@@ -2,7 +2,14 @@
 
 #include "packets/Formatters.h"
 
-CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui) : m_progressDlg(ui), m_ui(ui)
+CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui)
+    : m_linkCore(m_port, ui, *this),
+      m_rxAssembler(m_linkCore.Assembler()),
+      m_link(m_linkCore.State()),
+      m_progressDlg(ui),
+      m_sendQueue(m_linkCore.SendQueue()),
+      m_holdList(m_linkCore.HoldList()),
+      m_ui(ui)
 {
     // A log that cannot be written is told once, without stopping the link.
     m_logFile.SetWriteErrorSink([this](const std::string& error) { m_ui.ShowNotice(error); });
@@ -33,16 +40,10 @@ bool CVeltraxDoc::SetMhaRefNum(uint8_t value)
     return true;
 }
 
-PacketList* CVeltraxDoc::GetCurrentList()
-{
-    const int mode = m_ui.GetViewMode();
-    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_lists[mode] : nullptr;
-}
-
 const PacketList* CVeltraxDoc::GetCurrentList() const
 {
     const int mode = m_ui.GetViewMode();
-    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_lists[mode] : nullptr;
+    return mode >= kViewReceiveLog && mode <= kViewIbQueue ? &m_logs.List(mode) : nullptr;
 }
 
 void CVeltraxDoc::DropSelectionIn(const PacketList& list)
@@ -64,40 +65,20 @@ void CVeltraxDoc::RefreshViewsIf(int viewMode, int hint)
 
 void CVeltraxDoc::ClearList(int index)
 {
-    if (index < 0 || index > 2)
+    if (index < 0 || index >= kLogCount)
         return;
-    PacketList& list = m_lists[index];
-    DropSelectionIn(list);
-    while (!list.empty())
-        list.pop_front();
+    DropSelectionIn(m_logs.List(index));
+    m_logs.Clear(index);
 }
 
 void CVeltraxDoc::ClearSendQueue()
 {
-    while (!m_sendQueue.empty())
-        m_sendQueue.pop_front();
-    // Nothing is in flight any more: the next head goes out as a new
-    // transmission, not as a repetition of a packet that is gone.
-    m_link.EndTransmission();
-    m_ui.StopTimer(kRetryTimer);
+    m_linkCore.ClearSendQueue();
 }
 
 void CVeltraxDoc::ClearHoldList()
 {
-    while (!m_holdList.empty())
-        m_holdList.pop_front();
-}
-
-void CVeltraxDoc::ClearSendLogRecords()
-{
-    while (!m_sendLogRecords.empty())
-        m_sendLogRecords.pop_front();
-}
-
-void CVeltraxDoc::ClearRcvLogRecords()
-{
-    while (!m_rcvLogRecords.empty())
-        m_rcvLogRecords.pop_front();
+    m_linkCore.ClearHoldList();
 }
 
 std::string CVeltraxDoc::GetStatusPaneText() const

@@ -24,14 +24,17 @@
 // (message boxes, the progress dialog) keep dispatching received data and
 // timers, which re-enter the document; the operations are written for that.
 
+#include "document/DocLogs.h"
 #include "document/DocumentUi.h"
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/ScStatus.h"
 #include "document/SendLog.h"
 #include "document/TrafficLog.h"
 #include "params/ScParamCache.h"
 #include "serial/FrameAssembler.h"
+#include "serial/Link.h"
+#include "serial/LinkClient.h"
 #include "serial/LinkState.h"
 #include "serial/PortSettings.h"
 #include "serial/SerialPort.h"
@@ -56,7 +59,7 @@ class CSysResponsePkt;
 // once per acknowledgment that retires, holds or discards the head packet.
 class CDocProgress {
 public:
-    explicit CDocProgress(CDocumentUi& ui) : m_ui(ui) {}
+    explicit CDocProgress(CDocPrompts& ui) : m_ui(ui) {}
     // True when it closed with OK at its total, false when cancelled.
     bool RunProgress(std::string_view title, int total)
     {
@@ -81,7 +84,7 @@ public:
     }
 
 private:
-    CDocumentUi& m_ui;
+    CDocPrompts& m_ui;
     int m_running = 0;
 };
 
@@ -92,15 +95,11 @@ inline constexpr uint8_t kNoMhaRefNum = 255;
 inline constexpr char kConnectionEndedText[] =
     "Nothing was sent: the connection to the SC ended while the dialog was open.";
 
-// Indices of m_lists.
-constexpr int kReceiveLog = 0;
-constexpr int kSendLog = 1;
-constexpr int kIbQueue = 2;
 
-class CVeltraxDoc {
+class CVeltraxDoc : private CLinkClient {
 public:
     explicit CVeltraxDoc(CDocumentUi& ui);
-    virtual ~CVeltraxDoc();
+    ~CVeltraxDoc() override;
 
     CVeltraxDoc(const CVeltraxDoc&) = delete;
     CVeltraxDoc& operator=(const CVeltraxDoc&) = delete;
@@ -108,6 +107,11 @@ public:
     CDocumentUi& GetUi() const { return m_ui; }
 
     // ---- Receiving and sending (DocLink.cpp) ----------------------------
+    // The one entry point for the port's notifications (SerialNotify):
+    // WM_SERIAL_DATA goes to OnDataReceived, or to OnTerminalData in Terminal
+    // mode; WM_SERIAL_LOST to OnSerialLost; WM_SERIAL_LINE needs nothing
+    // more than the status bar's next look at the carrier.
+    void OnSerialNotification(uint32_t message, size_t count);
     // WM_SERIAL_DATA outside Terminal mode: consumes count bytes of the
     // port's receive buffer, then frees the buffer for the next chunk.
     void OnDataReceived(size_t count);
@@ -265,7 +269,6 @@ public:
     // 255 is never given out: refused (false, nothing changed).
     bool SetMhaRefNum(uint8_t value);
     // The list the view mode shows; nullptr in Terminal mode.
-    PacketList* GetCurrentList();
     const PacketList* GetCurrentList() const;
     // Where the list view records the selected packet (nullptr: none).
     const CPkt** GetSelectionSlot() { return &m_selection; }
@@ -274,8 +277,6 @@ public:
     void ClearList(int index);
     void ClearSendQueue();
     void ClearHoldList();
-    void ClearSendLogRecords();
-    void ClearRcvLogRecords();
 
     // ---- Document (DocLifecycle.cpp) --------------------------------------
     // File > New. False when the user declined to disconnect.
@@ -321,8 +322,12 @@ public:
 
     // ---- Members, as the flows of the other subsystems use them ---------
     CTrafficLog m_logFile;
-    CFrameAssembler m_rxAssembler;
-    CLinkState m_link;
+    CSerialPort m_port;
+    // The link: the frame assembler, the link state, the send queue and the
+    // hold list are its own; the references below name them.
+    CLink m_linkCore;
+    CFrameAssembler& m_rxAssembler;
+    CLinkState& m_link;
     CScStatus m_scStatus;
     bool m_displayHex = false;
     bool m_displayAllContent = false;
@@ -331,16 +336,13 @@ public:
     CScParamCache m_scParams;
     CDocProgress m_progressDlg;
     // Packets waiting for the SC; the head is the packet in flight.
-    PacketList m_sendQueue;
+    PacketList& m_sendQueue;
     // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
-    PacketList m_holdList;
-    // kReceiveLog, kSendLog, kIbQueue.
-    PacketList m_lists[3];
-    std::deque<CSendLog> m_sendLogRecords;
-    std::deque<CRcvLog> m_rcvLogRecords;
+    PacketList& m_holdList;
+    // The Receive Log, the Send Log and the IB Queue with their records.
+    CDocLogs m_logs;
     uint8_t m_mhaRefNum = 0;
     const CPkt* m_selection = nullptr;
-    CSerialPort m_port;
     uint8_t m_stopBits = 0;
     uint8_t m_parity = 0;
     uint8_t m_dataBits = 8;
@@ -348,23 +350,23 @@ public:
     uint8_t m_portNumber = 1;
 
 private:
-    // DocLink.cpp
-    // A Link Level Acknowledgment from the SC; true when the packet it
-    // retired awaits a reply, which holds back the next transmission.
-    bool OnLinkAck(const CPkt& ack);
-    // The frame just completed, and those found again inside it when it
-    // turns out damaged.
-    void OnFramesCompleted();
-    // The frames among the bytes the assembler feeds again.
-    void HandleFedAgain();
-    // A packet other than an acknowledgment that passed CheckReceived.
-    void OnPacketReceived(std::unique_ptr<CPkt> packet);
+    // DocLink.cpp: what the link hands up.
+    void OnChunkBegin() override;
+    void OnChunkEnd() override;
+    void OnLinkTraffic(const CPkt& packet, bool incoming) override;
+    void OnPacketAccepted(const CPkt& packet) override;
+    void OnPacketReceived(std::unique_ptr<CPkt> packet) override;
+    void OnSubmissionAccepted(uint64_t submissionId) override;
+    void OnSubmissionRefused(uint64_t submissionId) override;
+    void OnHeadAnswered(bool awaitsReply) override;
+    void OnHeadSent(const CPkt& head) override;
+    void OnHeadGivenUp() override;
+    void TellUser(std::string_view text, LinkAlert alert) override;
+    void OnTerminalText(std::string_view text) override;
     void FilePacket(std::unique_ptr<CPkt> packet);
     // The progress step of a packet that awaited a reply, once the reply (or
     // the poll, giving up on it) has come.
     void StepProgressForReply();
-    void Transmit(CPkt& head);
-    void DropHeadAfterRetries();
     // mail/MailFlow.cpp
     // Reads S01 ... S08 unless this connection already has them; false when
     // the user cancelled the reading.
@@ -385,8 +387,6 @@ private:
     std::string m_pathName;
     bool m_modified = false;
     std::string m_lastAnnouncement;
-    // A transmission is waiting for the user to close "SC isn't active".
-    bool m_ctsWarningOpen = false;
     uint64_t m_connectionSerial = 0;
     // The last packet retired awaited a reply, and its progress step waits
     // for it.

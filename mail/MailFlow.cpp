@@ -19,7 +19,6 @@ const char kUnsupportedServTypeText[] =
 
 namespace {
 
-constexpr uint8_t kDteStart = 0x85;
 constexpr uint8_t kTypeIbReport = 0x08;
 constexpr uint8_t kTypeIbDefaultReport = 0x09;
 constexpr uint8_t kTypeIbGGram = 0x0A;
@@ -143,9 +142,9 @@ bool CVeltraxDoc::EnsureDefaultsRead()
 void CVeltraxDoc::QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, uint8_t requestedLevel)
 {
     // The Send Log keeps its own copy, made as a received packet would be.
-    m_lists[kSendLog].push_back(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()));
-    m_sendLogRecords.emplace_back(mhaRef, requestedLevel);
-    packet->SetSubmissionId(m_sendLogRecords.back().m_id);
+    const uint64_t id = m_logs.AppendSent(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()),
+                                          CSendLog(mhaRef, requestedLevel));
+    packet->SetSubmissionId(id);
     m_sendQueue.push_back(std::move(packet));
     QueueStatusRequest();
     SendNextPacket(false);

@@ -1,12 +1,16 @@
 #include "monitor/MonitorText.h"
 
+#include "monitor/ConditionChecks.h"
 #include "monitor/MonitorFlow.h"
 #include "monitor/MonitorRules.h"
 #include "params/EntryChecks.h"
 #include "params/ScParamCache.h"
 #include "params/TextPrimitives.h"
+#include "params/TimeZone.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -26,6 +30,10 @@ struct Row {
     int max = -1; // a whole number min .. max when max >= min
     // A value class's text: whether its parser takes every field.
     std::function<bool(std::string_view)> parses;
+    // A condition: puts its text into the record with the editor's checks
+    // and through the conditions' rules, in place of take; a refusal text
+    // when they refuse it.
+    std::function<std::string(CMonitorData& monitor, std::string_view value)> put;
 };
 
 template <class T>
@@ -34,6 +42,58 @@ bool Parses(std::string_view text)
     T value;
     CTextCursor c(text);
     return value.FromText(c);
+}
+
+enum class ConditionKind { ApptTime, Interval, IoTrigger };
+
+// A field's whole number as typed; nothing when it is none.
+std::optional<long long> Number(std::string_view field)
+{
+    const std::optional<int> v =
+        ReadIntEntry(field, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return v ? std::optional<long long>(*v) : std::nullopt;
+}
+
+// The fields of a condition's text (MonitorConditions.h) as an editor holds
+// them, each number as written: the value class keeps only the low 8 bits of
+// a byte field, which would let 256 pass for 0. Nothing when the text has
+// too few fields or its data set cannot be read.
+std::optional<CConditionEntry> ReadConditionText(ConditionKind kind, std::string_view text)
+{
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        fields.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+    // The data set is the last field, after the zone's two fields, hour,
+    // minute, [interval,] condition and O/R indicator; or after trigger and
+    // O/R indicator.
+    const size_t dataField = kind == ConditionKind::ApptTime ? 6 : kind == ConditionKind::Interval ? 7 : 2;
+    if (fields.size() <= dataField)
+        return std::nullopt;
+    CConditionEntry entry;
+    CTextCursor data(text, static_cast<size_t>(fields[dataField].data() - text.data()));
+    if (!entry.data.FromText(data))
+        return std::nullopt;
+    if (kind == ConditionKind::IoTrigger) {
+        entry.trigger = Number(fields[0]);
+        entry.orIndicator = Number(fields[1]);
+        return entry;
+    }
+    CTextCursor zoneText(text);
+    if (uint8_t zone = 0; ParseTimeZone(zoneText, zone))
+        entry.zone = zone;
+    entry.hour = Number(fields[2]);
+    entry.minute = Number(fields[3]);
+    size_t next = 4;
+    if (kind == ConditionKind::Interval)
+        entry.interval = Number(fields[next++]);
+    entry.condition = Number(fields[next++]);
+    entry.orIndicator = Number(fields[next]);
+    return entry;
 }
 
 const std::vector<Row>& Rows()
@@ -47,7 +107,7 @@ const std::vector<Row>& Rows()
                                 to.*member = from.*member;
                                 return std::string();
                             },
-                            min, max});
+                            min, max, {}, {}});
         };
         auto text = [&r](std::string name, auto member) {
             using T = std::remove_cvref_t<decltype(std::declval<M>().*member)>;
@@ -56,7 +116,7 @@ const std::vector<Row>& Rows()
                                 to.*member = from.*member;
                                 return std::string();
                             },
-                            0, -1, Parses<T>});
+                            0, -1, Parses<T>, {}});
         };
         number("S25", &M::gpsInfoFormat, 0, 1);
         number("S60", &M::txDataType, 0, 2);
@@ -73,29 +133,66 @@ const std::vector<Row>& Rows()
                         [](M& to, const M& from) {
                             to.fixedMessage = from.fixedMessage;
                             return std::string();
-                        }});
-        for (int i = 0; i < M::kApptTimeCount; ++i)
-            r.push_back(Row{"B01_" + std::to_string(i + 1), [i](const M& m) { return m.apptTimes[i].ToText(); },
-                            [i](M& to, const M& from) {
-                                if (!IsApptTimeSpaced(from.apptTimes[i], ApptTimeKeys(to, i)))
-                                    return TimerSpacingErrorText();
-                                PutApptTime(to, i, from.apptTimes[i]);
-                                return std::string();
-                            },
-                            0, -1, Parses<CApptTimeCond>});
-        r.push_back(Row{"B02", [](const M& m) { return m.interval.ToText(); },
-                        [](M& to, const M& from) {
-                            PutInterval(to, from.interval);
-                            return std::string();
                         },
-                        0, -1, Parses<CIntervalCond>});
-        for (int j = 0; j < M::kTriggerCount; ++j)
-            r.push_back(Row{"A05_" + std::to_string(j), [j](const M& m) { return m.ioTriggers[j].ToText(); },
-                            [j](M& to, const M& from) {
-                                PutIoTrigger(to, j, from.ioTriggers[j]);
-                                return std::string();
-                            },
-                            0, -1, Parses<CIoTriggerCond>});
+                        0, -1, {}, {}});
+        // A condition's text is the whole condition: every field, the data
+        // set included, is as written.
+        auto condition = [&r](std::string name, std::function<std::string(const M&)> get,
+                              std::function<std::string(M&, std::string_view)> put) {
+            Row row;
+            row.name = std::move(name);
+            row.get = std::move(get);
+            row.put = std::move(put);
+            r.push_back(std::move(row));
+        };
+        for (int i = 0; i < M::kApptTimeCount; ++i) {
+            const std::string name = "B01_" + std::to_string(i + 1);
+            condition(
+                name, [i](const M& m) { return m.apptTimes[i].ToText(); },
+                [i, name](M& m, std::string_view value) -> std::string {
+                    const auto entry = ReadConditionText(ConditionKind::ApptTime, value);
+                    if (!entry)
+                        return "Can't read " + name;
+                    CApptTimeCond cond = m.apptTimes[i];
+                    if (const auto refusal = TakeApptTimeEntry(*entry, ApptTimeKeys(m, i), cond))
+                        return ConditionRefusalLine(*refusal);
+                    if (!Parses<CApptTimeCond>(value))
+                        return "Can't read " + name;
+                    PutApptTime(m, i, cond);
+                    return {};
+                });
+        }
+        condition(
+            "B02", [](const M& m) { return m.interval.ToText(); },
+            [](M& m, std::string_view value) -> std::string {
+                const auto entry = ReadConditionText(ConditionKind::Interval, value);
+                if (!entry)
+                    return "Can't read B02";
+                CIntervalCond cond = m.interval;
+                if (const auto refusal = TakeIntervalEntry(*entry, cond))
+                    return ConditionRefusalLine(*refusal);
+                if (!Parses<CIntervalCond>(value))
+                    return "Can't read B02";
+                PutInterval(m, cond);
+                return {};
+            });
+        for (int j = 0; j < M::kTriggerCount; ++j) {
+            const std::string name = "A05_" + std::to_string(j);
+            condition(
+                name, [j](const M& m) { return m.ioTriggers[j].ToText(); },
+                [j, name](M& m, std::string_view value) -> std::string {
+                    const auto entry = ReadConditionText(ConditionKind::IoTrigger, value);
+                    if (!entry)
+                        return "Can't read " + name;
+                    CIoTriggerCond cond = m.ioTriggers[j];
+                    if (const auto refusal = TakeIoTriggerEntry(*entry, cond))
+                        return ConditionRefusalLine(*refusal);
+                    if (!Parses<CIoTriggerCond>(value))
+                        return "Can't read " + name;
+                    PutIoTrigger(m, j, cond);
+                    return {};
+                });
+        }
         return r;
     }();
     return rows;
@@ -156,6 +253,13 @@ std::string SetMonitorValue(CMonitorData& monitor, const CScParamCache& cache, s
                 signedValue += value[i];
         }
         value = signedValue;
+    }
+    if (row->put) {
+        CMonitorData taken = monitor;
+        if (std::string refusal = row->put(taken, value); !refusal.empty())
+            return refusal;
+        monitor = taken;
+        return {};
     }
     // A text the value's parser does not take as a whole would leave the
     // field as it was.

@@ -22,8 +22,13 @@ void AppendChars(std::string& out, const uint8_t* bytes, size_t count);
 // AppendChars of the bytes, then one "\n".
 std::string FormatText(const uint8_t* bytes, size_t count);
 
+// The same, appending to out.
+void AppendText(std::string& out, const uint8_t* bytes, size_t count);
+
 // FormatHex when hex is true, FormatText otherwise.
 std::string FormatUserData(bool hex, const uint8_t* bytes, size_t count);
+// The same, appending to out.
+void AppendUserData(std::string& out, bool hex, const uint8_t* bytes, size_t count);
 
 // "Indicator " and n in decimal, no newline.
 std::string FormatIndicator(int n);

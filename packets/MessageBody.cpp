@@ -37,13 +37,12 @@ constexpr uint8_t kIa5Text = 0;
 constexpr uint8_t kExternallyDefined = 15;
 constexpr uint8_t kMessageList = 3;
 
-// Text in which every NUL byte is a separator: the n-th NUL (counting from 0)
-// becomes separator(n).
+// Appends text in which every NUL byte is a separator: the n-th NUL
+// (counting from 0) becomes separator(n).
 template <class Separator>
-std::string SeparatedText(const uint8_t* body, size_t count, Separator separator)
+void AppendSeparatedText(std::string& out, const uint8_t* body, size_t count, Separator separator)
 {
-    std::string out;
-    out.reserve(count);
+    out.reserve(out.size() + count);
     size_t nul = 0;
     for (size_t i = 0; i < count; ++i) {
         if (body[i] == 0)
@@ -51,7 +50,6 @@ std::string SeparatedText(const uint8_t* body, size_t count, Separator separator
         else
             out += static_cast<char>(body[i]);
     }
-    return out;
 }
 
 } // namespace
@@ -86,36 +84,57 @@ const char* GetMsgBodyTypeName(uint8_t msgBodyType, uint8_t auxBodyType)
     return nullptr;
 }
 
-std::string FormatMsgBodyType(uint8_t msgBodyType, std::optional<uint8_t> aux)
+void AppendMsgBodyType(std::string& out, uint8_t msgBodyType, std::optional<uint8_t> aux)
 {
-    if (msgBodyType > kExternallyDefined)
-        return StrPrintf("(*** Undefined msg_body_type %02x***)", msgBodyType);
-    if (!HasAuxBodyType(msgBodyType))
-        return GetMsgBodyTypeName(msgBodyType);
+    if (msgBodyType > kExternallyDefined) {
+        AppendPrintf(out, "(*** Undefined msg_body_type %02x***)", msgBodyType);
+        return;
+    }
+    if (!HasAuxBodyType(msgBodyType)) {
+        out += GetMsgBodyTypeName(msgBodyType);
+        return;
+    }
     // The packet ends where its auxiliary byte should be.
-    if (!aux)
-        return std::string(GetMsgBodyTypeName(msgBodyType, 0xFF)) +
-               " (*** Missing auxiliary msg_body_type ***)";
-    std::string out = GetMsgBodyTypeName(msgBodyType, *aux);
+    if (!aux) {
+        out += GetMsgBodyTypeName(msgBodyType, 0xFF);
+        out += " (*** Missing auxiliary msg_body_type ***)";
+        return;
+    }
+    out += GetMsgBodyTypeName(msgBodyType, *aux);
     if (!IsDefinedBodyType(msgBodyType, *aux))
         AppendPrintf(out, " (*** Undefined auxiliary msg_body_type %02x***)", *aux);
+}
+
+std::string FormatMsgBodyType(uint8_t msgBodyType, std::optional<uint8_t> aux)
+{
+    std::string out;
+    AppendMsgBodyType(out, msgBodyType, aux);
     return out;
 }
 
-std::string FormatMsgBody(uint8_t msgBodyType, std::optional<uint8_t> aux, bool hex,
-                          const uint8_t* body, size_t count)
+void AppendMsgBody(std::string& out, uint8_t msgBodyType, std::optional<uint8_t> aux, bool hex,
+                   const uint8_t* body, size_t count)
 {
     const bool needsAux = HasAuxBodyType(msgBodyType);
     const uint8_t auxValue = aux.value_or(0);
     if (msgBodyType > kExternallyDefined || (needsAux && !aux) ||
         !IsDefinedBodyType(msgBodyType, auxValue))
-        return FormatUserData(hex, body, count);
-    if (hex)
-        return FormatHex(body, count);
-    if (msgBodyType != kExternallyDefined || auxValue > kMessageList)
-        return FormatText(body, count);
-    if (auxValue == kMessageList)
+        AppendUserData(out, hex, body, count);
+    else if (hex)
+        AppendHex(out, body, count);
+    else if (msgBodyType != kExternallyDefined || auxValue > kMessageList)
+        AppendText(out, body, count);
+    else if (auxValue == kMessageList)
         // Each group of three NUL-separated items is one line.
-        return SeparatedText(body, count, [](size_t n) { return n % 3 == 2 ? "\n" : " "; });
-    return SeparatedText(body, count, [](size_t) { return "\n"; });
+        AppendSeparatedText(out, body, count, [](size_t n) { return n % 3 == 2 ? "\n" : " "; });
+    else
+        AppendSeparatedText(out, body, count, [](size_t) { return "\n"; });
+}
+
+std::string FormatMsgBody(uint8_t msgBodyType, std::optional<uint8_t> aux, bool hex,
+                          const uint8_t* body, size_t count)
+{
+    std::string out;
+    AppendMsgBody(out, msgBodyType, aux, hex, body, count);
+    return out;
 }

@@ -27,6 +27,8 @@ const char* GetMsgBodyTypeName(uint8_t msgBodyType, uint8_t auxBodyType = 0);
 // aux is the auxiliary byte, or nullopt when the packet ends before it; it is
 // ignored for body types without one.
 std::string FormatMsgBodyType(uint8_t msgBodyType, std::optional<uint8_t> aux);
+// The same, appending to out.
+void AppendMsgBodyType(std::string& out, uint8_t msgBodyType, std::optional<uint8_t> aux);
 
 // The body as shown under "Message : ". Undefined combinations (and a missing
 // auxiliary byte) show as user data; defined ones as hex when hex is set,
@@ -35,3 +37,6 @@ std::string FormatMsgBodyType(uint8_t msgBodyType, std::optional<uint8_t> aux);
 // (auxiliary 3), without a newline at the end.
 std::string FormatMsgBody(uint8_t msgBodyType, std::optional<uint8_t> aux, bool hex,
                           const uint8_t* body, size_t count);
+// The same, appending to out.
+void AppendMsgBody(std::string& out, uint8_t msgBodyType, std::optional<uint8_t> aux, bool hex,
+                   const uint8_t* body, size_t count);

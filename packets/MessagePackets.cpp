@@ -28,6 +28,10 @@ constexpr uint32_t kDefMsgBody = 6;
 
 constexpr uint8_t kNoReference = 255;
 
+// Room for the rendering of a typical message from the start, rather than
+// growing the text piece by piece.
+constexpr size_t kRenderingReserve = 512;
+
 const char* DayOfWeekName(uint8_t day)
 {
     static const char* const names[7] = {"Sun.", "Mon.", "Tue.", "Wed.", "Thu.", "Fri.", "Sat."};
@@ -140,20 +144,34 @@ std::string CMailPkt::FormatAddress(uint32_t& pos, uint32_t length, bool origina
     return ::FormatAddress({GetData(0), PayloadEnd()}, pos, length, originator, valid);
 }
 
-std::string CMailPkt::FormatRecipients(bool hasOriginator) const
+void CMailPkt::AppendRecipients(std::string& out, bool hasOriginator) const
 {
     // Bounded by the address field, so that a one-byte recipient field never
     // reads into the fields after it.
     const uint32_t offset = GetAddressesOffset();
     const uint32_t fieldEnd = std::min(offset + GetAddressesLength(), PayloadEnd());
-    return ::FormatRecipients({GetData(0), fieldEnd}, offset, GetAddressCount(), hasOriginator);
+    ::AppendRecipients(out, {GetData(0), fieldEnd}, offset, GetAddressCount(), hasOriginator);
+}
+
+std::string CMailPkt::FormatRecipients(bool hasOriginator) const
+{
+    std::string out;
+    AppendRecipients(out, hasOriginator);
+    return out;
+}
+
+void CMailPkt::AppendOriginator(std::string& out) const
+{
+    const uint32_t offset = GetAddressesOffset();
+    const uint32_t fieldEnd = std::min(offset + GetAddressesLength(), PayloadEnd());
+    ::AppendOriginator(out, {GetData(0), fieldEnd}, offset, GetAddressCount());
 }
 
 std::string CMailPkt::FormatOriginator() const
 {
-    const uint32_t offset = GetAddressesOffset();
-    const uint32_t fieldEnd = std::min(offset + GetAddressesLength(), PayloadEnd());
-    return ::FormatOriginator({GetData(0), fieldEnd}, offset, GetAddressCount());
+    std::string out;
+    AppendOriginator(out);
+    return out;
 }
 
 std::optional<uint8_t> CMailPkt::GetAuxBodyType() const
@@ -175,12 +193,17 @@ uint32_t CMailPkt::GetBodyLength() const
     return PayloadEnd() > start ? PayloadEnd() - start : 0;
 }
 
-std::string CMailPkt::SubjectText() const
+void CMailPkt::AppendSubject(std::string& out) const
 {
     const uint32_t length = GetSubjectLength();
-    std::string text;
     if (length > 1)
-        AppendChars(text, GetData(GetAddressesOffset() + GetAddressesLength()), length - 1);
+        AppendChars(out, GetData(GetAddressesOffset() + GetAddressesLength()), length - 1);
+}
+
+std::string CMailPkt::SubjectText() const
+{
+    std::string text;
+    AppendSubject(text);
     return text;
 }
 
@@ -189,10 +212,10 @@ void CMailPkt::AppendBody(std::string& out, bool hex) const
     const uint8_t bodyType = GetMsgBodyType();
     const std::optional<uint8_t> aux = GetAuxBodyType();
     out += "Message body type : ";
-    out += FormatMsgBodyType(bodyType, aux);
+    AppendMsgBodyType(out, bodyType, aux);
     out += "\nMessage : \n";
     const uint32_t count = GetBodyLength();
-    out += FormatMsgBody(bodyType, aux, hex, count ? GetData(GetBodyStart()) : nullptr, count);
+    AppendMsgBody(out, bodyType, aux, hex, count ? GetData(GetBodyStart()) : nullptr, count);
 }
 
 // --------------------------------------------------------------- CIbMsgPkt
@@ -262,10 +285,15 @@ std::string CIbMsgPkt::Describe(bool allContent, bool hex) const
     if (!HasFixedHeader())
         return ShortText();
     std::string out;
+    out.reserve(kRenderingReserve);
     if (allContent)
         AppendIbFixedFields(out, *this);
-    out += "To : " + FormatRecipients(false) + "\n";
-    out += "Subject : " + SubjectText() + "\n";
+    out += "To : ";
+    AppendRecipients(out, false);
+    out += '\n';
+    out += "Subject : ";
+    AppendSubject(out);
+    out += '\n';
     AppendBody(out, hex);
     return out;
 }
@@ -335,11 +363,14 @@ std::string CIbIoMsgRefPkt::Describe(bool allContent, bool hex) const
     if (!HasFixedHeader())
         return ShortText();
     std::string out;
+    out.reserve(kRenderingReserve);
     if (allContent) {
         AppendIbFixedFields(out, *this);
         AppendPrintf(out, "subject_ind : %d\n", GetSubjectInd());
     }
-    out += "To : " + FormatRecipients(false) + "\n";
+    out += "To : ";
+    AppendRecipients(out, false);
+    out += '\n';
     AppendPrintf(out, "Time Stamp: %02d/%2d/%2d (%s) %d:%02d:%02d\n", GetYear(), GetMonth(),
                  GetDay(), DayOfWeekName(GetDayOfWeek()), GetHour(), GetMinute(), GetSecond());
     AppendBody(out, hex);
@@ -392,12 +423,18 @@ std::string CObMsgPkt::Describe(bool allContent, bool hex) const
     if (!HasFixedHeader())
         return ShortText();
     std::string out;
+    out.reserve(kRenderingReserve);
     if (allContent)
         AppendPrintf(out, "gwy_id : %d\nsubject_ind : %d\nmsg_body_type : %d\nor_quan : %d\n",
                      GetGwyId(), GetSubjectInd(), GetMsgBodyType(), GetOrQuan());
-    out += "From : " + FormatOriginator() + "\n";
-    out += "To : " + FormatRecipients(true) + "\n";
-    out += "Subject : " + SubjectText() + "\n";
+    out += "From : ";
+    AppendOriginator(out);
+    out += "\nTo : ";
+    AppendRecipients(out, true);
+    out += '\n';
+    out += "Subject : ";
+    AppendSubject(out);
+    out += '\n';
     AppendBody(out, hex);
     return out;
 }
@@ -442,11 +479,12 @@ std::string CIbDefMsgPkt::Describe(bool allContent, bool hex) const
     if (!HasField(kDefMsgMhaRefNum))
         return ShortPacketText(kDefMsgBody + 2);
     std::string out;
+    out.reserve(kRenderingReserve);
     if (allContent)
         AppendPrintf(out, "mha_ref_num : %d\n", GetByte(kDefMsgMhaRefNum));
     out += "msg_body : \n";
     const uint32_t count = PayloadEnd() - kDefMsgBody;
-    out += FormatUserData(hex, count ? GetData(kDefMsgBody) : nullptr, count);
+    AppendUserData(out, hex, count ? GetData(kDefMsgBody) : nullptr, count);
     return out;
 }
 

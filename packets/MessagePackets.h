@@ -52,6 +52,9 @@ public:
     // Over the address field only.
     std::string FormatRecipients(bool hasOriginator) const;
     std::string FormatOriginator() const;
+    // The same, appending to out.
+    void AppendRecipients(std::string& out, bool hasOriginator) const;
+    void AppendOriginator(std::string& out) const;
 
     // The auxiliary body type when the body type has one and the packet
     // holds it.
@@ -80,6 +83,8 @@ protected:
     // The subject without its NUL (or without the last payload byte when it
     // runs to the end).
     std::string SubjectText() const;
+    // The same, appending to out.
+    void AppendSubject(std::string& out) const;
     // The body type line and the body, "Message : " heading included.
     void AppendBody(std::string& out, bool hex) const;
 };

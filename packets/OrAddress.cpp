@@ -38,8 +38,8 @@ uint32_t GetAddressLength(std::span<const uint8_t> field, uint32_t pos)
     return count;
 }
 
-std::string FormatAddress(std::span<const uint8_t> field, uint32_t& pos, uint32_t length,
-                          bool originator, bool& valid)
+void AppendAddress(std::string& out, std::span<const uint8_t> field, uint32_t& pos, uint32_t length,
+                   bool originator, bool& valid)
 {
     // Never read past the field, whatever length the caller passes.
     if (pos >= field.size())
@@ -50,10 +50,10 @@ std::string FormatAddress(std::span<const uint8_t> field, uint32_t& pos, uint32_
     valid = true;
     if (length == 0) {
         valid = false;
-        return "*** Format Error (Address Length is zero) ***";
+        out += "*** Format Error (Address Length is zero) ***";
+        return;
     }
 
-    std::string text;
     uint8_t terminal;
     if (length == 1) {
         const uint8_t b = field[pos];
@@ -61,11 +61,12 @@ std::string FormatAddress(std::span<const uint8_t> field, uint32_t& pos, uint32_
         const int indicator = b & 0x0F;
         if (originator && indicator == 0) {
             pos += length;
-            return "Unknown";
+            out += "Unknown";
+            return;
         }
-        text = FormatIndicator(indicator);
+        AppendPrintf(out, "Indicator %d", indicator);
     } else {
-        AppendChars(text, field.data() + pos, length - 1);
+        AppendChars(out, field.data() + pos, length - 1);
         terminal = field[pos + length - 1];
     }
     pos += length;
@@ -73,57 +74,86 @@ std::string FormatAddress(std::span<const uint8_t> field, uint32_t& pos, uint32_
     switch (terminal) {
     case kPrimary:
         if (!originator)
-            text += "(primary) ";
+            out += "(primary) ";
         break;
     case kBlind:
         if (!originator)
-            text += "(blind) ";
+            out += "(blind) ";
         break;
     case kCopied:
         if (!originator)
-            text += "(copied) ";
+            out += "(copied) ";
         break;
     default:
-        text += "*** Format Error (Undefined Address Terminal) *** ";
+        out += "*** Format Error (Undefined Address Terminal) *** ";
         valid = false;
         break;
     }
-    return text;
+}
+
+std::string FormatAddress(std::span<const uint8_t> field, uint32_t& pos, uint32_t length,
+                          bool originator, bool& valid)
+{
+    std::string out;
+    AppendAddress(out, field, pos, length, originator, valid);
+    return out;
+}
+
+void AppendOriginator(std::string& out, std::span<const uint8_t> field, uint32_t offset,
+                      uint32_t count)
+{
+    if (count == 0) {
+        out += "(No Data)";
+        return;
+    }
+    bool valid;
+    AppendAddress(out, field, offset, GetAddressLength(field, offset), true, valid);
 }
 
 std::string FormatOriginator(std::span<const uint8_t> field, uint32_t offset, uint32_t count)
 {
-    if (count == 0)
-        return "(No Data)";
-    bool valid;
-    return FormatAddress(field, offset, GetAddressLength(field, offset), true, valid);
+    std::string out;
+    AppendOriginator(out, field, offset, count);
+    return out;
+}
+
+void AppendRecipients(std::string& out, std::span<const uint8_t> field, uint32_t offset,
+                      uint32_t count, bool hasOriginator)
+{
+    if (count == 0) {
+        out += "Rcpnt quan is zero ";
+        return;
+    }
+    uint32_t pos = offset;
+    uint32_t recipients = count;
+    if (hasOriginator) {
+        if (count == 1) {
+            out += "(No Data)";
+            return;
+        }
+        const uint32_t originatorLength = GetAddressLength(field, pos);
+        if (originatorLength == 0) {
+            out += "Format Error ";
+            return;
+        }
+        pos += originatorLength;
+        --recipients;
+    }
+
+    for (uint32_t i = 0; i < recipients; ++i) {
+        if (i > 0)
+            out += ", ";
+        bool valid;
+        AppendAddress(out, field, pos, GetAddressLength(field, pos), false, valid);
+        if (!valid)
+            break;
+    }
 }
 
 std::string FormatRecipients(std::span<const uint8_t> field, uint32_t offset, uint32_t count,
                              bool hasOriginator)
 {
-    if (count == 0)
-        return "Rcpnt quan is zero ";
-    uint32_t pos = offset;
-    uint32_t recipients = count;
-    if (hasOriginator) {
-        if (count == 1)
-            return "(No Data)";
-        const uint32_t originatorLength = GetAddressLength(field, pos);
-        if (originatorLength == 0)
-            return "Format Error ";
-        pos += originatorLength;
-        --recipients;
-    }
-
     std::string out;
-    for (uint32_t i = 0; i < recipients; ++i) {
-        if (i > 0)
-            out += ", ";
-        bool valid;
-        out += FormatAddress(field, pos, GetAddressLength(field, pos), false, valid);
-        if (!valid)
-            break;
-    }
+    AppendRecipients(out, field, offset, count, hasOriginator);
     return out;
 }

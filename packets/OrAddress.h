@@ -28,12 +28,21 @@ uint32_t GetAddressLength(std::span<const uint8_t> field, uint32_t pos);
 // which are reported in the text.
 std::string FormatAddress(std::span<const uint8_t> field, uint32_t& pos, uint32_t length,
                           bool originator, bool& valid);
+// The same, appending to out.
+void AppendAddress(std::string& out, std::span<const uint8_t> field, uint32_t& pos, uint32_t length,
+                   bool originator, bool& valid);
 
 // The originator: the first of the count addresses at offset, or "(No Data)".
 std::string FormatOriginator(std::span<const uint8_t> field, uint32_t offset, uint32_t count);
+// The same, appending to out.
+void AppendOriginator(std::string& out, std::span<const uint8_t> field, uint32_t offset,
+                      uint32_t count);
 
 // The recipients among the count addresses at offset, joined by ", ". With
 // an originator the first address is skipped. The list stops after the first
 // invalid address.
 std::string FormatRecipients(std::span<const uint8_t> field, uint32_t offset, uint32_t count,
                              bool hasOriginator);
+// The same, appending to out.
+void AppendRecipients(std::string& out, std::span<const uint8_t> field, uint32_t offset,
+                      uint32_t count, bool hasOriginator);

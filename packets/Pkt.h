@@ -24,6 +24,11 @@
 
 class CArchive;
 
+// The DTE's start bytes: unnumbered and numbered mode. A packet is made with
+// kDteStart; the link sets the start byte of its mode when it transmits it.
+inline constexpr uint8_t kDteStart = 0x85;
+inline constexpr uint8_t kDteStartNumbered = 0x86;
+
 class CPkt {
 public:
     // Empty: length 0, no buffer; the target of a Serialize load.

@@ -80,26 +80,47 @@ void CReportPkt::SetUserData(const uint8_t userData[kUserDataSize])
     CopyIn(GetLength() - 8, userData, kUserDataSize);
 }
 
-std::string CReportPkt::FormatReportData(bool hex) const
+void CReportPkt::AppendReportData(std::string& out, bool hex) const
 {
-    std::string out = "user_data :\n";
+    out += "user_data :\n";
     AppendPrintf(out, hex ? "%02X %02X %02X %02X %02X %02X\n" : "%d %d %d %d %d %d\n",
                  GetUserData(0), GetUserData(1), GetUserData(2), GetUserData(3), GetUserData(4),
                  GetUserData(5));
+}
+
+std::string CReportPkt::FormatReportData(bool hex) const
+{
+    std::string out;
+    AppendReportData(out, hex);
     return out;
+}
+
+void CReportPkt::AppendPosition(std::string& out) const
+{
+    AppendPrintf(out, "Latitude  : %f\n", LatitudeFromCode(GetLatitudeCode()));
+    AppendPrintf(out, "Longitude : %f\n", LongitudeFromCode(GetLongitudeCode()));
 }
 
 std::string CReportPkt::FormatPosition() const
 {
     std::string out;
-    AppendPrintf(out, "Latitude  : %f\n", LatitudeFromCode(GetLatitudeCode()));
-    AppendPrintf(out, "Longitude : %f\n", LongitudeFromCode(GetLongitudeCode()));
+    AppendPosition(out);
     return out;
+}
+
+void CReportPkt::AppendPositionOrHex(std::string& out, bool hex) const
+{
+    if (hex)
+        AppendReportData(out, true);
+    else
+        AppendPosition(out);
 }
 
 std::string CReportPkt::FormatPositionOrHex(bool hex) const
 {
-    return hex ? FormatReportData(true) : FormatPosition();
+    std::string out;
+    AppendPositionOrHex(out, hex);
+    return out;
 }
 
 // -------------------------------------------------------------- CIbReportPkt
@@ -145,7 +166,10 @@ std::string CIbReportPkt::Describe(bool allContent, bool hex) const
     std::string out;
     if (allContent)
         AppendReportHeader(out, *this);
-    out += IsPositionReportType(GetType()) ? FormatPositionOrHex(hex) : FormatReportData(hex);
+    if (IsPositionReportType(GetType()))
+        AppendPositionOrHex(out, hex);
+    else
+        AppendReportData(out, hex);
     return out;
 }
 
@@ -191,7 +215,10 @@ std::string CIbDefReportPkt::Describe(bool allContent, bool hex) const
     std::string out;
     if (allContent)
         AppendPrintf(out, "mha_ref_num : %d\n", GetByte(GetLength() - 9));
-    out += IsPositionReportType(GetType()) ? FormatPositionOrHex(hex) : FormatReportData(hex);
+    if (IsPositionReportType(GetType()))
+        AppendPositionOrHex(out, hex);
+    else
+        AppendReportData(out, hex);
     return out;
 }
 
@@ -251,7 +278,7 @@ std::string CGGramPkt::Describe(bool allContent, bool hex) const
                      GetType() == 0x0E ? "gwy_dgram_ref_num" : "mha_ref_num", GetRefNum(),
                      GetOrInd());
     out += "user_data :\n";
-    out += FormatUserData(hex, GetUserData(), GetDataCount());
+    AppendUserData(out, hex, GetUserData(), GetDataCount());
     return out;
 }
 
@@ -391,14 +418,17 @@ std::string CStConditionReportPkt::Describe(bool allContent, bool hex) const
     if (allContent)
         AppendPrintf(out, "gyw_id : %d\nor_ind : %d\n", GetGwyId(), GetOrInd());
     if (hex) {
-        out += FormatHex(GetData(7), PayloadEnd() - 7);
+        AppendHex(out, GetData(7), PayloadEnd() - 7);
         return out;
     }
     AppendPrintf(out, "successful_burst_no : %d\nfailed_burst_no : %d\n", GetSuccessfulBurstNo(),
                  GetFailedBurstNo());
-    out += "signal strength min : " + SignalStrengthText(GetSignalStrengthMin());
-    out += "signal strength max : " + SignalStrengthText(GetSignalStrengthMax());
-    out += "signal strength mean : " + SignalStrengthText(GetSignalStrengthMean());
+    out += "signal strength min : ";
+    out += SignalStrengthText(GetSignalStrengthMin());
+    out += "signal strength max : ";
+    out += SignalStrengthText(GetSignalStrengthMax());
+    out += "signal strength mean : ";
+    out += SignalStrengthText(GetSignalStrengthMean());
     AppendPrintf(out,
                  "freq_corr_max  : %d\nfreq_corr_mean : %d\npacket error   : %d\nframr no       : %d\n",
                  GetFreqCorrMax(), GetFreqCorrMean(), GetPacketError(), GetFrameNumber());

@@ -45,6 +45,10 @@ protected:
     std::string FormatPosition() const;
     // The user data of a position report: the position, or the bytes in hex.
     std::string FormatPositionOrHex(bool hex) const;
+    // The same three, appending to out.
+    void AppendReportData(std::string& out, bool hex) const;
+    void AppendPosition(std::string& out) const;
+    void AppendPositionOrHex(std::string& out, bool hex) const;
     void SetUserData(const uint8_t userData[kUserDataSize]);
 };
 

@@ -6,12 +6,6 @@
 #include "packets/ParamPackets.h"
 #include "params/ScQueries.h"
 
-namespace {
-
-constexpr uint8_t kDteStart = 0x85;
-
-} // namespace
-
 void CVeltraxDoc::QueueQueries(const std::vector<std::string>& texts)
 {
     for (const std::string& text : texts)

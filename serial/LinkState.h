@@ -14,10 +14,10 @@
 // not a repetition of the one accepted last, fields in range and length right.
 // A failed test gives the Link Level Acknowledgment code to answer with.
 
+#include "packets/Pkt.h"
+
 #include <cstdint>
 #include <vector>
-
-class CPkt;
 
 class CLinkState {
 public:
@@ -27,7 +27,7 @@ public:
     void Reset();
 
     // 0x85 in unnumbered mode, 0x86 in numbered mode.
-    uint8_t GetTxStartByte() const { return m_sequenced ? 0x86 : 0x85; }
+    uint8_t GetTxStartByte() const { return m_sequenced ? kDteStartNumbered : kDteStart; }
     // Byte 4 for the next transmission of the head packet; counts the
     // transmission.
     uint8_t NextTxSeq();

@@ -288,7 +288,7 @@ unsigned CMemoryLine::DeviceWait(unsigned generation, int timeoutMs)
     };
     if (timeoutMs < 0)
         m_changed.wait(lock, ready);
-    else
+    else if (timeoutMs > 0)  // 0 only looks: no system call
         m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     unsigned events = kLineEventNone;
     if (m_cancelWait) {

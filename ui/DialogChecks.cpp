@@ -69,14 +69,20 @@ bool ReadRealField(QLineEdit* field, double min, double max, double& value)
     return true;
 }
 
-bool ReadIntText(QWidget* field, const QString& text, int min, int max, int& value)
+std::optional<qlonglong> TypedInteger(const QString& text)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < min || v > max) {
+    return ok ? std::optional<qlonglong>(v) : std::nullopt;
+}
+
+bool ReadIntText(QWidget* field, const QString& text, int min, int max, int& value)
+{
+    const std::optional<qlonglong> v = TypedInteger(text);
+    if (!v || *v < min || *v > max) {
         return RefuseField(field, IntegerRangeText(min, max));
     }
-    value = static_cast<int>(v);
+    value = static_cast<int>(*v);
     return true;
 }
 

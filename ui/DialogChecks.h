@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -28,6 +29,9 @@ QString TextLimitText(int maxChars);
 // form.
 QString RealRangeText(double min, double max);
 
+// The whole decimal number a field's text holds (blanks around it
+// allowed), as ReadIntText reads it; nothing when it holds none.
+std::optional<qlonglong> TypedInteger(const QString& text);
 // Reads text as an integer min..max (blanks around it allowed). On failure
 // warns with IntegerRangeText, focuses field (selecting its text when it is
 // a line edit) and returns false.

@@ -21,7 +21,7 @@
 //   MainFrameCommands.cpp  the commands, their enabling, the status bar
 
 #include "document/DocumentUi.h"
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 #include "ui/ListColumns.h"
 #include "ui/PortRouting.h"
 #include "ui/RecentFileList.h"

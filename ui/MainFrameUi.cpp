@@ -157,16 +157,16 @@ void CMainFrame::RefreshListView()
             CVeltraxDoc* doc = m_doc;
             const int mode = m_viewMode;
             rows = [doc, mode](size_t row) -> std::vector<std::string> {
-                const PacketList& packets = doc->m_lists[mode];
-                if (row >= packets.size())
+                const CDocLogs& logs = doc->m_logs;
+                if (row >= logs.Count(mode))
                     return {};
-                const CPkt& packet = *packets[row];
+                const CPkt& packet = logs.At(mode, row);
+                const auto& rcv = logs.RcvRecords();
+                const auto& sent = logs.SendRecords();
                 if (mode == kViewReceiveLog)
-                    return row < doc->m_rcvLogRecords.size() ? ReceiveLogRow(packet, doc->m_rcvLogRecords[row])
-                                                             : ReceiveLogRow(packet, CRcvLog(0));
+                    return row < rcv.size() ? ReceiveLogRow(packet, rcv[row]) : ReceiveLogRow(packet, CRcvLog(0));
                 if (mode == kViewSendLog)
-                    return row < doc->m_sendLogRecords.size() ? SendLogRow(packet, doc->m_sendLogRecords[row])
-                                                              : SendLogRow(packet, CSendLog());
+                    return row < sent.size() ? SendLogRow(packet, sent[row]) : SendLogRow(packet, CSendLog());
                 return IbQueueRow(packet);
             };
         }
@@ -371,21 +371,7 @@ void CMainFrame::OnSerialMessage(uint32_t message, size_t count)
 {
     if (!m_doc)
         return;
-    switch (message) {
-    case WM_SERIAL_DATA:
-        if (m_viewMode == kViewTerminal)
-            m_doc->OnTerminalData(count);
-        else
-            m_doc->OnDataReceived(count);
-        break;
-    case WM_SERIAL_LINE:
-        // The lamp follows the carrier at once.
-        break;
-    case WM_SERIAL_LOST:
-        m_doc->OnSerialLost();
-        break;
-    default:
-        break;
-    }
+    m_doc->OnSerialNotification(message, count);
+    // The lamp follows the carrier at once.
     RefreshUi();
 }

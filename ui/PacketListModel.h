@@ -8,7 +8,7 @@
 // list of tens of thousands of rows grows without being rebuilt; any other
 // change resets the model.
 
-#include "document/PacketList.h"
+#include "packets/PacketList.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

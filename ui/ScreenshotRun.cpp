@@ -25,14 +25,13 @@
 
 namespace {
 
-constexpr uint8_t kDteStart = 0x85;
 constexpr int kPollMs = 50;
 // Time for the window to show the mode it was switched to.
 constexpr int kSettleMs = 400;
 
 bool HasRows(CVeltraxDoc& doc, int list)
 {
-    return !doc.m_lists[list].empty();
+    return doc.m_logs.Count(list) != 0;
 }
 
 void SelectFirstRow(CMainFrame& frame)
@@ -68,18 +67,17 @@ void CScreenshotRun::PrepareDocument()
     const std::string body = "Truck 17 arrived at the depot, unloading.";
     const uint8_t messageRef = doc.NextMhaRefNum();
     const uint8_t recipientAck = 4;
-    doc.m_lists[kSendLog].push_back(std::make_unique<CIbMsgPkt>(
+    doc.m_logs.AppendSent(std::make_unique<CIbMsgPkt>(
         kDteStart, 0, 0, recipientAck, 0, 0, messageRef, 1, 1,
         reinterpret_cast<const uint8_t*>(recipient.data()), static_cast<uint32_t>(recipient.size()),
         reinterpret_cast<const uint8_t*>(subject.data()), static_cast<uint32_t>(subject.size()),
-        reinterpret_cast<const uint8_t*>(body.data()), static_cast<uint32_t>(body.size()), 5));
-    doc.m_sendLogRecords.emplace_back(messageRef, recipientAck);
+        reinterpret_cast<const uint8_t*>(body.data()), static_cast<uint32_t>(body.size()), 5),
+        CSendLog(messageRef, recipientAck));
 
     const uint8_t reportRef = doc.NextMhaRefNum();
     const uint8_t userData[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
-    doc.m_lists[kSendLog].push_back(
-        std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData));
-    doc.m_sendLogRecords.emplace_back(reportRef, 0);
+    doc.m_logs.AppendSent(std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData),
+                          CSendLog(reportRef, 0));
     m_app.Frame()->UpdateAllViews(kHintListContents);
 }
 
@@ -92,7 +90,7 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
         return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.m_scStatus.IsValid();
     };
     auto notified = [&doc] {
-        for (const CSendLog& record : doc.m_sendLogRecords) {
+        for (const CSendLog& record : doc.m_logs.SendRecords()) {
             // The message asked for the recipient's acknowledgment.
             if (!record.m_accepted || (record.m_ackLevel == 4 && record.m_origin != 2))
                 return false;

@@ -1,16 +1,12 @@
 #include "monitor/dialogs/ApptTimeDlg.h"
 
-#include "monitor/MonitorRules.h"
 #include "monitor/dialogs/ConditionEditorParts.h"
 #include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
-#include "ui/ComboHelpers.h"
 #include "ui/DialogButtons.h"
-#include "ui/DialogChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -46,33 +42,32 @@ CApptTimeDlg::CApptTimeDlg(const CApptTimeCond& cond, bool gpsPresent, const Tim
 
 void CApptTimeDlg::accept()
 {
-    int hour = 0;
-    int minute = 0;
-    if (!ReadIntField(m_hour, 0, 23, hour) || !ReadIntField(m_minute, 0, 59, minute))
-        return;
-    uint8_t to = 0;
-    if (!ReadOrIndicator(m_to, to))
-        return;
-    uint8_t zone = 0;
-    if (!ComboGetValue(m_zone, zone)) {
-        RefuseField(m_zone, QStringLiteral("Can't read Time Zone"));
-        return;
-    }
-
+    CConditionEntry entry;
+    entry.hour = TypedNumber(m_hour);
+    entry.minute = TypedNumber(m_minute);
+    entry.orIndicator = TypedNumber(m_to);
+    entry.zone = ChosenItem(m_zone);
+    entry.condition = ChosenItem(m_condition);
+    entry.conditionFixed = !m_condition->isEnabled();
+    entry.data = m_data->Read();
     CApptTimeCond edited = m_cond;
-    edited.m_hour = static_cast<uint8_t>(hour);
-    edited.m_minute = static_cast<uint8_t>(minute);
-    edited.m_to = to;
-    edited.m_zone = zone;
-    edited.m_data = m_data->Read();
-    if (!IsApptTimeSpaced(edited, m_keys)) {
-        RefuseField(m_hour, QString::fromStdString(TimerSpacingErrorText()));
-        return;
-    }
-    if (!ReadConditionList(m_condition, edited.m_condition)) {
-        RefuseField(m_condition, QStringLiteral("Can't read Detect Condition"));
+    if (const auto refusal = TakeApptTimeEntry(entry, m_keys, edited)) {
+        RefuseEntry(FieldControl(refusal->field), *refusal);
         return;
     }
     m_cond = edited;
     QDialog::accept();
+}
+
+QWidget* CApptTimeDlg::FieldControl(ConditionField field) const
+{
+    switch (field) {
+    case ConditionField::Hour:
+    case ConditionField::Spacing: return m_hour;
+    case ConditionField::Minute: return m_minute;
+    case ConditionField::OrIndicator: return m_to;
+    case ConditionField::Zone: return m_zone;
+    case ConditionField::Condition: return m_condition;
+    default: return nullptr;
+    }
 }

@@ -2,13 +2,15 @@
 // CApptTimeDlg: "Detect at Appointed Time Settings", the editor of one
 // appointed time.
 //
-// It works on a copy of the condition. OK reads the controls in this order
-// and stops at the first that fails, with the focus on it: hour 0 ... 23,
-// minute 0 ... 59, zone ("Can't read Time Zone"), the spacing from the other
-// active appointed times ("Error: Each Timer must be more longer than 30
-// mins. apart"), condition ("Can't read Detect Condition"). The copy then
-// holds the edited values.
+// It works on a copy of the condition. OK reads the controls and checks
+// them as TakeApptTimeEntry does (monitor/ConditionChecks.h): hour 0 ... 23,
+// minute 0 ... 59, O/R indicator 1 ... 8, zone ("Can't read Time Zone"),
+// the spacing from the other active appointed times ("Error: Each Timer must
+// be more longer than 30 mins. apart"), condition ("Can't read Detect
+// Condition"), stopping at the first that fails with the focus on its
+// control (the hour for the spacing). The copy then holds the edited values.
 
+#include "monitor/ConditionChecks.h"
 #include "monitor/MonitorData.h"
 #include "params/MonitorConditions.h"
 
@@ -19,7 +21,6 @@
 class CTxDataChecks;
 class QComboBox;
 class QLineEdit;
-class QSpinBox;
 
 class CApptTimeDlg : public QDialog {
     Q_OBJECT
@@ -38,6 +39,8 @@ public slots:
     void accept() override;
 
 private:
+    QWidget* FieldControl(ConditionField field) const;
+
     CApptTimeCond m_cond;
     TimeKeys m_keys;
     QLineEdit* m_hour = nullptr;

@@ -22,8 +22,6 @@
 namespace {
 
 constexpr int kFirstItemId = 1165;
-constexpr int kMinOrIndicator = 1;
-constexpr int kMaxOrIndicator = 8;
 constexpr int kReserveItem = 6;
 
 const char* const kItemTexts[CTxDataSet::kItemCount] = {
@@ -108,7 +106,8 @@ OrIndicatorField MakeOrIndicatorField(QWidget* parent, uint8_t to)
     LoadEditText(field.edit, QString::number(to));
     auto* arrows = new CSpinButton(field.row);
     SetControlId(arrows, 1089);
-    arrows->SetRange(kMinOrIndicator, kMaxOrIndicator);
+    const ConditionRange range = ConditionFieldRange(ConditionField::OrIndicator);
+    arrows->SetRange(range.min, range.max);
     arrows->SetBuddy(field.edit);
     QHBoxLayout* row = EditWithArrows(field.edit, arrows);
     row->setContentsMargins(0, 0, 0, 0);
@@ -116,23 +115,20 @@ OrIndicatorField MakeOrIndicatorField(QWidget* parent, uint8_t to)
     return field;
 }
 
-bool ReadOrIndicator(QLineEdit* edit, uint8_t& to)
+std::optional<long long> TypedNumber(const QLineEdit* edit)
 {
-    int value = 0;
-    if (!ReadIntField(edit, kMinOrIndicator, kMaxOrIndicator, value))
-        return false;
-    to = static_cast<uint8_t>(value);
-    return true;
+    return TypedInteger(edit->text());
 }
 
-bool ReadConditionList(const QComboBox* list, uint8_t& condition)
+std::optional<long long> ChosenItem(const QComboBox* list)
 {
-    uint8_t value = 0;
-    if (ComboGetValue(list, value)) {
-        condition = value;
-        return true;
-    }
-    return !list->isEnabled();
+    int value = 0;
+    return ComboGetValue(list, value) ? std::optional<long long>(value) : std::nullopt;
+}
+
+bool RefuseEntry(QWidget* control, const CConditionRefusal& refusal)
+{
+    return RefuseField(control, QString::fromStdString(refusal.text));
 }
 
 void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QWidget* to,

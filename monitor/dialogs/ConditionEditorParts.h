@@ -1,14 +1,17 @@
 #pragma once
 // The controls the three condition editors share: the group of data check
 // boxes, the time-zone list, the detection-condition list and the O/R
-// indicator.
+// indicator; and what OK reads from the controls for the checks of
+// monitor/ConditionChecks.h.
 
+#include "monitor/ConditionChecks.h"
 #include "params/TxDataSet.h"
 
 #include <QGroupBox>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -46,15 +49,13 @@ QComboBox* MakeZoneList(QWidget* parent, uint8_t zone);
 // detections as its tool tip.
 QComboBox* MakeConditionList(QWidget* parent, uint8_t condition, bool gpsPresent);
 // The O/R indicator: the edit 1088, whose number OK checks against 1 ... 8
-// with the usual range prompt, and its arrows 1089 (range 1 ... 8), in one
+// with the usual range prompt, and its arrows 1089 (the same range), in one
 // row.
 struct OrIndicatorField {
     QLineEdit* edit = nullptr;
     QWidget* row = nullptr;
 };
 OrIndicatorField MakeOrIndicatorField(QWidget* parent, uint8_t to);
-// Reads the O/R indicator; false (after the range prompt) outside 1 ... 8.
-bool ReadOrIndicator(QLineEdit* edit, uint8_t& to);
 
 // The rows that end the appointed-time and interval editors: the event to
 // observe, the O/R indicator and the data to transmit, then OK and Cancel;
@@ -62,8 +63,11 @@ bool ReadOrIndicator(QLineEdit* edit, uint8_t& to);
 void AddEventAndTransmitRows(QDialog* dialog, QVBoxLayout* layout, QComboBox* condition, QWidget* to,
                              CTxDataChecks* data);
 
-// The condition chosen in the list. A list disabled for want of GPS that
-// has nothing selected (a code the list does not know) cannot be changed by
-// the user, so the code stands as it is; only an enabled list without a
-// selection fails.
-bool ReadConditionList(const QComboBox* list, uint8_t& condition);
+// What OK reads for the checks: the number typed into an edit (nothing when
+// its text is none) and the value of a list's chosen item (nothing when none
+// is chosen).
+std::optional<long long> TypedNumber(const QLineEdit* edit);
+std::optional<long long> ChosenItem(const QComboBox* list);
+// Shows a refused entry's text and puts the focus on control, the control of
+// its field; false.
+bool RefuseEntry(QWidget* control, const CConditionRefusal& refusal);

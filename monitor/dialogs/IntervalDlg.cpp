@@ -3,21 +3,12 @@
 #include "monitor/dialogs/ConditionEditorParts.h"
 #include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
-#include "ui/ComboHelpers.h"
 #include "ui/DialogButtons.h"
-#include "ui/DialogChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kMaxIntervalMinutes = 44640;  // 31 days
-
-} // namespace
 
 CIntervalDlg::CIntervalDlg(const CIntervalCond& cond, bool gpsPresent, QWidget* parent)
     : QDialog(parent)
@@ -52,32 +43,33 @@ CIntervalDlg::CIntervalDlg(const CIntervalCond& cond, bool gpsPresent, QWidget* 
 
 void CIntervalDlg::accept()
 {
-    int hour = 0;
-    int minute = 0;
-    int interval = 0;
-    if (!ReadIntField(m_hour, 0, 23, hour) || !ReadIntField(m_minute, 0, 59, minute))
-        return;
-    uint8_t to = 0;
-    if (!ReadOrIndicator(m_to, to))
-        return;
-    if (!ReadIntField(m_interval, 0, kMaxIntervalMinutes, interval))
-        return;
-    uint8_t zone = 0;
-    if (!ComboGetValue(m_zone, zone)) {
-        RefuseField(m_zone, QStringLiteral("Can't read Time Zone"));
-        return;
-    }
+    CConditionEntry entry;
+    entry.hour = TypedNumber(m_hour);
+    entry.minute = TypedNumber(m_minute);
+    entry.orIndicator = TypedNumber(m_to);
+    entry.interval = TypedNumber(m_interval);
+    entry.zone = ChosenItem(m_zone);
+    entry.condition = ChosenItem(m_condition);
+    entry.conditionFixed = !m_condition->isEnabled();
+    entry.data = m_data->Read();
     CIntervalCond edited = m_cond;
-    if (!ReadConditionList(m_condition, edited.m_condition)) {
-        RefuseField(m_condition, QStringLiteral("Can't read Detect Condition"));
+    if (const auto refusal = TakeIntervalEntry(entry, edited)) {
+        RefuseEntry(FieldControl(refusal->field), *refusal);
         return;
     }
-    edited.m_hour = static_cast<uint8_t>(hour);
-    edited.m_minute = static_cast<uint8_t>(minute);
-    edited.m_interval = interval;
-    edited.m_to = to;
-    edited.m_zone = zone;
-    edited.m_data = m_data->Read();
     m_cond = edited;
     QDialog::accept();
+}
+
+QWidget* CIntervalDlg::FieldControl(ConditionField field) const
+{
+    switch (field) {
+    case ConditionField::Hour: return m_hour;
+    case ConditionField::Minute: return m_minute;
+    case ConditionField::OrIndicator: return m_to;
+    case ConditionField::Interval: return m_interval;
+    case ConditionField::Zone: return m_zone;
+    case ConditionField::Condition: return m_condition;
+    default: return nullptr;
+    }
 }

@@ -2,11 +2,13 @@
 // CIntervalDlg: "Detect required Interval Settings", the editor of the
 // interval condition.
 //
-// It works on a copy of the condition. OK reads hour 0 ... 23, minute
-// 0 ... 59, interval 0 ... 44640 minutes, zone ("Can't read Time Zone") and
-// condition ("Can't read Detect Condition") in this order and stops at the
-// first that fails, with the focus on it.
+// It works on a copy of the condition. OK reads the controls and checks
+// them as TakeIntervalEntry does (monitor/ConditionChecks.h): hour 0 ... 23,
+// minute 0 ... 59, O/R indicator 1 ... 8, interval 0 ... 44640 minutes, zone
+// ("Can't read Time Zone"), condition ("Can't read Detect Condition"),
+// stopping at the first that fails with the focus on its control.
 
+#include "monitor/ConditionChecks.h"
 #include "params/MonitorConditions.h"
 
 #include <QDialog>
@@ -14,7 +16,6 @@
 class CTxDataChecks;
 class QComboBox;
 class QLineEdit;
-class QSpinBox;
 
 class CIntervalDlg : public QDialog {
     Q_OBJECT
@@ -28,6 +29,8 @@ public slots:
     void accept() override;
 
 private:
+    QWidget* FieldControl(ConditionField field) const;
+
     CIntervalCond m_cond;
     QLineEdit* m_interval = nullptr;
     QLineEdit* m_hour = nullptr;

@@ -47,16 +47,13 @@ CIoTriggerDlg::CIoTriggerDlg(const CIoTriggerCond& cond, QWidget* parent)
 
 void CIoTriggerDlg::accept()
 {
-    uint8_t to = 0;
-    if (!ReadOrIndicator(m_to, to))
-        return;
-    uint8_t trigger = 0;
-    if (!ComboGetValue(m_trigger, trigger)) {
-        RefuseField(m_trigger, QStringLiteral("Can't read Trigger"));
+    CConditionEntry entry;
+    entry.orIndicator = TypedNumber(m_to);
+    entry.trigger = ChosenItem(m_trigger);
+    entry.data = m_data->Read();
+    if (const auto refusal = TakeIoTriggerEntry(entry, m_cond)) {
+        RefuseEntry(refusal->field == ConditionField::Trigger ? static_cast<QWidget*>(m_trigger) : m_to, *refusal);
         return;
     }
-    m_cond.m_to = to;
-    m_cond.m_trigger = trigger;
-    m_cond.m_data = m_data->Read();
     QDialog::accept();
 }

@@ -3,8 +3,9 @@
 // of one digital port.
 //
 // It works on a copy of the condition. "Application Mode" cannot be chosen
-// for a trigger (its box is disabled and keeps its value). OK refuses a
-// trigger list without a selection ("Can't read Trigger").
+// for a trigger (its box is disabled and keeps its value). OK checks as
+// TakeIoTriggerEntry does (monitor/ConditionChecks.h): O/R indicator 1 ... 8,
+// then a trigger list without a selection ("Can't read Trigger").
 
 #include "params/MonitorConditions.h"
 
@@ -13,7 +14,6 @@
 class CTxDataChecks;
 class QComboBox;
 class QLineEdit;
-class QSpinBox;
 
 class CIoTriggerDlg : public QDialog {
     Q_OBJECT

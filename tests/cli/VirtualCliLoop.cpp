@@ -76,14 +76,7 @@ bool CVirtualCliLoop::Step()
     if (!m_posted.empty()) {
         const auto [message, count] = m_posted.front();
         m_posted.pop_front();
-        if (message == WM_SERIAL_DATA) {
-            if (m_doc->GetUi().GetViewMode() == kViewTerminal)
-                m_doc->OnTerminalData(count);
-            else
-                m_doc->OnDataReceived(count);
-        } else if (message == WM_SERIAL_LOST) {
-            m_doc->OnSerialLost();
-        }
+        m_doc->OnSerialNotification(message, count);
         return true;
     }
     if (m_port && m_port->IsOpen() && !m_port->IsLineLost() && m_port->ServiceLine(m_port->WaitForLineEvent(0)) > 0)

@@ -253,6 +253,63 @@ TEST(CliSession, MonitorConditionsFollowTheDialogsRules)
     EXPECT_NE(malformed.err.find("B01_3: Can't read B01_3"), std::string::npos) << malformed.err;
 }
 
+// Each field of a condition is checked as its editor checks it, on the
+// number as written: a byte field keeps only its low 8 bits, so 256 would
+// otherwise pass for 0.
+TEST(CliSession, AConditionFieldTheEditorsRefuseIsRefusedBeforeAnythingIsSent)
+{
+    struct Case {
+        std::string arg;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"B01_1=+9,0,24,0,0,1,1", "B01_1: hour: Please enter an integer between 0 and 23."},
+        {"B01_2=+9,0,256,0,0,1,1", "B01_2: hour: Please enter an integer between 0 and 23."},
+        {"B01_3=+9,0,8,60,0,1,1", "B01_3: minute: Please enter an integer between 0 and 59."},
+        {"B01_4=+9,0,8,0,0,9,1", "B01_4: O/R indicator: Please enter an integer between 1 and 8."},
+        {"B01_5=+9,0,8,0,0,264,1", "B01_5: O/R indicator: Please enter an integer between 1 and 8."},
+        {"B01_6=+13,0,8,0,0,1,1", "B01_6: time zone: Can't read Time Zone"},
+        {"B01_1=+9,15,8,0,0,1,1", "B01_1: time zone: Can't read Time Zone"},
+        {"B01_1=+9,0,8,0,31,1,1", "B01_1: condition: Can't read Detect Condition"},
+        {"B01_1=+9,0,8,0,256,1,1", "B01_1: condition: Can't read Detect Condition"},
+        // The editor's order: the hour is named first.
+        {"B01_1=+13,0,99,99,99,99,1", "B01_1: hour: Please enter an integer between 0 and 23."},
+        {"B02=+9,0,6,0,44641,0,1,1", "B02: interval: Please enter an integer between 0 and 44640."},
+        {"B02=+9,0,-1,0,60,0,1,1", "B02: hour: Please enter an integer between 0 and 23."},
+        {"B02=+9,0,6,0,60,0,0,1", "B02: O/R indicator: Please enter an integer between 1 and 8."},
+        {"B02=+9,0,6,0,60,40,1,1", "B02: condition: Can't read Detect Condition"},
+        {"A05_0=4,1,1", "A05_0: trigger: Can't read Trigger"},
+        {"A05_1=256,1,1", "A05_1: trigger: Can't read Trigger"},
+        {"A05_0=1,0,1", "A05_0: O/R indicator: Please enter an integer between 1 and 8."},
+        {"A05_1=1,x,1", "A05_1: O/R indicator: Please enter an integer between 1 and 8."},
+    };
+    for (const Case& c : cases) {
+        CSimulatedSc sc(Quick());
+        const CliRun run = RunCli(sc, {"monitor", "set", "S79=15", c.arg});
+        EXPECT_EQ(run.status, kExitUsage) << c.arg;
+        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << c.arg << ": " << run.err;
+        EXPECT_TRUE(sc.Log().empty()) << c.arg << ": the line was used";
+    }
+}
+
+TEST(CliSession, AConditionsTextIsTakenWhole)
+{
+    CSimulatedSc sc(Quick());
+    // Every field at the end of its range.
+    const std::vector<std::string> edges = {"B01_1=-11,30,23,59,30,8,1,3", "A05_1=3,8,1,2,8"};
+    std::vector<std::string> args = {"monitor", "set"};
+    args.insert(args.end(), edges.begin(), edges.end());
+    const CliRun write = RunCli(sc, args);
+    ASSERT_EQ(write.status, kExitDone) << write.err;
+    EXPECT_EQ(RunCli(sc, {"monitor", "get", "B01_1", "A05_1"}).out, edges[0] + "\n" + edges[1] + "\n");
+
+    // The data set written replaces the SC's, it is not added to it.
+    const CliRun again = RunCli(sc, {"monitor", "set", "B01_1=-11,30,23,59,30,8,2", "B02=+12,0,0,0,44640,0,1,0"});
+    ASSERT_EQ(again.status, kExitDone) << again.err;
+    EXPECT_EQ(RunCli(sc, {"monitor", "get", "B01_1", "B02"}).out,
+              "B01_1=-11,30,23,59,30,8,2\nB02=+12,0,0,0,44640,0,1,0\n");
+}
+
 TEST(CliSession, SendMessageWaitsForTheGatewaysAndTheRecipientsNotifications)
 {
     CSimulatedSc sc(Quick());
@@ -343,7 +400,7 @@ TEST(CliSession, WatchEndsWithStatus2WhenTheDeviceIsPulledAndTheDocumentKeepsWha
     const CliRun run = RunCli(sc, {"--document", dir / "buoy.crv", "watch"}, [&](CVirtualCliLoop& loop, CCliSession& s) {
         loop.At(20000, [&sc] { sc.DeliverMessage(ScObMessage{}); });
         loop.At(60000, [&loop, &s, &received] {
-            received = s.Doc().m_lists[kReceiveLog].size();
+            received = s.Doc().m_logs.Count(kReceiveLog);
             loop.Unplug();
         });
     });
@@ -353,7 +410,7 @@ TEST(CliSession, WatchEndsWithStatus2WhenTheDeviceIsPulledAndTheDocumentKeepsWha
     CSilentUi ui;
     CVeltraxDoc saved(ui);
     ASSERT_TRUE(saved.OnOpenDocument(dir / "buoy.crv"));
-    EXPECT_EQ(saved.m_lists[kReceiveLog].size(), received);
+    EXPECT_EQ(saved.m_logs.Count(kReceiveLog), received);
     EXPECT_NE(run.out.find("<- "), std::string::npos);
 }
 

@@ -22,11 +22,9 @@ struct DocLifecycle : ::testing::Test {
     {
         CVeltraxDoc& d = Doc();
         const Bytes f = UserCommandFrame(0, 1);
-        d.m_lists[kReceiveLog].push_back(Packet(f));
-        d.m_rcvLogRecords.emplace_back(1000);
+        d.m_logs.AppendReceived(Packet(f), CRcvLog(1000));
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
-        d.m_lists[kSendLog].push_back(Packet(r));
-        d.m_sendLogRecords.emplace_back(3, 2);
+        d.m_logs.AppendSent(Packet(r), CSendLog(3, 2));
         d.m_mhaRefNum = 4;
         d.m_portNumber = 2;
         d.m_baudRate = 9600;
@@ -43,7 +41,7 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().OnNewDocument());
     EXPECT_TRUE(Doc().m_port.IsOpen());
-    EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
     EXPECT_EQ(Doc().m_mhaRefNum, 4);
     EXPECT_EQ(Ui().SaveAsRequests(), 0);
 
@@ -51,9 +49,9 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     EXPECT_TRUE(Doc().OnNewDocument());
     EXPECT_FALSE(Doc().m_port.IsOpen());
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Doc().m_lists[i].empty());
-    EXPECT_TRUE(Doc().m_rcvLogRecords.empty());
-    EXPECT_TRUE(Doc().m_sendLogRecords.empty());
+        EXPECT_TRUE(Doc().m_logs.List(i).empty());
+    EXPECT_TRUE(Doc().m_logs.RcvRecords().empty());
+    EXPECT_TRUE(Doc().m_logs.SendRecords().empty());
     EXPECT_EQ(Doc().GetPortSettings(), CPortSettings());
     EXPECT_EQ(Doc().m_portNumber, 1);
     EXPECT_EQ(Doc().m_baudRate, 4800u);
@@ -93,8 +91,8 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
     EXPECT_FALSE(Doc().OnOpenDocument(path));
     ASSERT_FALSE(Ui().Messages().empty());
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);
-    EXPECT_EQ(Doc().m_sendLogRecords.size(), 1u);
+    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().m_logs.SendRecords().size(), 1u);
     EXPECT_EQ(Doc().m_mhaRefNum, 4);
     EXPECT_EQ(Doc().m_portNumber, 2);
     EXPECT_TRUE(Doc().GetPathName().empty());
@@ -103,7 +101,7 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
 TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 {
     Fill();
-    Doc().m_sendLogRecords[0].m_accepted = true;
+    Doc().m_logs.FindSendRecord(Doc().m_logs.SendRecords()[0].m_id)->m_accepted = true;
     const std::string path = dir / "round.crv";
     ASSERT_TRUE(Doc().OnSaveDocument(path));
     EXPECT_EQ(Doc().GetPathName(), path);
@@ -117,13 +115,13 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
     EXPECT_EQ(d.m_portNumber, 2);
     EXPECT_EQ(d.m_baudRate, 9600u);
     EXPECT_EQ(d.m_mhaRefNum, 4);
-    ASSERT_EQ(d.m_lists[kReceiveLog].size(), 1u);
-    EXPECT_EQ(d.m_lists[kReceiveLog][0]->HexDump(), Doc().m_lists[kReceiveLog][0]->HexDump());
-    ASSERT_EQ(d.m_rcvLogRecords.size(), 1u);
-    EXPECT_EQ(d.m_rcvLogRecords[0].m_time, 1000u);
-    ASSERT_EQ(d.m_sendLogRecords.size(), 1u);
-    EXPECT_TRUE(d.m_sendLogRecords[0].m_accepted);
-    EXPECT_EQ(d.m_sendLogRecords[0].m_mhaRef, 3);
+    ASSERT_EQ(d.m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(d.m_logs.List(kReceiveLog)[0]->HexDump(), Doc().m_logs.List(kReceiveLog)[0]->HexDump());
+    ASSERT_EQ(d.m_logs.RcvRecords().size(), 1u);
+    EXPECT_EQ(d.m_logs.RcvRecords()[0].m_time, 1000u);
+    ASSERT_EQ(d.m_logs.SendRecords().size(), 1u);
+    EXPECT_TRUE(d.m_logs.SendRecords()[0].m_accepted);
+    EXPECT_EQ(d.m_logs.SendRecords()[0].m_mhaRef, 3);
     EXPECT_TRUE(d.m_holdList.empty());
     EXPECT_TRUE(other.Ui().Messages().empty());
 
@@ -172,7 +170,7 @@ TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
     EXPECT_FALSE(Doc().OnOpenDocument(dir / "x.crv"));
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().DeleteContents());
-    EXPECT_EQ(Doc().m_lists[kReceiveLog].size(), 1u);
+    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
     EXPECT_TRUE(Doc().m_port.IsOpen());
 }
 

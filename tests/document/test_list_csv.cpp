@@ -126,12 +126,12 @@ TEST(ListCsv, TheDocumentsListIsWrittenWholeOrNotAtAll)
 {
     CSilentUi ui;
     CVeltraxDoc doc(ui);
-    doc.m_lists[kIbQueue].push_back(GGram(0x33, 9, "queued"));
+    doc.m_logs.AppendIbRef(GGram(0x33, 9, "queued"));
     TempDir dir;
     std::string error;
     std::string path = dir / "queue.csv";
     ASSERT_TRUE(ExportListCsv(doc, kIbQueue, path, error)) << error;
-    EXPECT_EQ(FileText(path), FormatListCsv(kIbQueue, doc.m_lists[kIbQueue], {}, {}));
+    EXPECT_EQ(FileText(path), FormatListCsv(kIbQueue, doc.m_logs.List(kIbQueue), {}, {}));
 
     // A folder in the way, or no folder at all: an error naming the file, and
     // nothing left behind.

@@ -229,9 +229,11 @@ TEST_F(PtyDevice, WithoutModemLinesClearToSendAndCarrierCountAsOn)
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(device->HasModemLines());
     EXPECT_EQ(port.GetDeviceName(), far.GetSlavePath());
-    const auto start = std::chrono::steady_clock::now();
+    // Clear to send at once: the port never waits for it.
+    int waitedMs = 0;
+    port.SetSleepFunction([&waitedMs](int ms) { waitedMs += ms; });
     EXPECT_TRUE(port.WaitForCts());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_EQ(waitedMs, 0);
     EXPECT_EQ(port.GetCarrierState(), 1);
 
     port.Close();

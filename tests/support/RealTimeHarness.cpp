@@ -49,23 +49,9 @@ void CRealTimeHarness::SetReconnect(uint8_t portNumber, bool on)
 
 void CRealTimeHarness::Dispatch(const CPostedQueue::Posted& p)
 {
-    switch (p.message) {
-    case WM_SERIAL_DATA:
-        if (m_ui.GetViewMode() == kViewTerminal)
-            m_doc->OnTerminalData(p.count);
-        else
-            m_doc->OnDataReceived(p.count);
-        break;
-    case WM_SERIAL_LINE:
-        ++m_lineNotifications;
-        break;
-    case WM_SERIAL_LOST:
-        ++m_lostNotifications;
-        m_doc->OnSerialLost();
-        break;
-    default:
-        break;
-    }
+    m_lineNotifications += p.message == WM_SERIAL_LINE;
+    m_lostNotifications += p.message == WM_SERIAL_LOST;
+    m_doc->OnSerialNotification(p.message, p.count);
 }
 
 void CRealTimeHarness::Loop(uint64_t deadlineMs, const std::function<bool()>& done)

@@ -212,8 +212,9 @@ TEST_F(Decoder, PacketsFailingTheLinkTestsSaySoAfterTheirHexDumpInEveryOutputBut
             EXPECT_EQ(r.out.substr(dump.size(), line.size()), line);
             auto plain = Run(std::string(mode) + " --summary", hex + "\n");
             EXPECT_EQ(plain.out.substr(0, 2), std::string(1, c.summaryCode) + "\t");
-            if (!c.failure)
+            if (!c.failure) {
                 EXPECT_EQ(r.out.find("*** Link test failed"), std::string::npos);
+            }
         }
     }
 }

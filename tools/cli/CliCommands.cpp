@@ -323,11 +323,11 @@ int RunSend(CCliSession& s)
     if (const int status = s.Begin(); status >= 0)
         return s.Finish(status);
 
-    const size_t before = doc.m_sendLogRecords.size();
+    const size_t before = doc.m_logs.SendRecords().size();
     std::vector<CSysResponseFields> notices;
     uint8_t ref = doc.PeekMhaRefNum();
     s.SetPacketHook([&](const CPkt& p, bool incoming) {
-        if (!incoming || p.GetType() != CSysResponsePkt::kType || doc.m_sendLogRecords.size() <= before)
+        if (!incoming || p.GetType() != CSysResponsePkt::kType || doc.m_logs.SendRecords().size() <= before)
             return;
         const CSysResponseFields f = CSysResponseFields::From(static_cast<const CSysResponsePkt&>(p));
         if (!f.complete || f.mhaRefNum != ref)
@@ -344,15 +344,15 @@ int RunSend(CCliSession& s)
         doc.OnMailReport();
     else
         doc.OnMailGlobalGram();
-    if (!composed || doc.m_sendLogRecords.size() <= before)
+    if (!composed || doc.m_logs.SendRecords().size() <= before)
         return s.Finish(s.LineStatus() != kExitDone ? s.LineStatus() : kExitSc);
 
-    const size_t index = doc.m_sendLogRecords.size() - 1;
-    const uint8_t level = doc.m_sendLogRecords[index].m_ackLevel;
+    const size_t index = doc.m_logs.SendRecords().size() - 1;
+    const uint8_t level = doc.m_logs.SendRecords()[index].m_ackLevel;
     if (!o.json)
         PrintLine(s, "mha_ref=" + std::to_string(ref));
     const bool accepted = s.RunUntil([&] {
-        return !doc.GetPort().IsOpen() || (index < doc.m_sendLogRecords.size() && doc.m_sendLogRecords[index].m_accepted);
+        return !doc.GetPort().IsOpen() || (index < doc.m_logs.SendRecords().size() && doc.m_logs.SendRecords()[index].m_accepted);
     }) && doc.GetPort().IsOpen();
     if (accepted && !o.json)
         PrintLine(s, "accepted");
@@ -523,7 +523,14 @@ int RunMonitor(CCliSession& s)
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] != before[i] && !o.json)
             PrintLine(s, "wrote " + after[i].first + "=" + after[i].second);
+    // An answer adds the data items it names to those the cache holds: the
+    // conditions are read back from their Reset state, as at a connection.
     doc.m_scParams.m_monitorRead = false;
+    for (CApptTimeCond& t : doc.m_scParams.m_apptTimes)
+        t.Reset();
+    doc.m_scParams.m_interval.Reset();
+    for (CIoTriggerCond& t : doc.m_scParams.m_ioTriggers)
+        t.Reset();
     read.reset();
     dialogs.monitor = [&](CMonitorData& m) {
         read = m;
@@ -562,7 +569,7 @@ int RunIbQueue(CCliSession& s)
         return s.Finish(status);
     // The Status asked for at set-up brought the count; the references
     // follow.
-    PacketList& list = doc.m_lists[kIbQueue];
+    const PacketList& list = doc.m_logs.List(kIbQueue);
     s.RunUntil([&s, &doc, &list] {
         return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.m_sendQueue.empty() &&
                                            list.size() >= doc.m_scStatus.GetQueuedIb());

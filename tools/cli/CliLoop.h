@@ -1,9 +1,8 @@
 #pragma once
 // CCliLoop: the clock and the main loop corvane-cli runs the document on.
 //
-// The loop delivers the port's notifications to the document (WM_SERIAL_DATA
-// to OnDataReceived, or OnTerminalData in Terminal mode; WM_SERIAL_LOST to
-// OnSerialLost), fires the console's window timers, and hands standard input
+// The loop delivers the port's notifications to the document
+// (OnSerialNotification), fires the console's window timers, and hands standard input
 // to whoever reads it. The console's modal calls (message boxes, the progress
 // line, the flows' waits) run the same loop, as the desktop's do. The
 // program runs it in real time on poll(2) (CPollCliLoop); tests run it on a

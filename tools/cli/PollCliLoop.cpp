@@ -19,19 +19,7 @@ uint64_t CPollCliLoop::NowMs() const
 
 void CPollCliLoop::Dispatch(const CPollLoop::Posted& p)
 {
-    switch (p.message) {
-    case WM_SERIAL_DATA:
-        if (m_doc->GetUi().GetViewMode() == kViewTerminal)
-            m_doc->OnTerminalData(p.count);
-        else
-            m_doc->OnDataReceived(p.count);
-        break;
-    case WM_SERIAL_LOST:
-        m_doc->OnSerialLost();
-        break;
-    default:
-        break;
-    }
+    m_doc->OnSerialNotification(p.message, p.count);
 }
 
 void CPollCliLoop::Run(uint64_t deadlineMs, const std::function<bool()>& done)

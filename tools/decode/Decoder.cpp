@@ -327,6 +327,14 @@ std::string RenderPacket(const CPkt& p, const DecoderOptions& options)
     return out;
 }
 
+bool DecodeInput(FILE* in, const DecoderOptions& options, bool& badLine)
+{
+    Decoder decoder(options);
+    const bool ok = decoder.RunHexLines(in, "-");
+    badLine = decoder.HadBadInput();
+    return ok;
+}
+
 int RunDecoder(int argc, char** argv)
 {
     DecoderOptions options;

@@ -4,6 +4,7 @@
 #include "tools/decode/HexLine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,10 @@ int LinkAckCodeFor(const CPkt& packet);
 void AppendPacket(std::string& out, const CPkt& packet, const DecoderOptions& options,
                   const PacketOrigin* origin = nullptr);
 std::string RenderPacket(const CPkt& packet, const DecoderOptions& options);
+
+// Decodes one input of hex lines (or, with --stream, of the byte stream) to
+// standard output as RunDecoder does for each FILE; false when it could not
+// be read. badLine is set when a line was not a sequence of hex bytes.
+bool DecodeInput(FILE* in, const DecoderOptions& options, bool& badLine);
 
 int RunDecoder(int argc, char** argv);

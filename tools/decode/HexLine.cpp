@@ -1,5 +1,7 @@
 #include "tools/decode/HexLine.h"
 
+#include <cstring>
+
 namespace {
 
 // Each character's class: its value for a hex digit, kSeparator for a blank,
@@ -24,6 +26,25 @@ struct CharClasses {
 };
 constexpr CharClasses kClasses;
 
+// The byte every pair of hex digits stands for, indexed by the first
+// character times 256 plus the second; kNotPair for any other two characters.
+constexpr uint16_t kNotPair = 0x100;
+struct PairValues {
+    uint16_t value[256 * 256];
+    constexpr PairValues() : value()
+    {
+        for (uint16_t& v : value)
+            v = kNotPair;
+        const char digits[] = "0123456789abcdefABCDEF";
+        for (const char* hi = digits; *hi; ++hi)
+            for (const char* lo = digits; *lo; ++lo)
+                value[static_cast<unsigned char>(*hi) * 256 + static_cast<unsigned char>(*lo)] =
+                    static_cast<uint16_t>(kClasses.value[static_cast<unsigned char>(*hi)] * 16 +
+                                          kClasses.value[static_cast<unsigned char>(*lo)]);
+    }
+};
+constexpr PairValues kPairs;
+
 int Class(char c) { return kClasses.value[static_cast<unsigned char>(c)]; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool IsSeparator(char c) { return Class(c) == kSeparator; }
@@ -38,9 +59,8 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     if (length >= 3 && static_cast<unsigned char>(line[0]) == 0xEF &&
         static_cast<unsigned char>(line[1]) == 0xBB && static_cast<unsigned char>(line[2]) == 0xBF)
         i = 3;
-    size_t end = i;
-    while (end < length && line[end] != '#')
-        ++end;
+    const void* comment = std::memchr(line + i, '#', length - i);
+    size_t end = comment ? static_cast<size_t>(static_cast<const char*>(comment) - line) : length;
     size_t first = i;
     while (first < end && IsBlank(line[first]))
         ++first;
@@ -53,11 +73,11 @@ bool ParseHexLine(const char* line, size_t length, std::vector<uint8_t>& bytes, 
     uint8_t* out = bytes.data();
     // The usual form first: "05 01 07 ..." as the dumps write it.
     while (i + 2 < end) {
-        int hi = Class(line[i]);
-        int lo = Class(line[i + 1]);
-        if (!IsHex(hi) || !IsHex(lo) || line[i + 2] != ' ')
+        unsigned pair = static_cast<unsigned char>(line[i]) << 8 | static_cast<unsigned char>(line[i + 1]);
+        uint16_t value = kPairs.value[pair];
+        if (value == kNotPair || line[i + 2] != ' ')
             break;
-        *out++ = static_cast<uint8_t>(hi * 16 + lo);
+        *out++ = static_cast<uint8_t>(value);
         i += 3;
     }
     while (i < end) {

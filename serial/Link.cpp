@@ -1,0 +1,318 @@
+#include "serial/Link.h"
+
+#include "packets/ControlPackets.h"
+#include "packets/PacketTypeTable.h"
+#include "packets/ParamPackets.h"
+#include "serial/LinkClient.h"
+#include "serial/LinkTimers.h"
+#include "serial/SerialPort.h"
+
+CLink::CLink(CSerialPort& port, CLinkTimers& timers, CLinkClient& client)
+    : m_port(port), m_timers(timers), m_client(client)
+{
+}
+
+void CLink::OnDataReceived(size_t count)
+{
+    const CSerialPort::RxChunk chunk = m_port.ClaimRxChunk(count);
+    if (count == 0) {
+        m_client.TellUser("Error: Received Packet Length is abnormal", LinkAlert::Warning);
+        m_port.ReleaseRxChunk(chunk);
+        return;
+    }
+    // A chunk announced before the port was last closed is not this
+    // connection's: its bytes are gone.
+    if (!chunk.IsLive())
+        return;
+    m_client.OnChunkBegin();
+    // A frame left open across an idle line is not one (a stray start byte
+    // or a damaged length field): the frames among its bytes are found again
+    // before the new bytes are looked at.
+    if (m_assembler.RejectIfIdle(m_port.GetRxChunkIdleMs(), CFrameAssembler::IdleGapMs(m_port.GetBaudRate())))
+        HandleFedAgain();
+    for (size_t i = 0; i < chunk.count; ++i) {
+        // A chunk still queued when the port was closed is dropped.
+        if (!m_port.IsOpen())
+            break;
+        if (PutRxByte(chunk.bytes[i]))
+            OnFramesCompleted();
+        else if (m_assembler.HasBytesToFeedAgain())
+            HandleFedAgain();
+    }
+    m_client.OnChunkEnd();
+    m_port.ReleaseRxChunk(chunk);
+}
+
+void CLink::OnFramesCompleted()
+{
+    // A damaged frame may have begun at a stray start byte: the bytes after
+    // it are looked at again, and each frame found among them is handled.
+    do {
+        if (!OnFrameReceived() && m_port.IsOpen())
+            m_assembler.RejectFrame();
+    } while (m_port.IsOpen() && m_assembler.FeedAgain());
+}
+
+void CLink::HandleFedAgain()
+{
+    while (m_port.IsOpen() && m_assembler.FeedAgain())
+        OnFramesCompleted();
+}
+
+void CLink::OnTerminalData(size_t count)
+{
+    const CSerialPort::RxChunk chunk = m_port.ClaimRxChunk(count);
+    if (chunk.IsLive() && m_port.IsOpen()) {
+        const char* text = reinterpret_cast<const char*>(chunk.bytes);
+        m_client.OnTerminalText(std::string_view(text, chunk.count));
+    }
+    m_port.ReleaseRxChunk(chunk);
+}
+
+bool CLink::OnFrameReceived()
+{
+    const uint8_t* frame = m_assembler.GetFrame();
+    const auto length = static_cast<uint32_t>(m_assembler.GetFrameLength());
+    std::unique_ptr<CPkt> p = CreatePacket(length, frame, frame[1]);
+    m_client.OnLinkTraffic(*p, true);
+
+    bool holdForReply = false;
+    bool needAck = false;
+    uint8_t code = 0;
+    const bool intact = p->IsChecksumValid();
+    if (!m_state.CheckReceived(*p, needAck, code)) {
+        if (needAck)
+            SendLinkAck(code);
+    } else if (p->GetType() == CLinkAckPkt::kType) {
+        holdForReply = OnLinkAck(*p);
+    } else {
+        OnPacketReceived(std::move(p));
+    }
+
+    if (!holdForReply && !m_sendQueue.empty())
+        SendNextPacket(false);
+    return intact;
+}
+
+bool CLink::OnLinkAck(const CPkt& ack)
+{
+    m_timers.StopTimer(kRetryTimer);
+    // Whether a packet of ours was in flight, taken before the start byte can
+    // switch the link to numbered mode.
+    const bool inFlight = m_state.IsTransmitting();
+    m_state.NoteRxStartByte(ack.GetStartByte());
+    const uint8_t c = ack.GetSeqByte();
+    const bool refusal = c >= CLinkAckPkt::kInvalidParameter && c <= CLinkAckPkt::kUnrecognizedType;
+
+    // An acknowledgment with nothing of ours in flight (a late one for a
+    // packet already retired) retires nothing and sends nothing: a packet
+    // held back for a reply stays held. A refusal is still shown.
+    if (!inFlight || m_sendQueue.empty()) {
+        if (refusal)
+            m_client.TellUser(LinkAckStatusText(c), LinkAlert::Warning);
+        return true;
+    }
+    if (c == CLinkAckPkt::kInvalidChecksum) {
+        // The SC did not take it: repeated at once, the same packet with the
+        // same attempt or sequence number, within its allowance of six
+        // transmissions like a lost acknowledgment.
+        SendNextPacket(true);
+        return true;
+    }
+    if (c > CLinkAckPkt::kDuplicateSequence) {
+        // An answer the link does not know: taken as no answer, so the head
+        // is repeated when the retransmission period ends, within its
+        // allowance of six transmissions.
+        m_timers.StartTimer(kRetryTimer, kRetryPeriodMs);
+        return false;
+    }
+
+    const CPkt* head = m_sendQueue.front().get();
+    if (refusal) {
+        m_client.TellUser(LinkAckStatusText(c), LinkAlert::Warning);
+        // Data and timers were handled while the box was open; the head is
+        // only discarded when it is still the packet this answer was for.
+        if (m_sendQueue.empty() || m_sendQueue.front().get() != head)
+            return false;
+    }
+
+    bool awaitsReply = false;
+    if (c == CLinkAckPkt::kNoError || c == CLinkAckPkt::kDuplicateSequence) {
+        // 7: the SC already has the packet (its first acknowledgment was
+        // lost), which for a submission is an acceptance like 0.
+        if (c == CLinkAckPkt::kNoError)
+            awaitsReply = head->AwaitsReply();
+        if (IsIbTrafficType(head->GetType()) && head->GetSubmissionId() != 0)
+            m_client.OnSubmissionAccepted(head->GetSubmissionId());
+        m_state.EndTransmission();
+        m_sendQueue.pop_front();
+    } else if (c == CLinkAckPkt::kBufferUnavailable) {
+        if (!m_timers.StartTimer(kHoldTimer, kHoldPeriodMs)) {
+            m_client.TellUser("Error: SetTimer Failed", LinkAlert::Information);
+            // Without timer 3 the packet cannot wait in the hold list: it
+            // stays at the head and is repeated when the retransmission
+            // period ends. It was not retired, so the progress does not move.
+            m_timers.StartTimer(kRetryTimer, kRetryPeriodMs);
+            return false;
+        }
+        m_state.EndTransmission();
+        m_holdList.push_back(std::move(m_sendQueue.front()));
+        m_sendQueue.pop_front();
+        // Held, not answered: the progress of a read phase does not move.
+        return false;
+    } else {
+        // 3, 5, 6: the SC will never take it; 4: too large for its queue.
+        if (c != CLinkAckPkt::kSizeExceedsQueue && IsIbTrafficType(head->GetType()) &&
+            head->GetSubmissionId() != 0)
+            m_client.OnSubmissionRefused(head->GetSubmissionId());
+        m_state.EndTransmission();
+        m_sendQueue.pop_front();
+    }
+    m_client.OnHeadAnswered(awaitsReply);
+    return awaitsReply;
+}
+
+void CLink::OnPacketReceived(std::unique_ptr<CPkt> p)
+{
+    m_state.NoteRxStartByte(p->GetStartByte());
+
+    uint8_t code = 0;
+    if (!m_state.CheckDuplicate(*p, code)) {
+        // A repetition: acknowledged again, whatever the mode, and ignored.
+        SendLinkAck(code);
+        return;
+    }
+    bool needAck = false;
+    if (!m_state.CheckContents(*p, needAck, code)) {
+        if (needAck)
+            SendLinkAck(code);
+        return;
+    }
+    // What must outlive the SC's copy is kept before the acknowledgment goes
+    // out; the acknowledgment always precedes the processing of the packet.
+    m_client.OnPacketAccepted(*p);
+    SendLinkAck(CLinkAckPkt::kNoError);
+    if (p->GetType() == CParamResponsePkt::kType) {
+        // The answer to a Get or Set Parameter retires it, and the link is
+        // numbered from now on.
+        if (!m_sendQueue.empty()) {
+            const uint8_t headType = m_sendQueue.front()->GetType();
+            if (headType == CGetParamPkt::kType || headType == CSetParamPkt::kType) {
+                m_state.EndTransmission();
+                m_sendQueue.pop_front();
+            }
+        }
+        m_state.EnableSequencing();
+    }
+    m_client.OnPacketReceived(std::move(p));
+}
+
+void CLink::SendLinkAck(uint8_t code)
+{
+    CLinkAckPkt ack(m_state.GetTxStartByte(), code);
+    m_port.Write(ack.GetData(0), ack.GetLength());
+    m_client.OnLinkTraffic(ack, false);
+}
+
+void CLink::SendNextPacket(bool retransmit)
+{
+    // A transmission waiting for the user to close "SC isn't active" goes
+    // ahead once the box is closed; nothing else is sent meanwhile.
+    if (m_ctsWarningOpen)
+        return;
+    // Something waits, the port is open, no other transmission is under way
+    // (unless this is its repetition) and the head has transmissions left; a
+    // head without any is dropped.
+    const auto mayGo = [this, retransmit] {
+        if (m_sendQueue.empty() || !m_port.IsOpen())
+            return false;
+        if (!retransmit && m_state.IsTransmitting())
+            return false;
+        if (!m_state.MayTransmit()) {
+            DropHeadAfterRetries();
+            return false;
+        }
+        return true;
+    };
+    if (!mayGo())
+        return;
+    if (!m_port.WaitForCts()) {
+        m_ctsWarningOpen = true;
+        m_client.TellUser("SC isn't active\nConfirm power", LinkAlert::Warning);
+        m_ctsWarningOpen = false;
+        // Acknowledgments and timers were handled while the box was open:
+        // look at the queue as it is now.
+        if (!mayGo())
+            return;
+    }
+    Transmit(*m_sendQueue.front());
+}
+
+void CLink::Transmit(CPkt& head)
+{
+    const uint8_t seq = m_state.NextTxSeq();
+    head.SetStartAndSeq(m_state.GetTxStartByte(), seq);
+    // A failed write is repeated by timer 2 like any lost packet.
+    m_port.Write(head.GetData(0), head.GetLength());
+    m_client.OnLinkTraffic(head, false);
+    m_timers.StartTimer(kRetryTimer, kRetryPeriodMs);
+    m_client.OnHeadSent(head);
+}
+
+void CLink::DropHeadAfterRetries()
+{
+    m_state.EndTransmission();
+    m_sendQueue.pop_front();
+    m_client.OnHeadGivenUp();
+    m_timers.StopTimer(kPollTimer);
+    m_timers.StopTimer(kHoldTimer);
+    m_client.TellUser("Error!! Retry Failed", LinkAlert::Warning);
+    m_timers.StartTimer(kPollTimer, kPollPeriodMs);
+    if (!m_holdList.empty())
+        m_timers.StartTimer(kHoldTimer, kHoldPeriodMs);
+    if (!m_sendQueue.empty())
+        SendNextPacket(false);
+}
+
+void CLink::ReleaseHeldPackets()
+{
+    if (m_holdList.empty())
+        return;
+    while (!m_holdList.empty()) {
+        m_sendQueue.push_back(std::move(m_holdList.front()));
+        m_holdList.pop_front();
+    }
+    SendNextPacket(false);
+}
+
+bool CLink::OnTimer(int id)
+{
+    switch (id) {
+    case kRetryTimer:
+        m_timers.StopTimer(kRetryTimer);
+        SendNextPacket(true);
+        return true;
+    case kHoldTimer:
+        m_timers.StopTimer(kHoldTimer);
+        ReleaseHeldPackets();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CLink::ClearSendQueue()
+{
+    while (!m_sendQueue.empty())
+        m_sendQueue.pop_front();
+    // Nothing is in flight any more: the next head goes out as a new
+    // transmission, not as a repetition of a packet that is gone.
+    m_state.EndTransmission();
+    m_timers.StopTimer(kRetryTimer);
+}
+
+void CLink::ClearHoldList()
+{
+    while (!m_holdList.empty())
+        m_holdList.pop_front();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// CLink: the DTE's end of the link with the SC.
+//
+// It owns the frame assembler, the link state, the send queue and the hold
+// list, and runs the stop-and-wait transmission: the head of the send queue
+// goes out, is repeated every 5 s within its allowance of six transmissions,
+// and leaves the queue on the SC's acknowledgment (or waits 30 s in the hold
+// list when the SC has no buffer for it). Received bytes become frames,
+// frames tested packets, and the packets are acknowledged and handed to the
+// client. It writes to the port, runs the retransmission and hold timers, and
+// reaches the rest of the program only through CLinkClient.
+//
+// Every call is made on the user-interface thread.
+
+#include "packets/PacketList.h"
+#include "serial/FrameAssembler.h"
+#include "serial/LinkState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class CLinkClient;
+class CLinkTimers;
+class CSerialPort;
+
+class CLink {
+public:
+    CLink(CSerialPort& port, CLinkTimers& timers, CLinkClient& client);
+
+    CLink(const CLink&) = delete;
+    CLink& operator=(const CLink&) = delete;
+
+    // WM_SERIAL_DATA outside Terminal mode: consumes count bytes of the
+    // port's receive buffer, then frees the buffer for the next chunk.
+    void OnDataReceived(size_t count);
+    // WM_SERIAL_DATA in Terminal mode: the chunk goes to the client as text.
+    void OnTerminalData(size_t count);
+    // The frame assembler; true when b completed a frame.
+    bool PutRxByte(uint8_t b) { return m_assembler.PutRxByte(b); }
+    // Back to waiting for a start byte. The receive buffer is the port's and
+    // the chunk's consumer's: a chunk still announced frees it itself.
+    void ResetReceiver() { m_assembler.Reset(); }
+    // Tests, acknowledges and hands on the frame just completed, then offers
+    // the head of the send queue to the link again. False when the frame's
+    // checksum failed.
+    bool OnFrameReceived();
+
+    // Transmits the head of the send queue when the link allows it;
+    // retransmit = true only when timer 2 expired.
+    void SendNextPacket(bool retransmit);
+    // Timer 3: the held packets rejoin the end of the send queue.
+    void ReleaseHeldPackets();
+    // Writes a Link Level Acknowledgment with the code straight to the port.
+    void SendLinkAck(uint8_t code);
+    // Timers 2 and 3; false for any other id.
+    bool OnTimer(int id);
+
+    // Empties the send queue: nothing is in flight any more and timer 2
+    // stops.
+    void ClearSendQueue();
+    void ClearHoldList();
+
+    CFrameAssembler& Assembler() { return m_assembler; }
+    CLinkState& State() { return m_state; }
+    const CLinkState& State() const { return m_state; }
+    // Packets waiting for the SC; the head is the packet in flight.
+    PacketList& SendQueue() { return m_sendQueue; }
+    const PacketList& SendQueue() const { return m_sendQueue; }
+    // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
+    PacketList& HoldList() { return m_holdList; }
+    const PacketList& HoldList() const { return m_holdList; }
+
+private:
+    // The frame just completed, and those found again inside it when it
+    // turns out damaged.
+    void OnFramesCompleted();
+    // The frames among the bytes the assembler feeds again.
+    void HandleFedAgain();
+    // A Link Level Acknowledgment from the SC; true when the packet it
+    // retired awaits a reply, which holds back the next transmission.
+    bool OnLinkAck(const CPkt& ack);
+    // A packet other than an acknowledgment that passed CheckReceived.
+    void OnPacketReceived(std::unique_ptr<CPkt> packet);
+    void Transmit(CPkt& head);
+    void DropHeadAfterRetries();
+
+    CSerialPort& m_port;
+    CLinkTimers& m_timers;
+    CLinkClient& m_client;
+    CFrameAssembler m_assembler;
+    CLinkState m_state;
+    PacketList m_sendQueue;
+    PacketList m_holdList;
+    // A transmission is waiting for the user to close "SC isn't active".
+    bool m_ctsWarningOpen = false;
+};

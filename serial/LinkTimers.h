@@ -1,0 +1,25 @@
+#pragma once
+// CLinkTimers: the window timers the link and the connection run on.
+//
+// Three timers by id: the status poll, the retransmission of the packet in
+// flight and the release of the hold list. The desktop program gives them Qt
+// timers on its main window; the tests a virtual clock.
+
+// The link's three window timers.
+constexpr int kPollTimer = 1;   // 10000 ms status poll, repeating
+constexpr int kRetryTimer = 2;  // 5000 ms retransmission of the head packet
+constexpr int kHoldTimer = 3;   // 30000 ms release of the hold list
+
+constexpr unsigned kPollPeriodMs = 10000;
+constexpr unsigned kRetryPeriodMs = 5000;
+constexpr unsigned kHoldPeriodMs = 30000;
+
+class CLinkTimers {
+public:
+    virtual ~CLinkTimers() = default;
+
+    // A timer repeats until it is stopped; starting a running timer restarts
+    // its period. StartTimer is false when the platform has no timer to give.
+    virtual bool StartTimer(int id, unsigned milliseconds) = 0;
+    virtual void StopTimer(int id) = 0;
+};

@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # WERROR=ON makes every compiler warning an error (as CI should build).
 WERROR ?= OFF
 
-.PHONY: all deps build build-asan build-tsan build-fuzz fuzz run test test-fast bench screenshots clean
+.PHONY: all deps build build-asan build-tsan build-fuzz fuzz windows windows-zip test-windows run test test-fast bench screenshots clean
 
 all: build
 
@@ -50,6 +50,38 @@ fuzz: build-fuzz
 	        build-fuzz/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
+# The Windows programs and the core's tests, cross-built with mingw-w64 into
+# build-windows/ (skipped, with a message, without the cross compiler).
+MINGW_CXX = x86_64-w64-mingw32-g++-posix
+windows: deps
+	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1; then \
+	    echo "windows: skipped: no $(MINGW_CXX) (Debian package g++-mingw-w64-x86-64-posix)"; \
+	else \
+	    cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	        -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) && \
+	    cmake --build build-windows -j$(JOBS); \
+	fi
+
+# The Windows release: build-windows/corvane-<version>-windows-x64.zip with
+# the programs and the README.
+windows-zip: windows
+	@if [ -f build-windows/CMakeCache.txt ]; then cmake --build build-windows --target windows-zip; fi
+
+# The Windows tests under wine (skipped, with a message, without wine or
+# without the cross build).
+test-windows: windows
+	@if [ ! -f build-windows/CTestTestfile.cmake ]; then \
+	    echo "test-windows: skipped: no Windows build"; \
+	elif ! command -v wine >/dev/null 2>&1; then \
+	    echo "test-windows: skipped: wine is not installed (Debian package wine64)"; \
+	else \
+	    export WINEPREFIX=$(CURDIR)/build-windows/temp/wine; \
+	    ./tools/wine-run.sh --start-server; \
+	    status=0; (cd build-windows && ctest --output-on-failure -j$(JOBS)) || status=$$?; \
+	    ./tools/wine-run.sh --stop-server; \
+	    exit $$status; \
+	fi
+
 # The desktop program, connected to a simulated SC running inside it.
 run: build
 	./build/bin/corvane --simulate
@@ -58,11 +90,13 @@ run: build
 screenshots: build
 	./build/bin/corvane --screenshots docs/screenshots
 
-# Every test, in the optimised build and then under the sanitizers.
+# Every test, in the optimised build, then under the sanitizers, then the
+# Windows build's under wine.
 test: build build-asan build-tsan
 	cd build && ctest --output-on-failure -j$(JOBS)
 	cd build-asan && ctest --output-on-failure -j$(JOBS)
 	cd build-tsan && ctest --output-on-failure -j$(JOBS)
+	$(MAKE) test-windows
 
 # Only the optimised build's tests, for a quick round while working.
 test-fast: build
@@ -72,4 +106,4 @@ bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-windows

@@ -4,6 +4,8 @@
 #include "document/DocumentFileStream.h"
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
 
 #include <atomic>
 #include <cerrno>
@@ -37,23 +39,9 @@ bool WriteAll(int fd, const uint8_t* p, size_t n, int& err)
     return true;
 }
 
-// The file a save replaces: a symbolic link is followed to its target.
-std::string SaveTarget(const std::string& path)
-{
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            std::string target = resolved;
-            std::free(resolved);
-            return target;
-        }
-    }
-    return path;
-}
-
 void SplitPath(const std::string& path, std::string& dir, std::string& name)
 {
-    size_t slash = path.find_last_of('/');
+    size_t slash = path.find_last_of(PathSeparators());
     if (slash == std::string::npos) {
         dir = ".";
         name = path;
@@ -89,9 +77,9 @@ void RemoveAbandonedTemporaries(const std::string& dir, const std::string& name)
         const long pid = std::strtol(entry + prefix.size(), &end, 10);
         if (errno != 0 || end == entry + prefix.size() || *end != '-' || pid <= 0 || pid == self)
             continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+        if (IsProcessRunning(pid))
             continue;
-        ::unlinkat(::dirfd(d), entry, 0);
+        ::unlink((dir + "/" + entry).c_str());
     }
     ::closedir(d);
 }
@@ -105,7 +93,7 @@ int CreateTemporary(const std::string& dir, const std::string& name, std::string
     std::string prefix = (dir == "/" ? std::string("/") : dir + "/") + TemporaryPrefix(name);
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = prefix + StrPrintf("%ld-%u", static_cast<long>(::getpid()), counter++);
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | FileOpenFlags(), 0666);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST) {
@@ -115,15 +103,6 @@ int CreateTemporary(const std::string& dir, const std::string& name, std::string
     }
     err = EEXIST;
     return -1;
-}
-
-void SyncDirectory(const std::string& dir)
-{
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // The file, read in pieces as the loader asks for bytes.
@@ -195,7 +174,7 @@ bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::str
     if (path.empty())
         return fail("no file name");
 
-    std::string target = SaveTarget(path);
+    std::string target = ResolveSaveTarget(path);
     struct stat old;
     bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
@@ -227,7 +206,7 @@ bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::str
         return fail(why);
     };
     if (exists)
-        ::fchmod(fd, old.st_mode & 07777);  // keep the old file's permissions
+        CopyFileMode(fd, old.st_mode);  // keep the old file's permissions
 
     CArchive ar;
     int writeErr = 0;
@@ -238,14 +217,15 @@ bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::str
     CDocumentFileReport saved;
     if (!WriteDocument(ar, data, &saved, drain) || !drain(ar))
         return abandon(writeErr ? ErrnoText(writeErr) : ar.Error());
-    if (::fsync(fd) != 0)
+    if (!SyncFile(fd))
         return abandon(ErrnoText(errno));
     int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
         return abandon(ErrnoText(errno));
-    if (::rename(tempPath.c_str(), target.c_str()) != 0)
-        return abandon(ErrnoText(errno));
+    std::string moveError;
+    if (!MoveFileOver(tempPath, target, moveError))
+        return abandon(moveError);
     SyncDirectory(dir);
     if (report)
         *report = saved;
@@ -259,7 +239,7 @@ bool LoadDocumentFile(const std::string& path, CDocumentFileData& out, std::stri
         error = "Cannot open \"" + path + "\": " + why;
         return false;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | FileOpenFlags());
     if (fd < 0)
         return fail(ErrnoText(errno));
     struct stat st;

@@ -1,6 +1,7 @@
 #include "document/ExportFile.h"
 
 #include "packets/Formatters.h"
+#include "platform/Files.h"
 
 #include <atomic>
 #include <cerrno>
@@ -36,14 +37,14 @@ bool WriteExportFile(const std::string& path, std::string_view bytes, std::strin
         error = "Cannot write \"" + path + "\": " + why;
         return false;
     };
-    if (path.empty() || path.back() == '/')
+    if (path.empty() || std::string_view(PathSeparators()).find(path.back()) != std::string_view::npos)
         return fail("no file name");
     struct stat old;
     bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         return fail(S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file");
 
-    size_t slash = path.find_last_of('/');
+    size_t slash = path.find_last_of(PathSeparators());
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     static std::atomic<unsigned> counter{0};
@@ -52,32 +53,27 @@ bool WriteExportFile(const std::string& path, std::string_view bytes, std::strin
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = (dir == "/" ? std::string("/") : dir + "/") + "." + name.substr(0, 200) +
                StrPrintf(".exporting-%ld-%u", static_cast<long>(::getpid()), counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | FileOpenFlags(), 0666);
         if (fd < 0 && errno != EEXIST)
             return fail(std::strerror(errno));
     }
     if (fd < 0)
         return fail(std::strerror(EEXIST));
     if (exists)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+        CopyFileMode(fd, old.st_mode);
+    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && SyncFile(fd);
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    std::string why = ok ? std::string() : std::strerror(err);
+    if (ok && !MoveFileOver(temp, path, why))
         ok = false;
-        err = errno;
-    }
     if (!ok) {
         ::unlink(temp.c_str());
-        return fail(std::strerror(err));
+        return fail(why);
     }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncDirectory(dir);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "document/LogTime.h"
 
 #include "packets/Formatters.h"
+#include "platform/LocalTime.h"
 
 #include <limits>
 
@@ -13,7 +14,7 @@ const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 bool ToLocal(std::time_t t, std::tm& out)
 {
-    return localtime_r(&t, &out) != nullptr && out.tm_mon >= 0 && out.tm_mon < 12;
+    return LocalTimeOf(t, out) && out.tm_mon >= 0 && out.tm_mon < 12;
 }
 
 } // namespace

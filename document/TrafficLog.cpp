@@ -4,6 +4,7 @@
 #include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,7 +32,7 @@ CTrafficLog::~CTrafficLog() { Close(); }
 bool CTrafficLog::Open(const std::string& path, std::string* error)
 {
     Close();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | FileOpenFlags(), 0666);
     if (fd < 0) {
         if (error)
             *error = "Cannot open the log file \"" + path + "\": " + std::strerror(errno);
@@ -49,7 +50,7 @@ void CTrafficLog::Close()
         return;
     Flush();
     // Every entry is already with the system; this puts it on the disk.
-    ::fdatasync(m_fd);
+    SyncFileData(m_fd);
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();

@@ -1,7 +1,6 @@
 #include "serial/PortDeviceMap.h"
 
-#include "packets/Formatters.h"
-#include "serial/PosixSerialDevice.h"
+#include "serial/PlatformSerialDevice.h"
 #include "serial/SerialPortFinder.h"
 
 namespace {
@@ -20,7 +19,7 @@ CPortDeviceMap::CPortDeviceMap()
 
 std::string CPortDeviceMap::GetDefaultPath(uint8_t portNumber)
 {
-    return IsMapped(portNumber) ? StrPrintf("/dev/ttyS%d", portNumber - kFirstPort) : std::string();
+    return IsMapped(portNumber) ? GetPlatformDefaultDevice(portNumber) : std::string();
 }
 
 std::string CPortDeviceMap::GetDevicePath(uint8_t portNumber) const
@@ -71,9 +70,6 @@ SerialDeviceFactory CPortDeviceMap::MakeFactory() const
     return [paths = m_paths, reconnect, trace = m_traceWrites](uint8_t portNumber) -> std::unique_ptr<CSerialDevice> {
         if (!IsMapped(portNumber))
             return nullptr;
-        CPosixSerialDevice::Options options;
-        options.traceWrites = trace;
-        options.reconnectWhenBack = reconnect[portNumber - kFirstPort];
-        return std::make_unique<CPosixSerialDevice>(paths[portNumber - kFirstPort], options);
+        return MakePlatformSerialDevice(paths[portNumber - kFirstPort], trace, reconnect[portNumber - kFirstPort]);
     };
 }

@@ -95,7 +95,7 @@ void CSerialPort::Close()
     // wait for the thread before the device goes.
     m_device->CancelWait();
     m_rxBusy.store(false);
-    m_rxBusy.notify_all();
+    m_rxWait.Wake(m_rxBusy);
     m_thread.Join();
     m_device->SetDtr(false);
     m_device->Close();
@@ -225,8 +225,7 @@ unsigned CSerialPort::WaitForLineEvent(int timeoutMs)
 
 void CSerialPort::WaitWhileRxBusy()
 {
-    while (m_open.load() && m_rxBusy.load())
-        m_rxBusy.wait(true);
+    m_rxWait.WaitWhile(m_rxBusy, true, m_open);
 }
 
 std::string CSerialPort::GetDeviceName() const

@@ -17,6 +17,7 @@
 // A device that asks for it (WantsReceiveThread, the platform's serial
 // devices) gets a CReceiveThread, started by Open and joined by Close.
 
+#include "platform/FlagWait.h"
 #include "serial/ReceiveThread.h"
 #include "serial/SerialDevice.h"
 
@@ -123,7 +124,7 @@ public:
     void ClearRxBusy()
     {
         m_rxBusy.store(false);
-        m_rxBusy.notify_all();
+        m_rxWait.Wake(m_rxBusy);
     }
 
     // The chunk a WM_SERIAL_DATA notification announced. Every chunk read is
@@ -177,6 +178,7 @@ private:
     uint8_t m_dataBits = 0;
     uint8_t m_portNumber = 0;
     std::atomic<bool> m_rxBusy{false};
+    CFlagWait m_rxWait; // the receive thread waits here while a chunk is in transit
     uint8_t m_rxBuffer[kRxBufferSize] = {};
     // Chunks announced (the receive loop counts them before it notifies),
     // notifications claimed (user-interface thread), and the last chunk

@@ -22,6 +22,20 @@
 
 namespace {
 
+// What was written to a temporary file, which is then closed.
+std::string ReadBackAndClose(std::FILE* f)
+{
+    std::string text;
+    std::fflush(f);
+    std::rewind(f);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
 struct CliRun {
     int status = -1;
     std::string out;
@@ -43,11 +57,13 @@ CliRun RunCli(CSimulatedSc& sc, std::vector<std::string> args,
         run.status = parsed;
         return run;
     }
-    char* outText = nullptr;
-    char* errText = nullptr;
-    size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
+    // Temporary files rather than memory streams: Windows has none.
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    if (!out || !err) {
+        ADD_FAILURE() << "no temporary file for the output";
+        return run;
+    }
     // The SC's clock only goes forward: each run starts where the last one
     // on this SC ended, one virtual second later.
     static std::map<const CSimulatedSc*, uint64_t> clocks;
@@ -61,12 +77,8 @@ CliRun RunCli(CSimulatedSc& sc, std::vector<std::string> args,
         run.status = RunCliCommand(session);
         clock = loop.NowMs();
     }
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outText, outSize);
-    run.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
+    run.out = ReadBackAndClose(out);
+    run.err = ReadBackAndClose(err);
     return run;
 }
 

@@ -5,19 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 namespace fs = std::filesystem;
 
 TempDir::TempDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "corvane-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "cannot make a temporary folder " << pattern;
-        return;
+    // A name nobody has: create_directory fails on one that exists.
+    static std::atomic<unsigned> counter{0};
+    const unsigned seed = std::random_device{}();
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    for (int attempt = 0; attempt < 100 && !ec; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "corvane-%08x%04x", seed, counter++ & 0xffffu);
+        const fs::path candidate = base / name;
+        if (fs::create_directory(candidate, ec)) {
+            m_path = candidate.generic_string();
+            return;
+        }
     }
-    m_path = pattern;
+    ADD_FAILURE() << "cannot make a temporary folder in " << base << ": " << ec.message();
 }
 
 TempDir::~TempDir()

@@ -1,5 +1,7 @@
 #include "tools/cli/CliOptions.h"
 
+#include "serial/PlatformSerialDevice.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -37,8 +39,8 @@ int ParseCliOptions(int argc, const char* const* argv, CCliOptions& o)
     app.require_subcommand(1);
     app.fallthrough();
 
-    app.add_option("--device", o.device, "serial device (default: the COM1 device of the desktop settings, "
-                                         "else /dev/ttyS0)");
+    app.add_option("--device", o.device, "serial device (default: the COM1 device of the desktop settings, else " +
+                                             GetPlatformDefaultDevice(1) + ")");
     app.add_option("--baud", o.baud, "baud rate")->check(CLI::IsMember({300, 600, 1200, 2400, 4800, 9600}));
     app.add_option("--data-bits", o.dataBits, "data bits")->check(CLI::IsMember({7, 8}));
     app.add_option("--parity", o.parity, "parity")->check(CLI::IsMember({"none", "odd", "even"}));

@@ -6,6 +6,8 @@
 #include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "platform/Files.h"
+#include "platform/ReadLine.h"
 #include "serial/FrameAssembler.h"
 #include "serial/LinkState.h"
 #include "tools/decode/DocumentPrinter.h"
@@ -126,9 +128,9 @@ public:
         char* line = nullptr;
         size_t capacity = 0;
         long number = 0;
-        ssize_t n;
+        long n;
         std::vector<uint8_t> bytes;
-        while ((n = getline(&line, &capacity, in)) >= 0) {
+        while ((n = ReadLine(&line, &capacity, in)) >= 0) {
             ++number;
             size_t length = static_cast<size_t>(n);
             if (length && line[length - 1] == '\n')
@@ -238,7 +240,7 @@ private:
 // The whole of a file (or of standard input for "-"); false with errno set.
 bool ReadWhole(const std::string& name, std::string& text)
 {
-    int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | FileOpenFlags());
     if (fd < 0)
         return false;
     char buffer[1 << 16];
@@ -428,7 +430,7 @@ int RunDecoder(int argc, char** argv)
                 decoder.RunTrafficLog(text, name);
             continue;
         }
-        FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "r");
+        FILE* in = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
         if (!in) {
             cannotRead(name, std::strerror(errno));
             continue;

@@ -1,0 +1,45 @@
+#pragma once
+// The file operations in which Linux and Windows differ, each behind one
+// name: platform/posix/Files.cpp and platform/win32/Files.cpp implement
+// them, and the build takes the one of its platform.
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+// Flags every open(2) of a file adds to its own: the descriptor is not
+// inherited by programs started later, and the bytes are read and written as
+// they are (Windows would otherwise turn line ends around and stop reading
+// at a 0x1A byte).
+int FileOpenFlags();
+
+// Reading and writing a standard stream as bytes (for data piped in or out);
+// nothing to do on Linux.
+void SetBinaryMode(std::FILE* stream);
+
+// Puts what was written to the file on the disk: fsync. False, with errno
+// set, when that failed.
+bool SyncFile(int fd);
+// The same for the data alone, the file's times may follow later: fdatasync.
+bool SyncFileData(int fd);
+// Puts a rename or a new name in dir on the disk (Linux: fsync of the
+// folder). Nothing on Windows, where MoveFileOver writes through.
+void SyncDirectory(const std::string& dir);
+
+// The file a save to path replaces: a symbolic link is followed to its
+// target, anything else is path itself.
+std::string ResolveSaveTarget(const std::string& path);
+
+// Gives the file open as fd the permission bits of mode (those of the file
+// it is to replace). Windows keeps no such bits: nothing happens there.
+void CopyFileMode(int fd, mode_t mode);
+
+// Replaces to with from in one step: a reader sees the old file or the new
+// one, never none or half of one. False, with the reason in error, when it
+// failed; from is then still there. Linux: rename. Windows: MoveFileEx,
+// replacing an existing file and writing through to the disk.
+bool MoveFileOver(const std::string& from, const std::string& to, std::string& error);
+
+// The characters that end a folder name in a path: "/" (and "\\" on
+// Windows).
+const char* PathSeparators();

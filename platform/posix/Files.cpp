@@ -1,0 +1,52 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int FileOpenFlags() { return O_CLOEXEC; }
+
+void SetBinaryMode(std::FILE*) {}
+
+bool SyncFile(int fd) { return ::fsync(fd) == 0; }
+
+bool SyncFileData(int fd) { return ::fdatasync(fd) == 0; }
+
+void SyncDirectory(const std::string& dir)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string ResolveSaveTarget(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string target = resolved;
+            std::free(resolved);
+            return target;
+        }
+    }
+    return path;
+}
+
+void CopyFileMode(int fd, mode_t mode) { ::fchmod(fd, mode & 07777); }
+
+bool MoveFileOver(const std::string& from, const std::string& to, std::string& error)
+{
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    error = std::strerror(errno);
+    return false;
+}
+
+const char* PathSeparators() { return "/"; }

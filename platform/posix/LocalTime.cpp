@@ -1,0 +1,3 @@
+#include "platform/LocalTime.h"
+
+bool LocalTimeOf(std::time_t t, std::tm& out) { return localtime_r(&t, &out) != nullptr; }

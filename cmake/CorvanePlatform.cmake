@@ -18,7 +18,7 @@ if(WIN32)
         "/tests/serial/test_(posix_[^/]*|open_error_text|serial_port_finder)\\.cpp$"
         "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
-        "/tests/document/test_(document_file|traffic_log|logs|list_csv|save_kill)\\.cpp$"
+        "/tests/document/test_(document_file|traffic_log|logs|list_csv|save_kill|journal_kill|fault_matrix)\\.cpp$"
         "/tests/capture/"
         # the poll(2) loops of the programs without a window
         "/serial/PollLoop\\.cpp$"

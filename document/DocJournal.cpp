@@ -9,6 +9,7 @@
 #include "packets/ControlPackets.h"
 #include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
+#include "platform/Files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -42,7 +43,7 @@ std::string NewestAbandonedUntitled(const std::string& folder)
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
             !CReceiveJournal::IsAbandoned(path))
             continue;
-        const int64_t t = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        const int64_t t = ModifiedTimeNs(path);
         if (newest.empty() || t > newestTime) {
             newest = path;
             newestTime = t;

@@ -2,6 +2,7 @@
 
 #include "document/Crc32.h"
 #include "packets/Archive.h"
+#include "platform/Files.h"
 
 #include <sys/stat.h>
 
@@ -31,8 +32,10 @@ CJournalBase JournalBaseOf(const std::string& path)
         return base;
     base.hasFile = true;
     base.fileSize = static_cast<uint64_t>(st.st_size);
-    base.fileMtimeSec = static_cast<int64_t>(st.st_mtim.tv_sec);
-    base.fileMtimeNsec = static_cast<uint32_t>(st.st_mtim.tv_nsec);
+    const int64_t ns = ModifiedTimeNs(path);
+    const int64_t sec = ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
+    base.fileMtimeSec = sec;
+    base.fileMtimeNsec = static_cast<uint32_t>(ns - sec * 1000000000);
     return base;
 }
 

@@ -3,6 +3,7 @@
 #include "document/Crc32.h"
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <cstring>
@@ -158,7 +159,7 @@ bool ReadJournal(const uint8_t* bytes, size_t count, CJournalContents& out, std:
 
 bool ReadJournalFile(const std::string& path, CJournalContents& out, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | FileOpenFlags());
     if (fd < 0) {
         error = std::strerror(errno);
         return false;

@@ -3,13 +3,14 @@
 #include "document/LogTime.h"
 #include "packets/Formatters.h"
 #include "packets/Pkt.h"
+#include "platform/Files.h"
+#include "platform/LocalTime.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 std::string FolderOf(const std::string& path)
 {
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = path.find_last_of(PathSeparators());
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -34,22 +35,7 @@ bool MakeFolders(const std::string& dir)
         return S_ISDIR(st.st_mode);
     if (!MakeFolders(FolderOf(dir)))
         return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-void SyncFolder(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+    return MakeFolder(dir) || errno == EEXIST;
 }
 
 // One write of all bytes (repeated only when the system took part of them).
@@ -74,14 +60,7 @@ bool WriteAll(int fd, const uint8_t* p, size_t n)
 
 CReceiveJournal::~CReceiveJournal() { Release(); }
 
-std::string CReceiveJournal::StateFolder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return std::string(state) + "/corvane";
-    const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : ".") + "/.local/state/corvane";
-}
+std::string CReceiveJournal::StateFolder() { return ::StateFolder(); }
 
 std::string CReceiveJournal::PathFor(const std::string& docPath)
 {
@@ -92,10 +71,10 @@ std::string CReceiveJournal::PathFor(const std::string& docPath)
 
 bool CReceiveJournal::IsAbandoned(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | FileOpenFlags());
     if (fd < 0)
         return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool free = LockFileExclusive(fd);
     ::close(fd);
     return free;
 }
@@ -105,16 +84,16 @@ std::string CReceiveJournal::SetAside(const std::string& path, std::string& erro
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32] = "0";
-    if (::localtime_r(&now, &local))
+    if (LocalTimeOf(now, local))
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string aside = path + "." + stamp;
-    for (int n = 2; Exists(aside) && n < 1000; ++n)
+    for (int n = 2; PathExists(aside) && n < 1000; ++n)
         aside = path + "." + stamp + StrPrintf("-%d", n);
-    if (Exists(aside) || ::rename(path.c_str(), aside.c_str()) != 0) {
-        error = Exists(aside) ? std::string("no free name beside it") : std::strerror(errno);
+    if (PathExists(aside) || ::rename(path.c_str(), aside.c_str()) != 0) {
+        error = PathExists(aside) ? std::string("no free name beside it") : std::strerror(errno);
         return {};
     }
-    SyncFolder(FolderOf(path));
+    SyncDirectory(FolderOf(path));
     return aside;
 }
 
@@ -131,21 +110,21 @@ bool CReceiveJournal::Continue(const std::string& path, uint64_t validLength)
     if (m_path.empty())
         m_path = PathFor(m_docPath);
     if (path != m_path) {
-        if (Exists(m_path))
+        if (PathExists(m_path))
             return Fail("\"" + m_path + "\" is in the way");
         if (!MakeFolders(FolderOf(m_path)) || ::rename(path.c_str(), m_path.c_str()) != 0)
             return Fail(std::strerror(errno));
-        SyncFolder(FolderOf(m_path));
-        SyncFolder(FolderOf(path));
+        SyncDirectory(FolderOf(m_path));
+        SyncDirectory(FolderOf(path));
     }
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | FileOpenFlags());
     if (fd < 0)
         return Fail(std::strerror(errno));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!LockFileExclusive(fd)) {
         ::close(fd);
         return Fail("another program is writing it");
     }
-    if (::ftruncate(fd, static_cast<off_t>(validLength)) != 0 || ::fdatasync(fd) != 0) {
+    if (::ftruncate(fd, static_cast<off_t>(validLength)) != 0 || !SyncFileData(fd)) {
         const int e = errno;
         ::close(fd);
         return Fail(std::strerror(e));
@@ -196,14 +175,14 @@ bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& paylo
         // A journal left at this name was not taken up: it is kept aside, not
         // overwritten.
         std::string error;
-        if (Exists(m_path) && SetAside(m_path, error).empty())
+        if (PathExists(m_path) && SetAside(m_path, error).empty())
             return Fail("an older journal is in the way (" + error + ")");
         if (!MakeFolders(FolderOf(m_path)))
             return Fail(std::strerror(errno));
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | FileOpenFlags(), 0600);
         if (m_fd < 0)
             return Fail(std::strerror(errno));
-        ::flock(m_fd, LOCK_EX | LOCK_NB);
+        LockFileExclusive(m_fd);
         CJournalBase base = JournalBaseOf(m_docPath);
         base.started = CurrentRecordTime();
         bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
@@ -212,16 +191,16 @@ bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& paylo
     const std::vector<uint8_t> entry = EncodeJournalEntry(kind, payload);
     bytes.insert(bytes.end(), entry.begin(), entry.end());
     const off_t before = created ? 0 : ::lseek(m_fd, 0, SEEK_END);
-    if (!WriteAll(m_fd, bytes.data(), bytes.size()) || ::fdatasync(m_fd) != 0) {
+    if (!WriteAll(m_fd, bytes.data(), bytes.size()) || !SyncFileData(m_fd)) {
         const int e = errno;
         // A part of the entry may be on the disk: cut it off, so that the
         // journal still reads to its last whole entry.
         if (before >= 0 && ::ftruncate(m_fd, before) == 0)
-            ::fdatasync(m_fd);
+            SyncFileData(m_fd);
         return Fail(std::strerror(e));
     }
     if (created)
-        SyncFolder(FolderOf(m_path));
+        SyncDirectory(FolderOf(m_path));
     return true;
 }
 
@@ -244,8 +223,9 @@ std::string CReceiveJournal::TakeFailure()
 void CReceiveJournal::End()
 {
     if (m_fd >= 0) {
-        ::unlink(m_path.c_str());
-        SyncFolder(FolderOf(m_path));
+        RemoveOpenFile(m_fd, m_path);
+        m_fd = -1;
+        SyncDirectory(FolderOf(m_path));
     }
     Release();
     m_broken = false;

@@ -3,8 +3,10 @@
 // name: platform/posix/Files.cpp and platform/win32/Files.cpp implement
 // them, and the build takes the one of its platform.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Flags every open(2) of a file adds to its own: the descriptor is not
@@ -43,3 +45,30 @@ bool MoveFileOver(const std::string& from, const std::string& to, std::string& e
 // The characters that end a folder name in a path: "/" (and "\\" on
 // Windows).
 const char* PathSeparators();
+
+// Takes the exclusive lock on the file open as fd without waiting: false when
+// another program holds it. The lock goes with the descriptor's close.
+// Linux: flock. Windows: LockFileEx on the whole file.
+bool LockFileExclusive(int fd);
+
+// The last modification of the file at path, in nanoseconds since 1970 (0
+// when it cannot be read). Linux: st_mtim. Windows: the last write time
+// (stat there keeps whole seconds only).
+int64_t ModifiedTimeNs(const std::string& path);
+
+// Removes the file at path that is open as fd, and closes fd. Linux: the
+// name goes first, so the lock on it is held to the end; Windows removes no
+// open file, so the descriptor is closed first.
+void RemoveOpenFile(int fd, const std::string& path);
+
+// Makes the folder dir (private to the user on Linux: mode 0700). False, with
+// errno set (EEXIST when it is there already), when it was not made.
+bool MakeFolder(const std::string& dir);
+
+// Whether a file, a folder or a link (even a broken one) is at path.
+bool PathExists(const std::string& path);
+
+// The folder of the journals of untitled documents: Linux
+// $XDG_STATE_HOME/corvane or ~/.local/state/corvane; Windows
+// %LOCALAPPDATA%\Corvane, or the temporary folder's Corvane without it.
+std::string StateFolder();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,3 +51,36 @@ bool MoveFileOver(const std::string& from, const std::string& to, std::string& e
 }
 
 const char* PathSeparators() { return "/"; }
+
+bool LockFileExclusive(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+int64_t ModifiedTimeNs(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+void RemoveOpenFile(int fd, const std::string& path)
+{
+    ::unlink(path.c_str());
+    ::close(fd);
+}
+
+bool MakeFolder(const std::string& dir) { return ::mkdir(dir.c_str(), 0700) == 0; }
+
+bool PathExists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string StateFolder()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return std::string(state) + "/corvane";
+    const char* home = std::getenv("HOME");
+    return std::string(home && home[0] ? home : ".") + "/.local/state/corvane";
+}

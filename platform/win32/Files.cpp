@@ -3,6 +3,8 @@
 #include "platform/Win32Error.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -50,3 +52,46 @@ bool MoveFileOver(const std::string& from, const std::string& to, std::string& e
 }
 
 const char* PathSeparators() { return "/\\"; }
+
+bool LockFileExclusive(int fd)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    OVERLAPPED at{};
+    return ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at) != 0;
+}
+
+int64_t ModifiedTimeNs(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    // 100-nanosecond steps since 1601.
+    const int64_t ticks = (static_cast<int64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                          data.ftLastWriteTime.dwLowDateTime;
+    return (ticks - 116444736000000000LL) * 100;
+}
+
+void RemoveOpenFile(int fd, const std::string& path)
+{
+    ::_close(fd);
+    ::_unlink(path.c_str());
+}
+
+bool MakeFolder(const std::string& dir) { return ::_mkdir(dir.c_str()) == 0; }
+
+bool PathExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string StateFolder()
+{
+    const char* local = std::getenv("LOCALAPPDATA");
+    if (local && local[0])
+        return std::string(local) + "\\Corvane";
+    char temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathA(sizeof temp, temp);
+    std::string base = n > 0 && n <= MAX_PATH ? std::string(temp, n) : std::string(".\\");
+    if (base.back() != '\\' && base.back() != '/')
+        base += '\\';
+    return base + "Corvane";
+}

@@ -311,22 +311,36 @@ TEST(Journal, SaveAsEndsTheJournalOfTheOldNameAndTheNextChangeStartsOneBesideThe
     EXPECT_EQ(JournalsIn(dir), std::vector<std::string>{"b.crv.journal"});
 }
 
+#ifdef _WIN32
+const char* const kStateVariable = "LOCALAPPDATA";
+const char* const kStateSubfolder = "\\Corvane";
+void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value); }
+void UnsetVariable(const char* name) { ::_putenv_s(name, ""); }
+#else
+const char* const kStateVariable = "XDG_STATE_HOME";
+const char* const kStateSubfolder = "/corvane";
+void SetVariable(const char* name, const char* value) { ::setenv(name, value, 1); }
+void UnsetVariable(const char* name) { ::unsetenv(name); }
+#endif
+
 // The state folder of this test alone.
 struct StateFolder {
     StateFolder()
     {
-        const char* old = std::getenv("XDG_STATE_HOME");
+        const char* old = std::getenv(kStateVariable);
         if (old)
             saved = old;
-        ::setenv("XDG_STATE_HOME", dir.path().c_str(), 1);
+        SetVariable(kStateVariable, dir.path().c_str());
     }
     ~StateFolder()
     {
         if (saved)
-            ::setenv("XDG_STATE_HOME", saved->c_str(), 1);
+            SetVariable(kStateVariable, saved->c_str());
         else
-            ::unsetenv("XDG_STATE_HOME");
+            UnsetVariable(kStateVariable);
     }
+    // Where the journals of untitled documents go.
+    std::string Journals() const { return dir.path() + kStateSubfolder; }
     TempDir dir;
     std::optional<std::string> saved;
 };
@@ -341,7 +355,7 @@ TEST(Journal, WithoutUntitledJournalsOnlyANamedDocumentKeepsOne)
     ASSERT_TRUE(r.Connect());
     r.h.RunFor(30000);
     ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 1u);
-    EXPECT_EQ(CountFiles(state.dir / "corvane"), 0);
+    EXPECT_EQ(CountFiles(state.Journals()), 0);
     EXPECT_TRUE(r.Ui().Messages().empty());
     // Saved under a name, it is a document like any other.
     ASSERT_TRUE(r.Doc().OnSaveDocument(state.dir / "kept.crv"));
@@ -362,7 +376,7 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
         ASSERT_TRUE(r.Connect());
         r.h.RunFor(30000);
         ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 1u);
-        EXPECT_EQ(r.Doc().GetJournal().GetPath().rfind(state.dir.path() + "/corvane/untitled-", 0), 0u)
+        EXPECT_EQ(r.Doc().GetJournal().GetPath().rfind(state.Journals() + "/untitled-", 0), 0u)
             << r.Doc().GetJournal().GetPath();
         before = Stored(r.Doc());
         // A journal in use is not offered to another start.
@@ -378,8 +392,8 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
     // Saved under a name, the untitled journal is gone.
     const std::string path = state.dir / "saved.crv";
     ASSERT_TRUE(h.Doc().OnSaveDocument(path));
-    EXPECT_EQ(::access((state.dir / "corvane").c_str(), F_OK), 0);
-    EXPECT_EQ(CountFiles(state.dir / "corvane"), 0);
+    EXPECT_EQ(::access((state.Journals()).c_str(), F_OK), 0);
+    EXPECT_EQ(CountFiles(state.Journals()), 0);
     CDocHarness later;
     later.Doc().OfferUntitledRecovery();
     EXPECT_TRUE(later.Ui().Messages().empty());

@@ -4,10 +4,26 @@
 
 #include <cstdlib>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
+#ifdef _WIN32
+// Each test program keeps the journals of its untitled documents in a folder
+// of its own beside it (test programs run side by side under one wine
+// prefix).
+const bool kStateFolderSet = [] {
+    char exe[MAX_PATH + 1];
+    const DWORD n = ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    if (n > 0 && n < MAX_PATH)
+        ::_putenv_s("LOCALAPPDATA", (std::string(exe, n) + ".state").c_str());
+    return true;
+}();
+#else
 // A test program run by hand (CTest sets XDG_STATE_HOME itself) never
 // leaves the journals of its untitled documents in the user's own state
 // folder.
@@ -20,6 +36,7 @@ const bool kStateFolderSet = [] {
     }
     return true;
 }();
+#endif
 
 } // namespace
 

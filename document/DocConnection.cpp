@@ -176,6 +176,7 @@ void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
     if (!record || record->m_accepted)
         return;
     record->m_accepted = true;
+    m_linkStats.OnAccepted(submissionId);
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
 }
@@ -193,8 +194,15 @@ void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
 void CVeltraxDoc::OnSysResponse(const CSysResponsePkt& response)
 {
     bool changed = false;
-    if (m_logs.ApplySysResponse(response, changed) < 0)
+    const int matched = m_logs.ApplySysResponse(response, changed);
+    if (matched < 0)
         return;
+    // Counted when the record took the notification.
+    const CSendLog& record = m_logs.SendRecords()[static_cast<size_t>(matched)];
+    const CSysResponseFields fields = CSysResponseFields::From(response);
+    if (record.m_notified && record.m_origin == fields.origin && record.m_status == fields.status &&
+        record.m_ackMask == fields.ackMask)
+        m_linkStats.OnNotification(record.m_id, fields.origin, fields.status);
     m_ui.UpdateAllViews(kHintListContents);
     if (changed)
         SetModifiedFlag();

@@ -91,6 +91,27 @@ void CVeltraxDoc::OnChunkEnd()
 void CVeltraxDoc::OnLinkTraffic(const CPkt& packet, bool incoming)
 {
     LogPacket(packet, incoming);
+    CountLinkTraffic(packet, incoming);
+}
+
+void CVeltraxDoc::CountLinkTraffic(const CPkt& packet, bool incoming)
+{
+    const bool ack = packet.GetType() == CLinkAckPkt::kType;
+    if (!incoming) {
+        // The packet in flight is counted when it is sent (OnHeadSent).
+        if (ack)
+            m_linkStats.OnAckSent(packet.GetSeqByte());
+        return;
+    }
+    m_linkStats.OnPacketReceived(packet.GetType());
+    if (!ack || !packet.IsChecksumValid())
+        return;
+    const uint8_t code = packet.GetSeqByte();
+    m_linkStats.OnAckReceived(code);
+    // Seen before the link handles it: with a packet in flight, "Buffer
+    // unavailable" moves it to the hold list.
+    if (code == CLinkAckPkt::kBufferUnavailable && m_link.IsTransmitting() && !m_sendQueue.empty())
+        m_linkStats.OnHeld();
 }
 
 void CVeltraxDoc::OnPacketAccepted(const CPkt& /*packet*/)
@@ -125,13 +146,15 @@ void CVeltraxDoc::OnHeadAnswered(bool awaitsReply)
         m_progressDlg.StepProgress();
 }
 
-void CVeltraxDoc::OnHeadSent(const CPkt& /*head*/)
+void CVeltraxDoc::OnHeadSent(const CPkt& head)
 {
+    m_linkStats.OnPacketTransmitted(head.GetType(), m_link.GetTxCount());
     m_progressDlg.SetDetail(DescribeAwaited());
 }
 
 void CVeltraxDoc::OnHeadGivenUp()
 {
+    m_linkStats.OnDroppedAfterRetries();
     m_scStatus.NoteNoAnswer();
 }
 

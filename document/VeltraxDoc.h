@@ -26,6 +26,7 @@
 
 #include "document/DocLogs.h"
 #include "document/DocumentUi.h"
+#include "document/LinkStatistics.h"
 #include "packets/PacketList.h"
 #include "document/RcvLog.h"
 #include "document/ScStatus.h"
@@ -334,6 +335,8 @@ public:
     // The SC's parameters as it last answered them (reset at every
     // connection; filled only by the SC's answers).
     CScParamCache m_scParams;
+    // This session's link statistics (View > Link Statistics).
+    CLinkStatistics m_linkStats;
     CDocProgress m_progressDlg;
     // Packets waiting for the SC; the head is the packet in flight.
     PacketList& m_sendQueue;
@@ -354,6 +357,8 @@ private:
     void OnChunkBegin() override;
     void OnChunkEnd() override;
     void OnLinkTraffic(const CPkt& packet, bool incoming) override;
+    // The link statistics of a frame in or out.
+    void CountLinkTraffic(const CPkt& packet, bool incoming);
     void OnPacketAccepted(const CPkt& packet) override;
     void OnPacketReceived(std::unique_ptr<CPkt> packet) override;
     void OnSubmissionAccepted(uint64_t submissionId) override;

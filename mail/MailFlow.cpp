@@ -145,6 +145,7 @@ void CVeltraxDoc::QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, u
     const uint64_t id = m_logs.AppendSent(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()),
                                           CSendLog(mhaRef, requestedLevel));
     packet->SetSubmissionId(id);
+    m_linkStats.OnSubmitted(id);
     m_sendQueue.push_back(std::move(packet));
     QueueStatusRequest();
     SendNextPacket(false);

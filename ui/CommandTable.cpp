@@ -38,11 +38,16 @@ constexpr CommandInfo kCommands[] = {
     {kViewHex, "Display Hex", "View Hex\nView Hex"},
     {kLogOpen, "&Open Log File", "Open Log File\nOpen Log File"},
     {kLogClose, "&Close Log File", "Close Log File\nClose Log File"},
+    {kFileExportList, "Export &List as CSV...", "Save the list shown as a CSV file\nExport List"},
+    {kFileExportCapture, "Export &Capture...",
+     "Save the Receive Log and the Send Log as a pcap capture\nExport Capture"},
+    {kViewLinkStatistics, "Link Stat&istics", "Show what went over the link in this session\nLink Statistics"},
     {kAppAbout, "&About Corvane...",
      "Display program information, version number and copyright\nAbout"},
 };
 
 constexpr int kFileMenu[] = {kFileNew, kFileOpen, kFileSave, kFileSaveAs, kSeparator,
+                             kFileExportList, kFileExportCapture, kSeparator,
                              kFileMru1, kSeparator, kAppExit};
 constexpr int kEditMenu[] = {kEditDelete, kEditDeleteAll};
 constexpr int kPortMenu[] = {kPortToggle, kPortSettings};
@@ -50,7 +55,8 @@ constexpr int kToolMenu[] = {kToolParameter, kToolMonitor, kToolMhaRefNum};
 constexpr int kMailMenu[] = {kMailMessage, kMailReport, kMailGlobalGram};
 constexpr int kViewMenu[] = {kViewToolbar, kViewStatusBar, kSeparator,
                              kViewReceiveLog, kViewSendLog, kViewIbQueue, kViewTerminal,
-                             kSeparator, kViewAllContent, kViewHex};
+                             kSeparator, kViewAllContent, kViewHex,
+                             kSeparator, kViewLinkStatistics};
 constexpr int kLogMenu[] = {kLogOpen, kLogClose};
 constexpr int kHelpMenu[] = {kAppAbout};
 
@@ -152,6 +158,9 @@ CommandState EvaluateCommand(int id, const UiState& s)
         state.enabled = !terminal && s.hasSelection;
         state.checkable = true;
         state.checked = id == kViewAllContent ? s.displayAllContent : s.displayHex;
+        break;
+    case kFileExportList:
+        state.enabled = !terminal;
         break;
     case kLogOpen:
         state.enabled = !s.logOpen;

@@ -38,6 +38,9 @@ inline constexpr int kViewHex = 32787;
 inline constexpr int kLogOpen = 32791;
 inline constexpr int kLogClose = 32792;
 inline constexpr int kAppAbout = 57664;
+inline constexpr int kFileExportList = 32800;     // the current list as CSV
+inline constexpr int kFileExportCapture = 32801;  // both logs as a pcap capture
+inline constexpr int kViewLinkStatistics = 32802;
 
 // Stands in a menu or toolbar layout for a separator.
 inline constexpr int kSeparator = 0;

@@ -5,12 +5,16 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 CVeltraxView::CVeltraxView(CColumnWidths& widths, QWidget* parent)
     : QTreeView(parent)
     , m_widths(widths)
     , m_model(new CPacketListModel(this))
+    , m_filter(new CListFilterModel(this))
 {
-    setModel(m_model);
+    m_filter->setSourceModel(m_model);
+    setModel(m_filter);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -98,7 +102,7 @@ void CVeltraxView::OnSelectionChanged()
     if (!m_onSelect)
         return;
     const QModelIndexList rows = selectionModel()->selectedRows();
-    const long long position = rows.isEmpty() ? -1 : m_model->PositionOfRow(rows.first().row());
+    const long long position = rows.isEmpty() ? -1 : PositionOfIndex(rows.first());
     m_onSelect(position);
 }
 
@@ -129,4 +133,55 @@ void CVeltraxView::OnSectionResized(int column, int, int newSize)
 {
     if (!m_applyingWidths)
         m_widths.SetWidth(m_mode, column, newSize);
+}
+
+long long CVeltraxView::PositionOfIndex(const QModelIndex& shown) const
+{
+    if (!shown.isValid() || shown.model() != m_filter)
+        return -1;
+    return m_model->PositionOfRow(m_filter->mapToSource(shown).row());
+}
+
+QModelIndexList CVeltraxView::SelectedShownRows() const
+{
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    return rows;
+}
+
+void CVeltraxView::SetFilterText(const QString& text)
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    const QPersistentModelIndex kept = selected.isEmpty() ? QModelIndex() : m_filter->mapToSource(selected.first());
+    bool lost = false;
+    {
+        // The rows that come and go must not move the document's selection
+        // to another packet.
+        const QSignalBlocker block(selectionModel());
+        m_filter->SetFilterText(text);
+        const QModelIndex shown = kept.isValid() ? m_filter->mapFromSource(kept) : QModelIndex();
+        selectionModel()->clear();
+        if (shown.isValid()) {
+            selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(shown);
+        }
+        lost = kept.isValid() && !shown.isValid();
+    }
+    viewport()->update();
+    if (lost && m_onSelect)
+        m_onSelect(-1);
+}
+
+bool CVeltraxView::SelectNextShown(int direction)
+{
+    const int rows = m_filter->rowCount();
+    if (rows == 0)
+        return false;
+    const QModelIndexList selected = SelectedShownRows();
+    int row = selected.isEmpty() ? (direction > 0 ? -1 : rows) : selected.first().row();
+    row = ((row + (direction > 0 ? 1 : -1)) % rows + rows) % rows;
+    const QModelIndex target = m_filter->index(row, 0);
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target);
+    return true;
 }

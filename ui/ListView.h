@@ -11,8 +11,14 @@
 // The selection is only what the user selected: the row that merely has the
 // keyboard focus counts for nothing (the focus alone never picks a row).
 // The Delete key asks for Edit > Delete.
+//
+// The view shows the list through a filter (CListFilterModel): the rows it
+// shows are the filter's, and a row is mapped back to the list's before the
+// document hears of it. Filtering keeps the selected packet selected while
+// its row is shown, and clears the selection when its row is hidden.
 
 #include "ui/ListColumns.h"
+#include "ui/ListFilterModel.h"
 #include "ui/PacketListModel.h"
 
 #include <QTreeView>
@@ -39,7 +45,19 @@ public:
     void SyncList();
 
     int GetViewMode() const { return m_mode; }
+    // The list's model; the view's own model() is the filter over it.
     CPacketListModel* Model() const { return m_model; }
+    CListFilterModel* FilterModel() const { return m_filter; }
+
+    // The list position of a row the view shows; -1 when it stands for none.
+    long long PositionOfIndex(const QModelIndex& shown) const;
+    // The rows the view shows that are selected, in the list's order.
+    QModelIndexList SelectedShownRows() const;
+    // Filters the rows by the words of text (empty: all rows).
+    void SetFilterText(const QString& text);
+    // Selects the next (direction 1) or previous (-1) row shown after the
+    // selected one, round from the end to the start; false without rows.
+    bool SelectNextShown(int direction);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -59,6 +77,7 @@ private:
 
     CColumnWidths& m_widths;
     CPacketListModel* m_model = nullptr;
+    CListFilterModel* m_filter = nullptr;
     SelectionSink m_onSelect;
     std::function<void()> m_onDelete;
     int m_mode = -1;

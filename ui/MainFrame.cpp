@@ -9,6 +9,8 @@
 #include "ui/CommandTable.h"
 #include "ui/DocTemplate.h"
 #include "ui/LinePoller.h"
+#include "ui/LinkStatisticsView.h"
+#include "ui/ListPane.h"
 #include "ui/ListView.h"
 #include "ui/MainStatusBar.h"
 #include "ui/MsgView.h"
@@ -110,6 +112,8 @@ void CMainFrame::AttachDocument(CVeltraxDoc& doc)
             this, [this, message, count] { OnSerialMessage(message, count); }, Qt::QueuedConnection);
     });
     m_poller = std::make_unique<CLinePoller>(port);
+    if (m_statistics)
+        m_statistics->SetStatistics(&doc.m_linkStats);
     UpdateAllViews(kHintListContents);
 }
 
@@ -122,6 +126,8 @@ void CMainFrame::DetachDocument()
     m_poller.reset();
     m_doc->GetPort().SetNotify(nullptr);
     m_doc = nullptr;
+    if (m_statistics)
+        m_statistics->SetStatistics(nullptr);
     // The views must not keep pointers into the document's lists.
     if (m_list)
         m_list->ShowList(m_viewMode, nullptr, {});
@@ -155,9 +161,10 @@ void CMainFrame::BuildSplitLayout()
 
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setChildrenCollapsible(false);
-    m_list = new CVeltraxView(m_widths, m_splitter);
+    m_listPane = new CListPane(m_widths, m_splitter);
+    m_list = m_listPane->List();
     m_detail = new CVeltraxMsgView(m_splitter);
-    m_splitter->addWidget(m_list);
+    m_splitter->addWidget(m_listPane);
     m_splitter->addWidget(m_detail);
     // The list keeps its height when the window is resized; the detail pane
     // takes the rest.
@@ -198,6 +205,7 @@ void CMainFrame::DestroyViewArea()
     SaveListPaneSettings();
     QWidget* old = takeCentralWidget();
     m_splitter = nullptr;
+    m_listPane = nullptr;
     m_list = nullptr;
     m_detail = nullptr;
     m_terminal = nullptr;

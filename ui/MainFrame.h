@@ -19,6 +19,7 @@
 //   MainFrame.cpp          construction, layout, view modes, closing
 //   MainFrameUi.cpp        the document's side (CDocumentUi), serial events
 //   MainFrameCommands.cpp  the commands, their enabling, the status bar
+//   MainFrameExport.cpp    File > Export, View > Link Statistics
 
 #include "document/DocumentUi.h"
 #include "packets/PacketList.h"
@@ -41,6 +42,8 @@
 #include <memory>
 
 class CCommandActions;
+class CLinkStatisticsView;
+class CListPane;
 class CLinePoller;
 class CMainStatusBar;
 class CSendingDlg;
@@ -142,6 +145,8 @@ public:
     // The list and detail panes exist in the list modes, the terminal view in
     // Terminal mode; the others are nullptr.
     CVeltraxView* ListView() const { return m_list; }
+    // The filter field over the list (list modes only).
+    CListPane* ListPane() const { return m_listPane; }
     CVeltraxMsgView* DetailView() const { return m_detail; }
     CVeltraxTerminalView* TerminalView() const { return m_terminal; }
     QSplitter* Splitter() const { return m_splitter; }
@@ -149,6 +154,8 @@ public:
     CCommandActions* Actions() const { return m_actions; }
     QToolBar* ToolBar() const { return m_toolbar; }
     CSendingDlg* ProgressDialog() const { return m_progress; }
+    // The Link Statistics window once it has been opened, else nullptr.
+    CLinkStatisticsView* StatisticsView() const { return m_statistics; }
     bool IsTimerRunning(int id) const;
     // The timer's period while it runs, else 0.
     int TimerPeriod(int id) const;
@@ -193,6 +200,15 @@ private:
     void FollowDocumentPath();
     void RefreshStatusBar();
     void RefreshCommands();
+    // MainFrameExport.cpp
+    void OnExportList();
+    void OnExportCapture();
+    void OnLinkStatistics();
+    // A save dialog as Save As shows it, proposing stem.suffix in the
+    // document's folder; the path chosen in the file system's encoding.
+    std::optional<std::string> AskExportPath(const QString& title, const QString& stem, const QString& filter,
+                                             const QString& suffix);
+    void ReportExportError(const std::string& error);
 
     CVeltraxDoc* m_doc = nullptr;
     int m_viewMode = kViewReceiveLog;
@@ -200,7 +216,9 @@ private:
     QToolBar* m_toolbar = nullptr;
     CMainStatusBar* m_status = nullptr;
     CSendingDlg* m_progress = nullptr;
+    CLinkStatisticsView* m_statistics = nullptr;
     QSplitter* m_splitter = nullptr;
+    CListPane* m_listPane = nullptr;
     CVeltraxView* m_list = nullptr;
     CVeltraxMsgView* m_detail = nullptr;
     CVeltraxTerminalView* m_terminal = nullptr;

@@ -65,6 +65,9 @@ void CMainFrame::OnCommand(int id)
         case kViewAllContent: m_doc->OnDisplayAllContent(); break;
         case kViewHex: m_doc->OnDisplayHex(); break;
         case kLogOpen: m_doc->OnOpenLogFile(); break;
+        case kFileExportList: OnExportList(); break;
+        case kFileExportCapture: OnExportCapture(); break;
+        case kViewLinkStatistics: OnLinkStatistics(); break;
         case kLogClose: m_doc->OnCloseLogFile(); break;
         case kToolParameter: m_doc->OnToolParameterSettings(); break;
         case kToolMonitor: m_doc->OnToolMonitor(); break;

@@ -1,5 +1,7 @@
 #include "ui/PacketListModel.h"
 
+#include "packets/Pkt.h"
+
 CPacketListModel::CPacketListModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -112,12 +114,20 @@ const std::vector<std::string>& CPacketListModel::RowTexts(size_t row) const
 
 QVariant CPacketListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != kDecodedTextRole && role != kHexRole))
         return {};
     const size_t row = static_cast<size_t>(index.row());
     // The list may have changed since the last Sync: never read past it.
     if (row >= m_rows.size() || !m_list || row >= m_list->size())
         return {};
+    // The packet as the list holds it now (the snapshot's may be gone).
+    const CPkt& packet = *(*m_list)[row];
+    if (role == kDecodedTextRole) {
+        const std::string text = packet.Describe(true, false);
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    if (role == kHexRole)
+        return QString::fromLatin1(packet.HexDump()).trimmed();
     const std::vector<std::string>& texts = RowTexts(row);
     const size_t column = static_cast<size_t>(index.column());
     if (column >= texts.size())

@@ -21,6 +21,13 @@
 class CPacketListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Beside the columns' texts, each row answers for its packet, in any
+    // column: its decoded text (Describe with all content, as a QByteArray of
+    // its single-byte characters) and its bytes as hex ("05 01 07 00 00 C1
+    // 32").
+    static constexpr int kDecodedTextRole = Qt::UserRole + 1;
+    static constexpr int kHexRole = Qt::UserRole + 2;
+
     // The texts of row i of the list, one per column.
     using RowProvider = std::function<std::vector<std::string>(size_t row)>;
 

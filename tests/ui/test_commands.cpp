@@ -50,12 +50,12 @@ void CommandsTest::menuBarLayout()
     QCOMPARE(titles.join(','), QString("&File,&Edit,&Port,&Tool,&Mail,&View,&Log,&Help"));
 
     auto shape = [&](int i) { return MenuShape(bar.actions()[i]->menu()).join(' '); };
-    QCOMPARE(shape(0), QString("57600 57601 57603 57604 | 57616 | 57665"));
+    QCOMPARE(shape(0), QString("57600 57601 57603 57604 | 32800 32801 | 57616 | 57665"));
     QCOMPARE(shape(1), QString("32779 32780"));
     QCOMPARE(shape(2), QString("32771 32772"));
     QCOMPARE(shape(3), QString("32773 32774 32788"));
     QCOMPARE(shape(4), QString("32776 32777 32778"));
-    QCOMPARE(shape(5), QString("59392 59393 | 32781 32782 32783 32784 | 32786 32787"));
+    QCOMPARE(shape(5), QString("59392 59393 | 32781 32782 32783 32784 | 32786 32787 | 32802"));
     QCOMPARE(shape(6), QString("32791 32792"));
     QCOMPARE(shape(7), QString("57664"));
     QCOMPARE(actions.Action(kLogOpen)->text(), QString("&Open Log File"));
@@ -161,6 +161,10 @@ void CommandsTest::enablingRules_data()
     QTest::newRow("close log none open") << kLogClose << closedRl << false;
     QTest::newRow("terminal view always") << kViewTerminal << closedRl << true;
     QTest::newRow("new always") << kFileNew << openTerm << true;
+    QTest::newRow("export an empty list") << kFileExportList << closedRl << true;
+    QTest::newRow("export no list in terminal") << kFileExportList << openTerm << false;
+    QTest::newRow("export the logs in terminal") << kFileExportCapture << openTerm << true;
+    QTest::newRow("statistics always") << kViewLinkStatistics << openTerm << true;
 }
 
 void CommandsTest::enablingRules()

@@ -66,7 +66,7 @@ void ListViewTest::selectingARowReportsItsPosition()
     view.ShowList(0, &list, Rows(list, 4));
     QCOMPARE(seen, QList<long long>{-1});
     QCOMPARE(view.selectionModel()->selectedRows().size(), 0);
-    view.setCurrentIndex(view.Model()->index(2, 0));
+    view.setCurrentIndex(view.model()->index(2, 0));
     QCOMPARE(seen.last(), 2LL);
 }
 
@@ -80,7 +80,7 @@ void ListViewTest::appendsKeepTheSelectionAndRebuildsClearIt()
     QList<long long> seen;
     view.SetSelectionSink([&](long long position) { seen << position; });
     view.ShowList(0, &list, Rows(list, 4));
-    view.setCurrentIndex(view.Model()->index(1, 0));
+    view.setCurrentIndex(view.model()->index(1, 0));
     seen.clear();
 
     list.push_back(Packet(3));

@@ -2,6 +2,7 @@
 // CDocViews: the seam's views role: what the windows show of the document
 // is refreshed, the view mode asked, Terminal-mode text and notices shown.
 
+#include <cstddef>
 #include <string_view>
 
 // View modes of the main window; 0 .. 2 select the document's current list.
@@ -21,6 +22,19 @@ public:
     // Refresh every view of the document (kHintListContents,
     // kHintDisplayOptions).
     virtual void UpdateAllViews(int hint) = 0;
+
+    // What changed in list (kReceiveLog .. kIbQueue), told as it changes so
+    // a view updates only the rows concerned. Beside UpdateAllViews, which
+    // stays the refresh of everything; a view that needs no more than that
+    // leaves these as they are.
+    // count rows appended to list, the first at row first.
+    virtual void RowsAppended(int list, size_t first, size_t count) { (void)list, (void)first, (void)count; }
+    // The texts of row of list changed (a Send Log entry's acknowledgment).
+    virtual void RowChanged(int list, size_t row) { (void)list, (void)row; }
+    // list was emptied or rebuilt: every row of it is to be read again.
+    virtual void ListReset(int list) { (void)list; }
+    // The display options changed: every row's texts may read differently.
+    virtual void DisplayOptionsChanged() {}
     // kViewReceiveLog .. kViewTerminal.
     virtual int GetViewMode() const = 0;
 

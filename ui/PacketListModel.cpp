@@ -61,6 +61,31 @@ bool CPacketListModel::Sync()
     return true;
 }
 
+void CPacketListModel::RowsAppended(size_t first, size_t count)
+{
+    const size_t now = m_list ? m_list->size() : 0;
+    if (count == 0)
+        return;
+    if (first != m_rows.size() || first + count > now) {
+        Rebuild();
+        return;
+    }
+    beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
+    for (size_t i = first; i < first + count; ++i)
+        m_rows.push_back((*m_list)[i].get());
+    endInsertRows();
+}
+
+void CPacketListModel::RowChanged(size_t row)
+{
+    if (row >= m_rows.size() || columnCount() == 0)
+        return;
+    if (row == m_cachedRow)
+        m_cachedRow = static_cast<size_t>(-1);
+    const int r = static_cast<int>(row);
+    emit dataChanged(index(r, 0), index(r, columnCount() - 1), {Qt::DisplayRole});
+}
+
 long long CPacketListModel::PositionOfRow(int row) const
 {
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size())

@@ -6,7 +6,8 @@
 // The model keeps a snapshot of the packets it shows. Sync compares it with
 // the list: packets appended at the end are announced as inserted rows, so a
 // list of tens of thousands of rows grows without being rebuilt; any other
-// change resets the model.
+// change resets the model. RowsAppended and RowChanged are the same told by
+// the caller, with nothing compared.
 
 #include "packets/PacketList.h"
 
@@ -41,6 +42,13 @@ public:
     // may have changed); anything else rebuilds. Returns true when the rows
     // already shown were kept.
     bool Sync();
+
+    // Told what changed, so that nothing is compared. count packets were
+    // appended to the list, the first at row first: announced as inserted
+    // rows (rows told out of order rebuild).
+    void RowsAppended(size_t first, size_t count);
+    // The texts of row changed: that row is repainted.
+    void RowChanged(size_t row);
 
     // The list position a row stands for (its row number); -1 when outside.
     long long PositionOfRow(int row) const;

@@ -122,6 +122,16 @@ TEST(CliSession, StatusPrintsTheStatusBarAndEveryField)
     const auto j = nlohmann::json::parse(json.out);
     EXPECT_EQ(j["lamp"], "carrier on");
     EXPECT_EQ(j["status"]["total_sats"], "36");
+    // The GPS time is a line of its own: its colons make no field of it.
+    for (const auto& [name, value] : j["status"].items())
+        EXPECT_EQ(name.find('/'), std::string::npos) << name;
+    ASSERT_TRUE(j["status"].contains("lines"));
+    bool timeKept = false;
+    for (const auto& line : j["status"]["lines"]) {
+        const std::string text = line.get<std::string>();
+        timeKept = timeKept || (text.find('/') != std::string::npos && text.find(':') != std::string::npos);
+    }
+    EXPECT_TRUE(timeKept) << j["status"]["lines"].dump();
 }
 
 TEST(CliSession, ASilentScEndsTheSetUpWithTheDesktopsMessage)

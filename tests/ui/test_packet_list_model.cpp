@@ -3,8 +3,10 @@
 
 #include "UiTestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTreeView>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ private slots:
     void otherChangesRebuild();
     void changedTextsAreRepainted();
     void neverReadsPastTheList();
+    void staysAConsistentModel();
     void manyRowsStayFast();
     void columnsPerMode();
     void columnWidthsRoundTrip();
@@ -127,6 +130,70 @@ void PacketListModelTest::neverReadsPastTheList()
     list.pop_back(); // not yet synchronised
     QCOMPARE(model.data(model.index(1, 1)), QVariant());
     QCOMPARE(model.data(model.index(0, 1)).toString(), QString("1"));
+}
+
+// Qt's model checker watches the model while packets arrive, are deleted
+// and the list is cleared, with a view reading it as a window would.
+void PacketListModelTest::staysAConsistentModel()
+{
+    PacketList list;
+    CPacketListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetList(&list, {"n", "type"}, TypeRows(list));
+    QTableView view;
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    for (uint8_t t = 1; t <= 5; ++t) {
+        list.push_back(Packet(t));
+        QVERIFY(model.Sync());
+        QCoreApplication::processEvents();
+    }
+    list.push_back(Packet(6));
+    list.push_back(Packet(7));
+    QVERIFY(model.Sync());
+    list.erase(list.begin() + 2);
+    QVERIFY(!model.Sync());
+    QCOMPARE(model.data(model.index(2, 1)).toString(), QString("4"));
+    list.erase(list.begin());
+    list.push_back(Packet(8));
+    model.Sync();
+    QCoreApplication::processEvents();
+    QCOMPARE(model.rowCount(), 6);
+    list.clear();
+    QVERIFY(!model.Sync());
+    QCOMPARE(model.rowCount(), 0);
+    list.push_back(Packet(9));
+    QVERIFY(model.Sync());
+    QCoreApplication::processEvents();
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("9"));
+
+    // Told rather than compared: appended rows are inserted, a changed row
+    // repainted alone, rows told out of order rebuild.
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    list.push_back(Packet(10));
+    list.push_back(Packet(11));
+    model.RowsAppended(1, 2);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 1);
+    QCOMPARE(inserted[0][2].toInt(), 2);
+    QCOMPARE(model.data(model.index(2, 1)).toString(), QString("11"));
+    model.RowChanged(2);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), 2);
+    QCOMPARE(changed[0][1].toModelIndex().row(), 2);
+    model.RowChanged(3); // no such row
+    QCOMPARE(changed.size(), 1);
+    list.push_back(Packet(12));
+    model.RowsAppended(5, 1);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(model.rowCount(), 4);
+    QCoreApplication::processEvents();
+    model.SetList(nullptr, {}, {});
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void PacketListModelTest::manyRowsStayFast()

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -30,10 +31,14 @@ void PrintLine(CCliSession& s, const std::string& line)
     std::fflush(s.Out());
 }
 
-// The packet's fields as "name: value" lines of its description.
+// The packet's fields as "name: value" lines of its description. Lines
+// without a name of their own (a date, the rows of a table) are kept, in
+// order, under "lines": a value's own colon (a time of day) never makes a
+// field of it.
 ordered_json FieldsObject(const CPkt& p)
 {
     ordered_json fields = ordered_json::object();
+    ordered_json lines = ordered_json::array();
     const std::string text = p.DescribeFields();
     size_t start = 0;
     while (start < text.size()) {
@@ -43,16 +48,20 @@ ordered_json FieldsObject(const CPkt& p)
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        auto trim = [](std::string v) {
+            const size_t b = v.find_first_not_of(" \t");
+            return b == std::string::npos ? std::string() : v.substr(b, v.find_last_not_of(" \t") - b + 1);
+        };
         const size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            auto trim = [](std::string v) {
-                const size_t b = v.find_first_not_of(" \t");
-                return b == std::string::npos ? std::string() : v.substr(b, v.find_last_not_of(" \t") - b + 1);
-            };
-            fields[trim(line.substr(0, colon))] = trim(line.substr(colon + 1));
-        }
+        const std::string name = colon == std::string::npos ? std::string() : trim(line.substr(0, colon));
+        if (!name.empty() && std::isalpha(static_cast<unsigned char>(name[0])))
+            fields[name] = trim(line.substr(colon + 1));
+        else if (!trim(line).empty())
+            lines.push_back(trim(line));
         start = end + 1;
     }
+    if (!lines.empty())
+        fields["lines"] = lines;
     return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/DocumentFile.h"
 #include "document/DocumentFileStream.h"
+#include "document/WriteAll.h"
 #include "packets/Archive.h"
 #include "packets/Formatters.h"
 #include "platform/Files.h"
@@ -23,21 +24,6 @@ namespace {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-bool WriteAll(int fd, const uint8_t* p, size_t n, int& err)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            err = w < 0 ? errno : EIO;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
 
 void SplitPath(const std::string& path, std::string& dir, std::string& name)
 {
@@ -212,7 +198,10 @@ bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::str
     int writeErr = 0;
     auto drain = [&](CArchive& a) {
         std::vector<uint8_t> bytes = a.TakeBuffer();
-        return WriteAll(fd, bytes.data(), bytes.size(), writeErr);
+        if (WriteAll(fd, bytes.data(), bytes.size()))
+            return true;
+        writeErr = errno;
+        return false;
     };
     CDocumentFileReport saved;
     if (!WriteDocument(ar, data, &saved, drain) || !drain(ar))

@@ -1,5 +1,6 @@
 #include "document/ExportFile.h"
 
+#include "document/WriteAll.h"
 #include "packets/Formatters.h"
 #include "platform/Files.h"
 
@@ -9,27 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool WriteAll(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = EIO;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-} // namespace
 
 bool WriteExportFile(const std::string& path, std::string_view bytes, std::string& error)
 {

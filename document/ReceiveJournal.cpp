@@ -1,6 +1,7 @@
 #include "document/ReceiveJournal.h"
 
 #include "document/LogTime.h"
+#include "document/WriteAll.h"
 #include "packets/Formatters.h"
 #include "packets/Pkt.h"
 #include "platform/Files.h"
@@ -38,23 +39,6 @@ bool MakeFolders(const std::string& dir)
     return MakeFolder(dir) || errno == EEXIST;
 }
 
-// One write of all bytes (repeated only when the system took part of them).
-bool WriteAll(int fd, const uint8_t* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            if (w == 0)
-                errno = EIO;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -360,11 +360,6 @@ public:
     CDocLogs m_logs;
     uint8_t m_mhaRefNum = 0;
     const CPkt* m_selection = nullptr;
-    uint8_t m_stopBits = 0;
-    uint8_t m_parity = 0;
-    uint8_t m_dataBits = 8;
-    uint32_t m_baudRate = 4800;
-    uint8_t m_portNumber = 1;
 
 private:
     // DocLink.cpp: what the link hands up.
@@ -391,6 +386,8 @@ private:
     // the user cancelled the reading.
     bool EnsureDefaultsRead();
     // DocCommands.cpp
+    // The port opened with the document's settings, nothing more.
+    bool OpenDevice();
     void QueueCommCommand(uint8_t typeCode, const uint8_t* value4 = nullptr);
     // VeltraxDoc.cpp
     // Forgets the selection when it points into the list.
@@ -413,6 +410,8 @@ private:
     void TakeFileData(CDocumentFileData& data);
 
     CDocumentUi& m_ui;
+    // The settings the port is opened with, saved in the document file.
+    CPortSettings m_portSettings;
     CReceiveJournal m_journal;
     // When the packet being received arrived (taken before its
     // acknowledgment, kept by its record).

@@ -185,7 +185,9 @@ TEST_F(DocCommands, PortSettingsOnlyWhileClosed)
 
 TEST_F(DocCommands, OpeningAMissingPortSaysSo)
 {
-    Doc().m_portNumber = 2;
+    CPortSettings settings = Doc().GetPortSettings();
+    settings.portNumber = 2;
+    Doc().SetPortSettings(settings);
     EXPECT_FALSE(Doc().OpenPort());
     ASSERT_EQ(Ui().Messages().size(), 1u);
     EXPECT_EQ(Ui().Messages()[0].text, "Can't Open COM 2");

@@ -26,15 +26,24 @@ struct DocLifecycle : ::testing::Test {
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
         d.m_logs.AppendSent(Packet(r), CSendLog(3, 2));
         d.m_mhaRefNum = 4;
-        d.m_portNumber = 2;
-        d.m_baudRate = 9600;
+        CPortSettings s = d.GetPortSettings();
+        s.portNumber = 2;
+        s.baudRate = 9600;
+        d.SetPortSettings(s);
+    }
+
+    void UsePort(uint8_t number)
+    {
+        CPortSettings s = Doc().GetPortSettings();
+        s.portNumber = number;
+        Doc().SetPortSettings(s);
     }
 };
 
 TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
 {
     Fill();
-    Doc().m_portNumber = 1;
+    UsePort(1);
     ASSERT_TRUE(Doc().OpenPort());
     Doc().SetModifiedFlag();
 
@@ -53,11 +62,11 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     EXPECT_TRUE(Doc().m_logs.RcvRecords().empty());
     EXPECT_TRUE(Doc().m_logs.SendRecords().empty());
     EXPECT_EQ(Doc().GetPortSettings(), CPortSettings());
-    EXPECT_EQ(Doc().m_portNumber, 1);
-    EXPECT_EQ(Doc().m_baudRate, 4800u);
-    EXPECT_EQ(Doc().m_dataBits, 8);
-    EXPECT_EQ(Doc().m_parity, 0);
-    EXPECT_EQ(Doc().m_stopBits, 0);
+    EXPECT_EQ(Doc().GetPortSettings().portNumber, 1);
+    EXPECT_EQ(Doc().GetPortSettings().baudRate, 4800u);
+    EXPECT_EQ(Doc().GetPortSettings().dataBits, 8);
+    EXPECT_EQ(Doc().GetPortSettings().parity, 0);
+    EXPECT_EQ(Doc().GetPortSettings().stopBits, 0);
     EXPECT_EQ(Doc().m_mhaRefNum, 0);
     EXPECT_EQ(*Doc().GetSelectionSlot(), nullptr);
     // Saved at once: with no path yet, the user is asked for one (and
@@ -94,7 +103,7 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
     EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
     EXPECT_EQ(Doc().m_logs.SendRecords().size(), 1u);
     EXPECT_EQ(Doc().m_mhaRefNum, 4);
-    EXPECT_EQ(Doc().m_portNumber, 2);
+    EXPECT_EQ(Doc().GetPortSettings().portNumber, 2);
     EXPECT_TRUE(Doc().GetPathName().empty());
 }
 
@@ -112,8 +121,8 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
     ASSERT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.GetPathName(), path);
     EXPECT_FALSE(d.IsModified());
-    EXPECT_EQ(d.m_portNumber, 2);
-    EXPECT_EQ(d.m_baudRate, 9600u);
+    EXPECT_EQ(d.GetPortSettings().portNumber, 2);
+    EXPECT_EQ(d.GetPortSettings().baudRate, 9600u);
     EXPECT_EQ(d.m_mhaRefNum, 4);
     ASSERT_EQ(d.m_logs.Count(kReceiveLog), 1u);
     EXPECT_EQ(d.m_logs.List(kReceiveLog)[0]->HexDump(), Doc().m_logs.List(kReceiveLog)[0]->HexDump());
@@ -164,7 +173,7 @@ TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
 TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
 {
     Fill();
-    Doc().m_portNumber = 1;
+    UsePort(1);
     ASSERT_TRUE(Doc().OpenPort());
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().OnOpenDocument(dir / "x.crv"));

@@ -222,10 +222,15 @@ TEST_F(PortOnPty, OpenErrorsNameTheDeviceAndTheReason)
     map.SetDevicePath(2, "/dev/corvane-no-such-tty");
     Port().SetDeviceFactory(map.MakeFactory());
     ui.SetViewMode(kViewTerminal);
+    const auto UsePort = [this](uint8_t number) {
+        CPortSettings s = doc->GetPortSettings();
+        s.portNumber = number;
+        doc->SetPortSettings(s);
+    };
 
-    doc->m_portNumber = 1;
+    UsePort(1);
     EXPECT_FALSE(doc->OpenPort());
-    doc->m_portNumber = 2;
+    UsePort(2);
     EXPECT_FALSE(doc->OpenPort());
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_EQ(ui.Messages()[0].text, "Can't Open COM 1\n" + far.GetSlavePath() + ": busy, held by another program");
@@ -234,7 +239,7 @@ TEST_F(PortOnPty, OpenErrorsNameTheDeviceAndTheReason)
     EXPECT_FALSE(Port().IsOpen());
 
     holder.Close();
-    doc->m_portNumber = 1;
+    UsePort(1);
     EXPECT_TRUE(doc->OpenPort());
     EXPECT_TRUE(Port().GetOpenError().empty());
 }

@@ -560,8 +560,10 @@ void MainFrameTest::cancellingTheConnectionProgressClosesThePort()
 void MainFrameTest::portSettingsDialogStoresValuesAndDevice()
 {
     FrameRig rig;
-    rig.doc->m_baudRate = 1200;
-    rig.doc->m_parity = 2;
+    CPortSettings before = rig.doc->GetPortSettings();
+    before.baudRate = 1200;
+    before.parity = 2;
+    rig.doc->SetPortSettings(before);
     auto edited = Answer<CPortSettingsDlg>([](CPortSettingsDlg* dlg) {
         QCOMPARE(dlg->windowTitle(), QString("PC COM Port Settings"));
         QCOMPARE(dlg->BaudRateList()->currentText(), QString("1200"));
@@ -590,7 +592,9 @@ void MainFrameTest::portSettingsDialogStoresValuesAndDevice()
 void MainFrameTest::portSettingsOkNamesAValueTheListsDoNotOffer()
 {
     FrameRig rig;
-    rig.doc->m_baudRate = 19200;
+    CPortSettings settings = rig.doc->GetPortSettings();
+    settings.baudRate = 19200;
+    rig.doc->SetPortSettings(settings);
     QString warning;
     auto opened = Answer<CPortSettingsDlg>([&warning](CPortSettingsDlg* dlg) {
         QVERIFY(dlg->BaudRateList()->currentIndex() < 0);
@@ -605,7 +609,7 @@ void MainFrameTest::portSettingsOkNamesAValueTheListsDoNotOffer()
     rig.frame->OnCommand(cmd::kPortSettings);
     QVERIFY(*opened);
     QCOMPARE(warning, QString("Can't read BaudRate"));
-    QCOMPARE(rig.doc->m_baudRate, uint32_t(19200));
+    QCOMPARE(rig.doc->GetPortSettings().baudRate, uint32_t(19200));
     QVERIFY(!rig.doc->IsModified());
 }
 

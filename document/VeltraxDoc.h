@@ -235,6 +235,9 @@ public:
     void OnDeleteAll();
     void OnDisplayAllContent();
     void OnDisplayHex();
+    // The two display options the packet descriptions are rendered with.
+    bool IsDisplayAllContent() const { return m_displayAllContent; }
+    bool IsDisplayHex() const { return m_displayHex; }
 
     // Command states for the menus and the toolbar.
     bool CanChangePortSettings() const { return !m_port.IsOpen(); }
@@ -272,8 +275,10 @@ public:
     bool SetMhaRefNum(uint8_t value);
     // The list the view mode shows; nullptr in Terminal mode.
     const PacketList* GetCurrentList() const;
-    // Where the list view records the selected packet (nullptr: none).
-    const CPkt** GetSelectionSlot() { return &m_selection; }
+    // The packet selected in the list view; nullptr when none.
+    const CPkt* GetSelection() const { return m_selection; }
+    // The list view's selection changed (nullptr: none).
+    void SetSelection(const CPkt* packet) { m_selection = packet; }
     bool StartTimer(int id, unsigned milliseconds) { return m_ui.StartTimer(id, milliseconds); }
     void StopTimer(int id) { m_ui.StopTimer(id); }
     void ClearList(int index);
@@ -344,8 +349,6 @@ public:
     CFrameAssembler& m_rxAssembler;
     CLinkState& m_link;
     CScStatus m_scStatus;
-    bool m_displayHex = false;
-    bool m_displayAllContent = false;
     // The SC's parameters as it last answered them (reset at every
     // connection; filled only by the SC's answers).
     CScParamCache m_scParams;
@@ -358,8 +361,6 @@ public:
     PacketList& m_holdList;
     // The Receive Log, the Send Log and the IB Queue with their records.
     CDocLogs m_logs;
-    uint8_t m_mhaRefNum = 0;
-    const CPkt* m_selection = nullptr;
 
 private:
     // DocLink.cpp: what the link hands up.
@@ -412,6 +413,10 @@ private:
     CDocumentUi& m_ui;
     // The settings the port is opened with, saved in the document file.
     CPortSettings m_portSettings;
+    bool m_displayHex = false;
+    bool m_displayAllContent = false;
+    uint8_t m_mhaRefNum = 0;
+    const CPkt* m_selection = nullptr;
     CReceiveJournal m_journal;
     // When the packet being received arrived (taken before its
     // acknowledgment, kept by its record).

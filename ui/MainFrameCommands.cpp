@@ -196,13 +196,13 @@ void CMainFrame::RefreshCommands()
     if (m_doc) {
         state.portOpen = m_doc->GetPort().IsOpen();
         state.waitingForDevice = m_doc->IsWaitingForDevice();
-        state.hasSelection = m_doc->m_selection != nullptr;
+        state.hasSelection = m_doc->GetSelection() != nullptr;
         uint8_t ref = 0;
-        state.selectionHasRefNum = m_doc->m_selection && m_doc->m_selection->GetMhaRefNum(ref) && ref != 255;
+        state.selectionHasRefNum = m_doc->GetSelection() && m_doc->GetSelection()->GetMhaRefNum(ref) && ref != 255;
         state.currentListEmpty = !m_doc->CanDeleteAll();
         state.logOpen = m_doc->IsLogFileOpen();
-        state.displayAllContent = m_doc->m_displayAllContent;
-        state.displayHex = m_doc->m_displayHex;
+        state.displayAllContent = m_doc->IsDisplayAllContent();
+        state.displayHex = m_doc->IsDisplayHex();
     }
     m_actions->Apply(state);
 }

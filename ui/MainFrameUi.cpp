@@ -190,18 +190,18 @@ void CMainFrame::RefreshListView()
         m_list->selectionModel()->clear();
     }
     if (m_doc)
-        m_doc->m_selection = nullptr;
+        m_doc->SetSelection(nullptr);
 }
 
 void CMainFrame::RefreshDetailView()
 {
     if (!m_detail)
         return;
-    if (!m_doc || !m_doc->m_selection) {
+    if (!m_doc || !m_doc->GetSelection()) {
         m_detail->Clear();
         return;
     }
-    m_detail->SetText(m_doc->m_selection->Describe(m_doc->m_displayAllContent, m_doc->m_displayHex));
+    m_detail->SetText(m_doc->GetSelection()->Describe(m_doc->IsDisplayAllContent(), m_doc->IsDisplayHex()));
 }
 
 void CMainFrame::OnListSelection(long long position)
@@ -210,9 +210,9 @@ void CMainFrame::OnListSelection(long long position)
         return;
     const PacketList* list = m_doc->GetCurrentList();
     if (position < 0 || !list || static_cast<size_t>(position) >= list->size())
-        m_doc->m_selection = nullptr;
+        m_doc->SetSelection(nullptr);
     else
-        m_doc->m_selection = (*list)[static_cast<size_t>(position)].get();
+        m_doc->SetSelection((*list)[static_cast<size_t>(position)].get());
     RefreshDetailView();
     RefreshUi();
 }

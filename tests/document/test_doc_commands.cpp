@@ -78,7 +78,7 @@ TEST_F(DocCommands, DeleteInReceiveLogRemovesThePacketWithItsRecord)
     AddReceived(1, 100);
     const CPkt* middle = AddReceived(2, 200);
     AddReceived(3, 300);
-    *Doc().GetSelectionSlot() = middle;
+    Doc().SetSelection(middle);
     ASSERT_TRUE(Doc().CanDeleteSelection());
     Doc().OnDelete();
 
@@ -89,7 +89,7 @@ TEST_F(DocCommands, DeleteInReceiveLogRemovesThePacketWithItsRecord)
     EXPECT_EQ(log[1]->GetByte(6), 3);
     EXPECT_EQ(Doc().m_logs.RcvRecords()[0].m_time, 100u);
     EXPECT_EQ(Doc().m_logs.RcvRecords()[1].m_time, 300u);
-    EXPECT_EQ(*Doc().GetSelectionSlot(), nullptr);
+    EXPECT_EQ(Doc().GetSelection(), nullptr);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Ui().ViewUpdates(), (std::vector<int>{kHintListContents}));
     EXPECT_TRUE(Doc().m_sendQueue.empty());
@@ -103,9 +103,9 @@ TEST_F(DocCommands, DeleteInIbQueueAsksTheSC)
     const CPkt* noRef = AddTo(kIbQueue, IbReportRefFrame(0, 255));
 
     EXPECT_FALSE(Doc().CanDeleteSelection()); // nothing selected
-    *Doc().GetSelectionSlot() = noRef;
+    Doc().SetSelection(noRef);
     EXPECT_FALSE(Doc().CanDeleteSelection());
-    *Doc().GetSelectionSlot() = entry;
+    Doc().SetSelection(entry);
     ASSERT_TRUE(Doc().CanDeleteSelection());
     Doc().OnDelete();
 

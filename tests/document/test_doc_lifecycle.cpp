@@ -25,7 +25,8 @@ struct DocLifecycle : ::testing::Test {
         d.m_logs.AppendReceived(Packet(f), CRcvLog(1000));
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
         d.m_logs.AppendSent(Packet(r), CSendLog(3, 2));
-        d.m_mhaRefNum = 4;
+        d.SetMhaRefNum(4);
+        d.SetModifiedFlag(false); // as if opened from a file
         CPortSettings s = d.GetPortSettings();
         s.portNumber = 2;
         s.baudRate = 9600;
@@ -51,7 +52,7 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     EXPECT_FALSE(Doc().OnNewDocument());
     EXPECT_TRUE(Doc().m_port.IsOpen());
     EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(Doc().m_mhaRefNum, 4);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
     EXPECT_EQ(Ui().SaveAsRequests(), 0);
 
     Ui().QueueAnswer(MsgAnswer::Ok);
@@ -67,8 +68,8 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     EXPECT_EQ(Doc().GetPortSettings().dataBits, 8);
     EXPECT_EQ(Doc().GetPortSettings().parity, 0);
     EXPECT_EQ(Doc().GetPortSettings().stopBits, 0);
-    EXPECT_EQ(Doc().m_mhaRefNum, 0);
-    EXPECT_EQ(*Doc().GetSelectionSlot(), nullptr);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
+    EXPECT_EQ(Doc().GetSelection(), nullptr);
     // Saved at once: with no path yet, the user is asked for one (and
     // cancels here; the new document exists all the same).
     EXPECT_EQ(Ui().SaveAsRequests(), 1);
@@ -102,7 +103,7 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
     EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
     EXPECT_EQ(Doc().m_logs.SendRecords().size(), 1u);
-    EXPECT_EQ(Doc().m_mhaRefNum, 4);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
     EXPECT_EQ(Doc().GetPortSettings().portNumber, 2);
     EXPECT_TRUE(Doc().GetPathName().empty());
 }
@@ -123,7 +124,7 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
     EXPECT_FALSE(d.IsModified());
     EXPECT_EQ(d.GetPortSettings().portNumber, 2);
     EXPECT_EQ(d.GetPortSettings().baudRate, 9600u);
-    EXPECT_EQ(d.m_mhaRefNum, 4);
+    EXPECT_EQ(d.PeekMhaRefNum(), 4);
     ASSERT_EQ(d.m_logs.Count(kReceiveLog), 1u);
     EXPECT_EQ(d.m_logs.List(kReceiveLog)[0]->HexDump(), Doc().m_logs.List(kReceiveLog)[0]->HexDump());
     ASSERT_EQ(d.m_logs.RcvRecords().size(), 1u);

@@ -174,7 +174,7 @@ struct JournalRig : DeliveryRig {
         ASSERT_EQ(Doc().m_logs.SendRecords().size(), 1u);
         ASSERT_TRUE(Doc().m_logs.SendRecords()[0].m_accepted);
         ASSERT_TRUE(Doc().m_logs.SendRecords()[0].m_notified);
-        Doc().m_selection = Doc().m_logs.List(kReceiveLog)[1].get();
+        Doc().SetSelection(Doc().m_logs.List(kReceiveLog)[1].get());
         Doc().OnDelete();
         ASSERT_EQ(Doc().m_logs.List(kReceiveLog).size(), 2u);
     }

@@ -261,7 +261,7 @@ void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
     const QString path = m_dir.filePath("truck.crv");
     {
         FrameRig rig;
-        rig.doc->m_mhaRefNum = 42;
+        rig.doc->SetMhaRefNum(42);
         QVERIFY(rig.doc->OnSaveDocument(path.toStdString()));
         rig.frame->RefreshUi();
         // A saved document is the newest recent file.

@@ -144,29 +144,29 @@ void ListFilterTest::selectionStaysThePacketTheUserSelected()
     rig.Type("pump");
     // The second row shown is the third packet of the list.
     rig.List().setCurrentIndex(rig.List().model()->index(1, 0));
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QVERIFY(rig.frame->DetailView()->LineCount() > 0);
 
     // Rows above it go: it stays selected, and the document's selection
     // with it.
     rig.Type("restarted");
     QCOMPARE(rig.Shown(), (QStringList{"Gamma"}));
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QCOMPARE(rig.List().SelectedShownRows().size(), 1);
     QCOMPARE(rig.List().SelectedShownRows().first().row(), 0);
     rig.Pane().FilterField()->clear();
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QCOMPARE(rig.List().SelectedShownRows().first().row(), 2);
 
     // Its own row hidden: nothing is selected, not a neighbour.
     rig.Type("beta");
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QVERIFY(rig.List().SelectedShownRows().isEmpty());
     QCOMPARE(rig.frame->DetailView()->LineCount(), size_t(0));
 
     // Edit > Delete on a filtered row deletes that packet.
     rig.List().setCurrentIndex(rig.List().model()->index(0, 0));
-    QCOMPARE(rig.doc->m_selection, rig.Logged(1));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(1));
     const CPkt* third = rig.Logged(2);
     rig.frame->OnCommand(cmd::kEditDelete);
     QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(2));
@@ -211,16 +211,16 @@ void ListFilterTest::keysFindClearAndStepThroughTheMatches()
     // F3 from the field: the first match, the next, round to the first;
     // Shift+F3 back.
     QTest::keyClick(rig.Pane().FilterField(), Qt::Key_F3);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
     QTest::keyClick(&list, Qt::Key_F3);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QTest::keyClick(&list, Qt::Key_F3);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
     QTest::keyClick(&list, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     // From the detail pane too.
     QTest::keyClick(rig.frame->DetailView(), Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
 
     // Escape in the field clears it; the list has the focus back.
     QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
@@ -228,7 +228,7 @@ void ListFilterTest::keysFindClearAndStepThroughTheMatches()
     QVERIFY(rig.Pane().FilterField()->text().isEmpty());
     QCOMPARE(rig.Shown().size(), 3);
     QVERIFY(list.hasFocus());
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
 }
 
 void ListFilterTest::copyRowsAsTextAndAsHex()

@@ -108,20 +108,20 @@ void MainFrameTest::listModesRebuildOnlyWhenTheModeChanges()
     QVERIFY(list && frame.DetailView() && frame.Splitter() && !frame.TerminalView());
     QCOMPARE(list->model()->rowCount(), 2);
     list->setCurrentIndex(list->model()->index(1, 0));
-    QCOMPARE(rig.doc->m_selection, rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QCOMPARE(rig.doc->GetSelection(), rig.doc->m_logs.List(kReceiveLog)[1].get());
 
     // The same mode again: nothing happens to the list or the selection.
     frame.OnCommand(cmd::kViewReceiveLog);
     QCOMPARE(frame.ListView(), list);
     QCOMPARE(list->currentIndex().row(), 1);
-    QCOMPARE(rig.doc->m_selection, rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QCOMPARE(rig.doc->GetSelection(), rig.doc->m_logs.List(kReceiveLog)[1].get());
 
     // Another list mode: its columns, its rows, nothing selected.
     frame.OnCommand(cmd::kViewSendLog);
     QCOMPARE(frame.GetViewMode(), 1);
     QCOMPARE(list->model()->columnCount(), 8);
     QCOMPARE(list->model()->rowCount(), 0);
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QCOMPARE(frame.DetailView()->LineCount(), size_t(0));
     QCOMPARE(frame.MainStatusBar()->ViewModePane()->text(), QString("Send Log"));
     frame.OnCommand(cmd::kViewIbQueue);
@@ -404,7 +404,7 @@ void MainFrameTest::theFocusAloneSelectsNothing()
     frame.MainStatusBar()->setFocus();
     frame.ListView()->setFocus();
     QTRY_VERIFY(frame.ListView()->hasFocus());
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QVERIFY(!frame.ListView()->currentIndex().isValid());
     QCOMPARE(frame.DetailView()->LineCount(), size_t(0));
     frame.RefreshUi();
@@ -415,7 +415,7 @@ void MainFrameTest::theFocusAloneSelectsNothing()
     // A click selects; the row is the user's.
     QTest::mouseClick(frame.ListView()->viewport(), Qt::LeftButton, {},
                       frame.ListView()->visualRect(frame.ListView()->model()->index(1, 0)).center());
-    QVERIFY(rig.doc->m_selection == rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QVERIFY(rig.doc->GetSelection() == rig.doc->m_logs.List(kReceiveLog)[1].get());
     QVERIFY(frame.DetailView()->LineCount() > 0);
 }
 
@@ -505,14 +505,14 @@ void MainFrameTest::detailFollowsTheSelectionAndTheDisplayOptions()
     frame.OnCommand(cmd::kViewHex);
     QVERIFY(detail->Lines().lines != text);
     QCOMPARE(frame.ListView()->currentIndex().row(), 0);
-    QVERIFY(rig.doc->m_selection);
+    QVERIFY(rig.doc->GetSelection());
     frame.OnCommand(cmd::kViewHex);
     QCOMPARE(detail->Lines().lines, text);
 
     // A packet arriving refreshes the list: the selection goes, the detail
     // is blank, and the new row is there.
     QVERIFY(rig.Deliver("next", "c"));
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QCOMPARE(detail->LineCount(), size_t(0));
     QCOMPARE(frame.ListView()->model()->rowCount(), 2);
     QVERIFY(!frame.ListView()->selectionModel()->hasSelection());

@@ -594,7 +594,7 @@ int RunIbQueue(CCliSession& s)
             s.Error("no IB Queue entry " + std::to_string(*ref));
             return s.Finish(kExitSc);
         }
-        *doc.GetSelectionSlot() = found;
+        doc.SetSelection(found);
         doc.OnDelete();
         s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
         if (!o.json)

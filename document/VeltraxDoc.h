@@ -275,6 +275,18 @@ public:
     bool SetMhaRefNum(uint8_t value);
     // The list the view mode shows; nullptr in Terminal mode.
     const PacketList* GetCurrentList() const;
+    // The Receive Log, the Send Log and the IB Queue with their records.
+    const CDocLogs& GetLogs() const { return m_logs; }
+    // A seeded entry (screenshots, benchmarks, tests): no journal, no view told.
+    void SeedReceiveLog(std::unique_ptr<CPkt> packet, CRcvLog record = CRcvLog())
+    {
+        m_logs.AppendReceived(std::move(packet), record);
+    }
+    // The same for the Send Log; the record's identity.
+    uint64_t SeedSendLog(std::unique_ptr<CPkt> packet, CSendLog record)
+    {
+        return m_logs.AppendSent(std::move(packet), std::move(record));
+    }
     // The packet selected in the list view; nullptr when none.
     const CPkt* GetSelection() const { return m_selection; }
     // The list view's selection changed (nullptr: none).
@@ -340,7 +352,11 @@ public:
     void SetPortSettings(const CPortSettings& settings);
     CSerialPort& GetPort() { return m_port; }
 
-    // ---- Members, as the flows of the other subsystems use them ---------
+private:
+    // The tests' set-up where no operation offers it (tests/support).
+    friend class CDocTestAccess;
+
+public: // (still public: the link internals, status, parameters, traffic log)
     CTrafficLog m_logFile;
     CSerialPort m_port;
     // The link: the frame assembler, the link state, the send queue and the
@@ -349,6 +365,10 @@ public:
     CFrameAssembler& m_rxAssembler;
     CLinkState& m_link;
     CScStatus m_scStatus;
+private:
+    bool m_displayHex = false;
+    bool m_displayAllContent = false;
+public:
     // The SC's parameters as it last answered them (reset at every
     // connection; filled only by the SC's answers).
     CScParamCache m_scParams;
@@ -359,10 +379,14 @@ public:
     PacketList& m_sendQueue;
     // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
     PacketList& m_holdList;
+private:
     // The Receive Log, the Send Log and the IB Queue with their records.
     CDocLogs m_logs;
+    uint8_t m_mhaRefNum = 0;
+    const CPkt* m_selection = nullptr;
+    // The settings the port is opened with, saved in the document file.
+    CPortSettings m_portSettings;
 
-private:
     // DocLink.cpp: what the link hands up.
     void OnChunkBegin() override;
     void OnChunkEnd() override;
@@ -411,12 +435,6 @@ private:
     void TakeFileData(CDocumentFileData& data);
 
     CDocumentUi& m_ui;
-    // The settings the port is opened with, saved in the document file.
-    CPortSettings m_portSettings;
-    bool m_displayHex = false;
-    bool m_displayAllContent = false;
-    uint8_t m_mhaRefNum = 0;
-    const CPkt* m_selection = nullptr;
     CReceiveJournal m_journal;
     // When the packet being received arrived (taken before its
     // acknowledgment, kept by its record).

@@ -124,12 +124,12 @@ void Run(FuzzInput& in)
             break;
         }
         }
-        Check(doc.m_logs.RcvRecords().size() == doc.m_logs.Count(kReceiveLog), "Receive Log records parallel");
+        Check(doc.GetLogs().RcvRecords().size() == doc.GetLogs().Count(kReceiveLog), "Receive Log records parallel");
     }
     h.RunFor(5000);
     Check(!doc.m_port.IsRxBusy(), "no chunk left in transit");
-    Check(doc.m_logs.RcvRecords().size() == doc.m_logs.Count(kReceiveLog), "Receive Log records parallel");
-    Check(doc.m_logs.SendRecords().size() == doc.m_logs.Count(kSendLog), "Send Log records parallel");
+    Check(doc.GetLogs().RcvRecords().size() == doc.GetLogs().Count(kReceiveLog), "Receive Log records parallel");
+    Check(doc.GetLogs().SendRecords().size() == doc.GetLogs().Count(kSendLog), "Send Log records parallel");
 }
 
 } // namespace

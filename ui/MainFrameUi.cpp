@@ -165,7 +165,7 @@ void CMainFrame::RefreshListView()
             CVeltraxDoc* doc = m_doc;
             const int mode = m_viewMode;
             rows = [doc, mode](size_t row) -> std::vector<std::string> {
-                const CDocLogs& logs = doc->m_logs;
+                const CDocLogs& logs = doc->GetLogs();
                 if (row >= logs.Count(mode))
                     return {};
                 const CPkt& packet = logs.At(mode, row);

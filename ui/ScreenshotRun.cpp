@@ -31,7 +31,7 @@ constexpr int kSettleMs = 400;
 
 bool HasRows(CVeltraxDoc& doc, int list)
 {
-    return doc.m_logs.Count(list) != 0;
+    return doc.GetLogs().Count(list) != 0;
 }
 
 void SelectFirstRow(CMainFrame& frame)
@@ -67,7 +67,7 @@ void CScreenshotRun::PrepareDocument()
     const std::string body = "Truck 17 arrived at the depot, unloading.";
     const uint8_t messageRef = doc.NextMhaRefNum();
     const uint8_t recipientAck = 4;
-    doc.m_logs.AppendSent(std::make_unique<CIbMsgPkt>(
+    doc.SeedSendLog(std::make_unique<CIbMsgPkt>(
         kDteStart, 0, 0, recipientAck, 0, 0, messageRef, 1, 1,
         reinterpret_cast<const uint8_t*>(recipient.data()), static_cast<uint32_t>(recipient.size()),
         reinterpret_cast<const uint8_t*>(subject.data()), static_cast<uint32_t>(subject.size()),
@@ -76,7 +76,7 @@ void CScreenshotRun::PrepareDocument()
 
     const uint8_t reportRef = doc.NextMhaRefNum();
     const uint8_t userData[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
-    doc.m_logs.AppendSent(std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData),
+    doc.SeedSendLog(std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData),
                           CSendLog(reportRef, 0));
     m_app.Frame()->UpdateAllViews(kHintListContents);
 }
@@ -90,7 +90,7 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
         return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.m_scStatus.IsValid();
     };
     auto notified = [&doc] {
-        for (const CSendLog& record : doc.m_logs.SendRecords()) {
+        for (const CSendLog& record : doc.GetLogs().SendRecords()) {
             // The message asked for the recipient's acknowledgment.
             if (!record.m_accepted || (record.m_ackLevel == 4 && record.m_origin != 2))
                 return false;

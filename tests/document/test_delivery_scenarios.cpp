@@ -130,7 +130,7 @@ const Scenario kScenarios[] = {
          r.SubmitReport(1, [&r] { r.sc.AnswerInvalidChecksumAlways(true); });
          Settle(r);
          EXPECT_GE(r.Ui().CountMessages("Error!! Retry Failed"), 1);
-         EXPECT_FALSE(r.Doc().m_logs.SendRecords()[0].m_accepted);
+         EXPECT_FALSE(r.Doc().GetLogs().SendRecords()[0].m_accepted);
          // Six transmissions of the report, not thousands.
          int reports = 0;
          for (const ScLogEntry& e : r.sc.Log())
@@ -167,7 +167,7 @@ TEST_P(DeliveryScenarios, EachSubmissionIsTakenExactlyOnce)
     s.play(r);
     EXPECT_EQ(r.TakenTags(), s.taken);
     EXPECT_EQ(r.ReceiveAckColumn(), s.sendLog);
-    EXPECT_EQ(r.Doc().m_logs.Count(kReceiveLog), static_cast<size_t>(s.receiveLog));
+    EXPECT_EQ(r.Doc().GetLogs().Count(kReceiveLog), static_cast<size_t>(s.receiveLog));
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info)

@@ -5,6 +5,7 @@
 #include "packets/ControlPackets.h"
 #include "support/DocHarness.h"
 #include "support/PacketFromBytes.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,15 @@ struct DocCommands : ::testing::Test {
     const CPkt* AddTo(int list, const Bytes& f)
     {
         if (list == kIbQueue)
-            Doc().m_logs.AppendIbRef(Packet(f));
+            CDocTestAccess::Logs(Doc()).AppendIbRef(Packet(f));
         else
-            Doc().m_logs.AppendReceived(Packet(f));
-        return Doc().m_logs.List(list).back().get();
+            Doc().SeedReceiveLog(Packet(f));
+        return Doc().GetLogs().List(list).back().get();
     }
     const CPkt* AddReceived(uint8_t tag, uint32_t time)
     {
-        Doc().m_logs.AppendReceived(Packet(UserCommandFrame(0, tag)), CRcvLog(time));
-        return Doc().m_logs.List(kReceiveLog).back().get();
+        Doc().SeedReceiveLog(Packet(UserCommandFrame(0, tag)), CRcvLog(time));
+        return Doc().GetLogs().List(kReceiveLog).back().get();
     }
     std::vector<Bytes> Queued()
     {
@@ -82,13 +83,13 @@ TEST_F(DocCommands, DeleteInReceiveLogRemovesThePacketWithItsRecord)
     ASSERT_TRUE(Doc().CanDeleteSelection());
     Doc().OnDelete();
 
-    const PacketList& log = Doc().m_logs.List(kReceiveLog);
+    const PacketList& log = Doc().GetLogs().List(kReceiveLog);
     ASSERT_EQ(log.size(), 2u);
-    ASSERT_EQ(Doc().m_logs.RcvRecords().size(), 2u);
+    ASSERT_EQ(Doc().GetLogs().RcvRecords().size(), 2u);
     EXPECT_EQ(log[0]->GetByte(6), 1);
     EXPECT_EQ(log[1]->GetByte(6), 3);
-    EXPECT_EQ(Doc().m_logs.RcvRecords()[0].m_time, 100u);
-    EXPECT_EQ(Doc().m_logs.RcvRecords()[1].m_time, 300u);
+    EXPECT_EQ(Doc().GetLogs().RcvRecords()[0].m_time, 100u);
+    EXPECT_EQ(Doc().GetLogs().RcvRecords()[1].m_time, 300u);
     EXPECT_EQ(Doc().GetSelection(), nullptr);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Ui().ViewUpdates(), (std::vector<int>{kHintListContents}));
@@ -109,7 +110,7 @@ TEST_F(DocCommands, DeleteInIbQueueAsksTheSC)
     ASSERT_TRUE(Doc().CanDeleteSelection());
     Doc().OnDelete();
 
-    EXPECT_EQ(Doc().m_logs.Count(kIbQueue), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kIbQueue), 2u);
     h.Pump();
     const std::vector<Bytes> sent = h.Far().Packets();
     ASSERT_EQ(sent.size(), 1u);
@@ -131,11 +132,11 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
         CVeltraxDoc& doc = hm.Doc();
         const Bytes f = mode == kViewIbQueue ? IbReportRefFrame(0, 1) : UserCommandFrame(0, 1);
         if (mode == kViewReceiveLog)
-            doc.m_logs.AppendReceived(Packet(f), CRcvLog(0));
+            doc.SeedReceiveLog(Packet(f), CRcvLog(0));
         else if (mode == kViewSendLog)
-            doc.m_logs.AppendSent(Packet(f), CSendLog(1, 0));
+            doc.SeedSendLog(Packet(f), CSendLog(1, 0));
         else
-            doc.m_logs.AppendIbRef(Packet(f));
+            CDocTestAccess::Logs(doc).AppendIbRef(Packet(f));
         ASSERT_TRUE(doc.CanDeleteAll());
 
         hm.Ui().QueueAnswer(MsgAnswer::Cancel);
@@ -143,20 +144,20 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
         ASSERT_EQ(hm.Ui().Messages().size(), 1u);
         EXPECT_EQ(hm.Ui().Messages()[0].text, questions[mode]);
         EXPECT_EQ(hm.Ui().Messages()[0].buttons, MsgButtons::OkCancel);
-        EXPECT_EQ(doc.m_logs.Count(mode), 1u);
+        EXPECT_EQ(doc.GetLogs().Count(mode), 1u);
         EXPECT_TRUE(doc.m_sendQueue.empty());
 
         doc.OnDeleteAll();
         if (mode == kViewIbQueue) {
             // The SC clears its queue; the list follows its next Status.
-            EXPECT_EQ(doc.m_logs.Count(mode), 1u);
+            EXPECT_EQ(doc.GetLogs().Count(mode), 1u);
             ASSERT_EQ(doc.m_sendQueue.size(), 2u);
             EXPECT_EQ(doc.m_sendQueue[0]->GetByte(5), CCommCmdPkt::kClearIbQueue);
             EXPECT_EQ(doc.m_sendQueue[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
             EXPECT_FALSE(doc.IsModified());
         } else {
-            EXPECT_TRUE(doc.m_logs.List(mode).empty());
-            EXPECT_TRUE((mode == kViewReceiveLog ? doc.m_logs.RcvRecords().empty() : doc.m_logs.SendRecords().empty()));
+            EXPECT_TRUE(doc.GetLogs().List(mode).empty());
+            EXPECT_TRUE((mode == kViewReceiveLog ? doc.GetLogs().RcvRecords().empty() : doc.GetLogs().SendRecords().empty()));
             EXPECT_TRUE(doc.IsModified());
         }
     }
@@ -207,7 +208,7 @@ TEST_F(DocCommands, TerminalMode)
     h.Far().Send(Bytes{'O', 'K', '\r'});
     h.Pump();
     EXPECT_EQ(Ui().TerminalText(), "OK\r");
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
     EXPECT_FALSE(Doc().m_port.IsRxBusy());
 
     Doc().LeaveTerminalMode();
@@ -230,8 +231,8 @@ TEST_F(DocCommands, EnteringTerminalModeTearsTheLinkDownButKeepsThePortOpen)
     Doc().TearDownLink();
     EXPECT_TRUE(Doc().m_sendQueue.empty());
     EXPECT_TRUE(Doc().m_holdList.empty());
-    EXPECT_TRUE(Doc().m_logs.List(kIbQueue).empty());
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_TRUE(Doc().GetLogs().List(kIbQueue).empty());
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
         EXPECT_FALSE(Ui().IsTimerRunning(id)) << id;
     EXPECT_TRUE(Doc().m_port.IsOpen());

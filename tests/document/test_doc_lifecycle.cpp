@@ -6,6 +6,7 @@
 #include "support/FileContents.h"
 #include "support/PacketFromBytes.h"
 #include "support/TempDir.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ struct DocLifecycle : ::testing::Test {
     {
         CVeltraxDoc& d = Doc();
         const Bytes f = UserCommandFrame(0, 1);
-        d.m_logs.AppendReceived(Packet(f), CRcvLog(1000));
+        d.SeedReceiveLog(Packet(f), CRcvLog(1000));
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
-        d.m_logs.AppendSent(Packet(r), CSendLog(3, 2));
+        d.SeedSendLog(Packet(r), CSendLog(3, 2));
         d.SetMhaRefNum(4);
         d.SetModifiedFlag(false); // as if opened from a file
         CPortSettings s = d.GetPortSettings();
@@ -51,7 +52,7 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().OnNewDocument());
     EXPECT_TRUE(Doc().m_port.IsOpen());
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
     EXPECT_EQ(Ui().SaveAsRequests(), 0);
 
@@ -59,9 +60,9 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
     EXPECT_TRUE(Doc().OnNewDocument());
     EXPECT_FALSE(Doc().m_port.IsOpen());
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Doc().m_logs.List(i).empty());
-    EXPECT_TRUE(Doc().m_logs.RcvRecords().empty());
-    EXPECT_TRUE(Doc().m_logs.SendRecords().empty());
+        EXPECT_TRUE(Doc().GetLogs().List(i).empty());
+    EXPECT_TRUE(Doc().GetLogs().RcvRecords().empty());
+    EXPECT_TRUE(Doc().GetLogs().SendRecords().empty());
     EXPECT_EQ(Doc().GetPortSettings(), CPortSettings());
     EXPECT_EQ(Doc().GetPortSettings().portNumber, 1);
     EXPECT_EQ(Doc().GetPortSettings().baudRate, 4800u);
@@ -101,8 +102,8 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
     EXPECT_FALSE(Doc().OnOpenDocument(path));
     ASSERT_FALSE(Ui().Messages().empty());
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(Doc().m_logs.SendRecords().size(), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().SendRecords().size(), 1u);
     EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
     EXPECT_EQ(Doc().GetPortSettings().portNumber, 2);
     EXPECT_TRUE(Doc().GetPathName().empty());
@@ -111,7 +112,7 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
 TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 {
     Fill();
-    Doc().m_logs.FindSendRecord(Doc().m_logs.SendRecords()[0].m_id)->m_accepted = true;
+    CDocTestAccess::Logs(Doc()).FindSendRecord(Doc().GetLogs().SendRecords()[0].m_id)->m_accepted = true;
     const std::string path = dir / "round.crv";
     ASSERT_TRUE(Doc().OnSaveDocument(path));
     EXPECT_EQ(Doc().GetPathName(), path);
@@ -125,13 +126,13 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
     EXPECT_EQ(d.GetPortSettings().portNumber, 2);
     EXPECT_EQ(d.GetPortSettings().baudRate, 9600u);
     EXPECT_EQ(d.PeekMhaRefNum(), 4);
-    ASSERT_EQ(d.m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(d.m_logs.List(kReceiveLog)[0]->HexDump(), Doc().m_logs.List(kReceiveLog)[0]->HexDump());
-    ASSERT_EQ(d.m_logs.RcvRecords().size(), 1u);
-    EXPECT_EQ(d.m_logs.RcvRecords()[0].m_time, 1000u);
-    ASSERT_EQ(d.m_logs.SendRecords().size(), 1u);
-    EXPECT_TRUE(d.m_logs.SendRecords()[0].m_accepted);
-    EXPECT_EQ(d.m_logs.SendRecords()[0].m_mhaRef, 3);
+    ASSERT_EQ(d.GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_EQ(d.GetLogs().List(kReceiveLog)[0]->HexDump(), Doc().GetLogs().List(kReceiveLog)[0]->HexDump());
+    ASSERT_EQ(d.GetLogs().RcvRecords().size(), 1u);
+    EXPECT_EQ(d.GetLogs().RcvRecords()[0].m_time, 1000u);
+    ASSERT_EQ(d.GetLogs().SendRecords().size(), 1u);
+    EXPECT_TRUE(d.GetLogs().SendRecords()[0].m_accepted);
+    EXPECT_EQ(d.GetLogs().SendRecords()[0].m_mhaRef, 3);
     EXPECT_TRUE(d.m_holdList.empty());
     EXPECT_TRUE(other.Ui().Messages().empty());
 
@@ -180,7 +181,7 @@ TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
     EXPECT_FALSE(Doc().OnOpenDocument(dir / "x.crv"));
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().DeleteContents());
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     EXPECT_TRUE(Doc().m_port.IsOpen());
 }
 

@@ -102,7 +102,7 @@ TEST_F(LinkFaults, TheDocumentFindsTheFramesAfterAStrayByteAndAfterAnIdleLine)
     FarSends(UserCommandFrame(1, 2));
     h.RunFor(600);
     FarSends(UserCommandFrame(2, 3));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 3u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 3u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 
     // A header whose length is never reached, then a pause.
@@ -110,7 +110,7 @@ TEST_F(LinkFaults, TheDocumentFindsTheFramesAfterAStrayByteAndAfterAnIdleLine)
     FarSends(UserCommandFrame(3, 4));
     h.RunFor(600);
     FarSends(UserCommandFrame(4, 5));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 5u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 5u);
 }
 
 TEST_F(LinkFaults, CodeTwoCountsTowardTheSixTransmissions)

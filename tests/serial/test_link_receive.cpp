@@ -38,20 +38,20 @@ TEST_F(LinkReceive, FramesSplitOverChunksAndSeveralFramesInOneChunk)
     const Bytes a = UserCommandFrame(0, 0xA1);
     FarSends(Bytes(a.begin(), a.begin() + 3));
     FarSends(Bytes(a.begin() + 3, a.end() - 1));
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
     FarSends(Bytes(a.end() - 1, a.end()));
-    ASSERT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    ASSERT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0}));
 
     Bytes two = UserCommandFrame(0, 0xB2);
     const Bytes b = UserCommandFrame(0, 0xC3);
     two.insert(two.end(), b.begin(), b.end());
     FarSends(two);
-    const PacketList& log = Doc().m_logs.List(kReceiveLog);
+    const PacketList& log = Doc().GetLogs().List(kReceiveLog);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1]->GetByte(6), 0xB2);
     EXPECT_EQ(log[2]->GetByte(6), 0xC3);
-    EXPECT_EQ(Doc().m_logs.RcvRecords().size(), 3u);
+    EXPECT_EQ(Doc().GetLogs().RcvRecords().size(), 3u);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 }
@@ -60,9 +60,9 @@ TEST_F(LinkReceive, UnnumberedRepetitionIsAcknowledgedAndNotFiledTwice)
 {
     FarSends(UserCommandFrame(0, 7));
     FarSends(UserCommandFrame(1, 7)); // our acknowledgment was lost
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     FarSends(UserCommandFrame(0, 7)); // a new packet
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 2u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 }
 
@@ -71,7 +71,7 @@ TEST_F(LinkReceive, NumberedDuplicatesAreAnsweredWithSeven)
     FarSends(UserCommandFrame(4, 7, 0x06));
     FarSends(UserCommandFrame(4, 7, 0x06));
     FarSends(UserCommandFrame(5, 8, 0x06));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 2u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 7, 0}));
     // Acknowledgments in numbered mode carry start byte 0x86.
     EXPECT_EQ(Far().Frames().back()[0], 0x86);
@@ -89,7 +89,7 @@ TEST_F(LinkReceive, DamagedPacketsAreDroppedSilentlyUnnumberedAndAnsweredNumbere
     FarSends(WithBadChecksum(UserCommandFrame(2, 2, 0x06)));
     FarSends(MakeFrame(0x06, 0x7F, 3, {1, 2}));
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 2, 6}));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
 }
 
 TEST_F(LinkReceive, AZeroCountAndAChunkAfterCloseAreHandledSafely)
@@ -103,7 +103,7 @@ TEST_F(LinkReceive, AZeroCountAndAChunkAfterCloseAreHandledSafely)
     ASSERT_GT(Doc().m_port.ReceiveStep(), 0u);
     Doc().ClosePort();
     Doc().OnDataReceived(13);
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
     EXPECT_FALSE(Doc().m_port.IsRxBusy());
 }
 
@@ -113,8 +113,8 @@ TEST_F(LinkReceive, QueueReferencesFillTheIbQueueAndSystemPacketsAreNotFiled)
     FarSends(IbReportRefFrame(0, 5));
     FarSends(SysAnnounceFrame(0, 0, 3));
     FarSends(SysResponseFrame(0, 0, 15, 9, 0, 0));
-    EXPECT_EQ(Doc().m_logs.Count(kIbQueue), 1u);
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_EQ(Doc().GetLogs().Count(kIbQueue), 1u);
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 }
 

@@ -156,7 +156,7 @@ TEST_F(PortOnPty, CloseEndsTheThreadAndAChunkStillQueuedIsDropped)
     FarSends(UserCommandFrame(0, 0xA1));
     size_t n = TakeData();
     doc->OnDataReceived(n);
-    ASSERT_EQ(doc->m_logs.Count(kReceiveLog), 1u);
+    ASSERT_EQ(doc->GetLogs().Count(kReceiveLog), 1u);
     EXPECT_EQ(FarReceives(200), AckFrame(0, 0x85));
 
     // The next one is still in the window's queue when the port closes,
@@ -168,7 +168,7 @@ TEST_F(PortOnPty, CloseEndsTheThreadAndAChunkStillQueuedIsDropped)
     Port().Close();
     EXPECT_LT(Clock::now() - start, 500ms);
     doc->OnDataReceived(n);
-    EXPECT_EQ(doc->m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(doc->GetLogs().Count(kReceiveLog), 1u);
     EXPECT_FALSE(Port().IsRxBusy());
     EXPECT_TRUE(FarReceives(100).empty());
 }

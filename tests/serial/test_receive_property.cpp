@@ -74,16 +74,16 @@ protected:
     void ExpectSound()
     {
         EXPECT_FALSE(Doc().m_port.IsRxBusy());
-        EXPECT_EQ(Doc().m_logs.RcvRecords().size(), Doc().m_logs.Count(kReceiveLog));
+        EXPECT_EQ(Doc().GetLogs().RcvRecords().size(), Doc().GetLogs().Count(kReceiveLog));
         // The receiver takes the next good frame once it is resynchronised.
         Doc().ResetReceiver();
-        const size_t before = Doc().m_logs.Count(kReceiveLog);
+        const size_t before = Doc().GetLogs().Count(kReceiveLog);
         // A new packet: attempt 0, or the sequence number after the last.
         const bool numbered = Doc().m_link.IsSequenced();
         const auto seq = static_cast<uint8_t>(numbered ? Doc().m_link.GetLastRxSeq() + 1 : 0);
         Far().Send(UserCommandFrame(seq, 0xEE, numbered ? 0x06 : 0x05));
         h.Pump();
-        EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), before + 1);
+        EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), before + 1);
     }
 };
 
@@ -118,7 +118,7 @@ TEST_F(ReceiveProperty, LongestFrameCompletesInPlaceAndTheNextFrameFollows)
     Bytes next = UserCommandFrame(0, 1);
     big.insert(big.end(), next.begin(), next.end());
     Deliver(big);
-    const PacketList& log = Doc().m_logs.List(kReceiveLog);
+    const PacketList& log = Doc().GetLogs().List(kReceiveLog);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0]->GetLength(), 65535u);
     EXPECT_EQ(log[1]->GetType(), 0x0D);
@@ -130,7 +130,7 @@ TEST_F(ReceiveProperty, AnImpossibleLengthIsDroppedAndTheReceiverResynchronises)
     const Bytes good = UserCommandFrame(0, 9);
     stream.insert(stream.end(), good.begin(), good.end());
     Deliver(stream);
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
 }
 
 TEST_F(ReceiveProperty, ACountBeyondTheReceiveBufferReadsOnlyTheBuffer)

@@ -168,10 +168,10 @@ struct FrameRig {
         ScObMessage message;
         message.subject = subject;
         message.body = body;
-        const size_t before = doc->m_logs.Count(kReceiveLog);
+        const size_t before = doc->GetLogs().Count(kReceiveLog);
         sc.Sc().DeliverMessage(message);
         doc->OnPollTimer();
-        return QTest::qWaitFor([this, before] { return doc->m_logs.Count(kReceiveLog) > before; }, 5000);
+        return QTest::qWaitFor([this, before] { return doc->GetLogs().Count(kReceiveLog) > before; }, 5000);
     }
 
     // Waits until the program has sent nothing for a while and the SC has

@@ -204,7 +204,7 @@ void ApplicationTest::aSecondStartOpensItsDocumentAsFileOpenDoes()
     QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
     CVeltraxDoc& doc = *app.Document();
     // Connected, with the simulated SC's welcome received (not to be kept).
-    QTRY_VERIFY_WITH_TIMEOUT(doc.m_scStatus.IsValid() && !doc.m_logs.List(kReceiveLog).empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(doc.m_scStatus.IsValid() && !doc.GetLogs().List(kReceiveLog).empty(), 10000);
     doc.SetModifiedFlag(false);
 
     QLocalSocket second;

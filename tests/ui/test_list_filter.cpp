@@ -12,6 +12,7 @@
 
 #include "FrameTestSupport.h"
 #include "UiTestSupport.h"
+#include "support/DocTestAccess.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,7 +37,7 @@ struct FilterRig : FrameRig {
     CListPane& Pane() { return *frame->ListPane(); }
     CVeltraxView& List() { return *frame->ListView(); }
     // The packet of the Receive Log at position i.
-    const CPkt* Logged(size_t i) { return doc->m_logs.List(kReceiveLog)[i].get(); }
+    const CPkt* Logged(size_t i) { return doc->GetLogs().List(kReceiveLog)[i].get(); }
     // The subjects of the rows shown.
     QStringList Shown()
     {
@@ -131,10 +132,10 @@ void ListFilterTest::filterShowsMatchingRowsAndLeavesTheDocumentAlone()
     QCOMPARE(rig.Shown().size(), 5);
     QCOMPARE(rig.Pane().CountText(), QString());
 
-    QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(5));
+    QCOMPARE(rig.doc->GetLogs().Count(kReceiveLog), size_t(5));
     for (size_t i = 0; i < 3; ++i)
         QCOMPARE(rig.Logged(i), before[i]);
-    QCOMPARE(rig.doc->IsModified(), modified || rig.doc->m_logs.Count(kReceiveLog) > 3);
+    QCOMPARE(rig.doc->IsModified(), modified || rig.doc->GetLogs().Count(kReceiveLog) > 3);
 }
 
 void ListFilterTest::selectionStaysThePacketTheUserSelected()
@@ -169,7 +170,7 @@ void ListFilterTest::selectionStaysThePacketTheUserSelected()
     QCOMPARE(rig.doc->GetSelection(), rig.Logged(1));
     const CPkt* third = rig.Logged(2);
     rig.frame->OnCommand(cmd::kEditDelete);
-    QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(2));
+    QCOMPARE(rig.doc->GetLogs().Count(kReceiveLog), size_t(2));
     QCOMPARE(rig.Logged(1), third);
 }
 
@@ -180,14 +181,14 @@ void ListFilterTest::rowsComeIntoTheFilterWhenTheirTextsChange()
     // A submission in the Send Log, as the mail command files it.
     const uint8_t bytes[] = {0x85, 0x03, 0x0D, 0x00, 0x00, 0x12, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     // It asks for the recipient's Ack.
-    const uint64_t id = rig.doc->m_logs.AppendSent(CreatePacket(sizeof bytes, bytes, bytes[1]), CSendLog(5, 4));
+    const uint64_t id = rig.doc->SeedSendLog(CreatePacket(sizeof bytes, bytes, bytes[1]), CSendLog(5, 4));
     rig.frame->OnCommand(cmd::kViewSendLog);
     rig.Type("nack");
     QCOMPARE(rig.List().model()->rowCount(), 0);
 
     // The gateway's refusal arrives: the Receive Ack Level column now holds
     // the word.
-    CSendLog& record = *rig.doc->m_logs.FindSendRecord(id);
+    CSendLog& record = *CDocTestAccess::Logs(*rig.doc).FindSendRecord(id);
     record.m_notified = true;
     record.m_origin = 1;
     record.m_status = 1;

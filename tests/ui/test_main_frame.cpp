@@ -108,13 +108,13 @@ void MainFrameTest::listModesRebuildOnlyWhenTheModeChanges()
     QVERIFY(list && frame.DetailView() && frame.Splitter() && !frame.TerminalView());
     QCOMPARE(list->model()->rowCount(), 2);
     list->setCurrentIndex(list->model()->index(1, 0));
-    QCOMPARE(rig.doc->GetSelection(), rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QCOMPARE(rig.doc->GetSelection(), rig.doc->GetLogs().List(kReceiveLog)[1].get());
 
     // The same mode again: nothing happens to the list or the selection.
     frame.OnCommand(cmd::kViewReceiveLog);
     QCOMPARE(frame.ListView(), list);
     QCOMPARE(list->currentIndex().row(), 1);
-    QCOMPARE(rig.doc->GetSelection(), rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QCOMPARE(rig.doc->GetSelection(), rig.doc->GetLogs().List(kReceiveLog)[1].get());
 
     // Another list mode: its columns, its rows, nothing selected.
     frame.OnCommand(cmd::kViewSendLog);
@@ -135,7 +135,7 @@ void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
     QVERIFY(rig.Connect());
     CMainFrame& frame = *rig.frame;
     // The SC holds one report in its inbound queue.
-    QVERIFY(QTest::qWaitFor([&] { return rig.doc->m_logs.Count(kIbQueue) == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return rig.doc->GetLogs().Count(kIbQueue) == 1; }, 5000));
     frame.OnCommand(cmd::kViewIbQueue);
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
     QVERIFY(frame.IsTimerRunning(kPollTimer));
@@ -147,7 +147,7 @@ void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
     QVERIFY(rig.doc->GetPort().IsOpen());
     for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
         QVERIFY(!frame.IsTimerRunning(id));
-    QVERIFY(rig.doc->m_logs.List(kIbQueue).empty());
+    QVERIFY(rig.doc->GetLogs().List(kIbQueue).empty());
     QVERIFY(rig.doc->m_sendQueue.empty());
     QVERIFY(!rig.doc->m_scStatus.IsValid());
     QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString());
@@ -274,8 +274,8 @@ void MainFrameTest::messageCountPane()
     QFETCH(QString, text);
     FrameRig rig;
     for (int i = 0; i < count; ++i) {
-        rig.doc->m_logs.AppendReceived(Packet(0x0C));
-        rig.doc->m_logs.AppendSent(Packet(0x06), CSendLog());
+        rig.doc->SeedReceiveLog(Packet(0x0C));
+        rig.doc->SeedSendLog(Packet(0x06), CSendLog());
     }
     rig.frame->OnViewMode(mode);
     rig.frame->UpdateAllViews(kHintListContents);
@@ -410,12 +410,12 @@ void MainFrameTest::theFocusAloneSelectsNothing()
     frame.RefreshUi();
     QVERIFY(!frame.Actions()->Action(cmd::kEditDelete)->isEnabled());
     frame.OnCommand(cmd::kEditDelete);
-    QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(2));
+    QCOMPARE(rig.doc->GetLogs().Count(kReceiveLog), size_t(2));
 
     // A click selects; the row is the user's.
     QTest::mouseClick(frame.ListView()->viewport(), Qt::LeftButton, {},
                       frame.ListView()->visualRect(frame.ListView()->model()->index(1, 0)).center());
-    QVERIFY(rig.doc->GetSelection() == rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QVERIFY(rig.doc->GetSelection() == rig.doc->GetLogs().List(kReceiveLog)[1].get());
     QVERIFY(frame.DetailView()->LineCount() > 0);
 }
 
@@ -521,7 +521,7 @@ void MainFrameTest::detailFollowsTheSelectionAndTheDisplayOptions()
     frame.ListView()->setCurrentIndex(frame.ListView()->model()->index(0, 0));
     frame.OnCommand(cmd::kEditDelete);
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
-    QCOMPARE(rig.doc->m_logs.RcvRecords().size(), size_t(1));
+    QCOMPARE(rig.doc->GetLogs().RcvRecords().size(), size_t(1));
     QCOMPARE(frame.ListView()->model()->index(0, 2).data().toString(), QString("next"));
     QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString("  1 msg "));
 }
@@ -680,14 +680,14 @@ void MainFrameTest::flowsRunTheirDialogsOverTheWindow()
     frame.OnCommand(cmd::kMailMessage);
     QVERIFY(*cancelled);
     QCOMPARE(frame.ProgressDialog()->windowTitle(), QString("Reading Parameter"));
-    QVERIFY(rig.doc->m_logs.List(kSendLog).empty());
+    QVERIFY(rig.doc->GetLogs().List(kSendLog).empty());
 
     // A report as the SC's defaults seed it: submitted and accepted by the SC.
     auto sent = Answer<CReportDlg>([](CReportDlg* dlg) { QMetaObject::invokeMethod(dlg, "accept"); });
     frame.OnCommand(cmd::kMailReport);
     QVERIFY(*sent);
-    QCOMPARE(rig.doc->m_logs.Count(kSendLog), size_t(1));
-    QTRY_VERIFY(rig.doc->m_logs.SendRecords().front().m_accepted);
+    QCOMPARE(rig.doc->GetLogs().Count(kSendLog), size_t(1));
+    QTRY_VERIFY(rig.doc->GetLogs().SendRecords().front().m_accepted);
     frame.OnCommand(cmd::kViewSendLog);
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
     QCOMPARE(frame.ListView()->model()->index(0, 1).data().toString(), QString("Report"));
@@ -707,7 +707,7 @@ void MainFrameTest::flowsRunTheirDialogsOverTheWindow()
     auto monitor = Answer<CMonitorDlg>([](CMonitorDlg* dlg) { dlg->reject(); });
     frame.OnCommand(cmd::kToolMonitor);
     QVERIFY(*monitor);
-    QCOMPARE(rig.doc->m_logs.Count(kSendLog), size_t(1));
+    QCOMPARE(rig.doc->GetLogs().Count(kSendLog), size_t(1));
 }
 
 void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
@@ -739,15 +739,15 @@ void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
     });
     frame.OnCommand(cmd::kMailMessage);
     QVERIFY(*composed);
-    QCOMPARE(rig.doc->m_logs.Count(kSendLog), size_t(1));
-    QCOMPARE(rig.doc->m_logs.List(kSendLog).front()->GetSubjectSummary(), std::string("Arrived"));
+    QCOMPARE(rig.doc->GetLogs().Count(kSendLog), size_t(1));
+    QCOMPARE(rig.doc->GetLogs().List(kSendLog).front()->GetSubjectSummary(), std::string("Arrived"));
 
     // The SC takes it, sends it, and the notifications come back.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->m_logs.SendRecords().front().m_accepted, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->m_logs.SendRecords().front().m_notified, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->GetLogs().SendRecords().front().m_accepted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->GetLogs().SendRecords().front().m_notified, 10000);
     frame.OnCommand(cmd::kViewSendLog);
     const std::vector<std::string> row =
-        SendLogRow(*rig.doc->m_logs.List(kSendLog).front(), rig.doc->m_logs.SendRecords().front());
+        SendLogRow(*rig.doc->GetLogs().List(kSendLog).front(), rig.doc->GetLogs().SendRecords().front());
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
     int column = -1;
     for (int c = 0; c < frame.ListView()->model()->columnCount(); ++c)

@@ -332,11 +332,11 @@ int RunSend(CCliSession& s)
     if (const int status = s.Begin(); status >= 0)
         return s.Finish(status);
 
-    const size_t before = doc.m_logs.SendRecords().size();
+    const size_t before = doc.GetLogs().SendRecords().size();
     std::vector<CSysResponseFields> notices;
     uint8_t ref = doc.PeekMhaRefNum();
     s.SetPacketHook([&](const CPkt& p, bool incoming) {
-        if (!incoming || p.GetType() != CSysResponsePkt::kType || doc.m_logs.SendRecords().size() <= before)
+        if (!incoming || p.GetType() != CSysResponsePkt::kType || doc.GetLogs().SendRecords().size() <= before)
             return;
         const CSysResponseFields f = CSysResponseFields::From(static_cast<const CSysResponsePkt&>(p));
         if (!f.complete || f.mhaRefNum != ref)
@@ -353,15 +353,15 @@ int RunSend(CCliSession& s)
         doc.OnMailReport();
     else
         doc.OnMailGlobalGram();
-    if (!composed || doc.m_logs.SendRecords().size() <= before)
+    if (!composed || doc.GetLogs().SendRecords().size() <= before)
         return s.Finish(s.LineStatus() != kExitDone ? s.LineStatus() : kExitSc);
 
-    const size_t index = doc.m_logs.SendRecords().size() - 1;
-    const uint8_t level = doc.m_logs.SendRecords()[index].m_ackLevel;
+    const size_t index = doc.GetLogs().SendRecords().size() - 1;
+    const uint8_t level = doc.GetLogs().SendRecords()[index].m_ackLevel;
     if (!o.json)
         PrintLine(s, "mha_ref=" + std::to_string(ref));
     const bool accepted = s.RunUntil([&] {
-        return !doc.GetPort().IsOpen() || (index < doc.m_logs.SendRecords().size() && doc.m_logs.SendRecords()[index].m_accepted);
+        return !doc.GetPort().IsOpen() || (index < doc.GetLogs().SendRecords().size() && doc.GetLogs().SendRecords()[index].m_accepted);
     }) && doc.GetPort().IsOpen();
     if (accepted && !o.json)
         PrintLine(s, "accepted");
@@ -578,7 +578,7 @@ int RunIbQueue(CCliSession& s)
         return s.Finish(status);
     // The Status asked for at set-up brought the count; the references
     // follow.
-    const PacketList& list = doc.m_logs.List(kIbQueue);
+    const PacketList& list = doc.GetLogs().List(kIbQueue);
     s.RunUntil([&s, &doc, &list] {
         return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.m_sendQueue.empty() &&
                                            list.size() >= doc.m_scStatus.GetQueuedIb());

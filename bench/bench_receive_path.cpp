@@ -77,7 +77,7 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         return;
     }
     std::string error;
-    if (logPath && !doc->m_logFile.Open(logPath, &error)) {
+    if (logPath && !doc->OpenLogFile(logPath, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -94,9 +94,9 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         doc->ClearList(kIbQueue);
         // A file log is started afresh so that the disk does not fill up;
         // closing puts the file on the disk, which is not the receive path.
-        if (logPath && doc->m_logFile.GetPath() != "/dev/null" && ++rounds % 64 == 0) {
+        if (logPath && doc->GetTrafficLog().GetPath() != "/dev/null" && ++rounds % 64 == 0) {
             state.PauseTiming();
-            doc->m_logFile.Open(logPath, &error);
+            doc->OpenLogFile(logPath, &error);
             state.ResumeTiming();
         }
     }

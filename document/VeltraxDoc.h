@@ -348,33 +348,52 @@ public:
     }
     void LogText(std::string_view text);
 
+    // The traffic log at path (the one open before is closed); false with the reason.
+    bool OpenLogFile(const std::string& path, std::string* error) { return m_logFile.Open(path, error); }
+    // The traffic log as it stands (its path, its write error).
+    const CTrafficLog& GetTrafficLog() const { return m_logFile; }
+
     CPortSettings GetPortSettings() const;
     void SetPortSettings(const CPortSettings& settings);
     CSerialPort& GetPort() { return m_port; }
+
+    // ---- What the windows and the tools show --------------------------------
+    // The SC's status as it last reported it.
+    const CScStatus& GetScStatus() const { return m_scStatus; }
+    // The SC's parameters as it last answered them.
+    const CScParamCache& GetScParams() const { return m_scParams; }
+    // The next Parameter Settings reads the SC's defaults and parameters again.
+    void ForgetParamsRead();
+    // The next Monitor reads the SC's conditions again, from their reset state.
+    void ForgetMonitorRead();
+    // This session's link statistics (View > Link Statistics).
+    const CLinkStatistics& GetLinkStats() const { return m_linkStats; }
+    // The Link Statistics window's Reset: a new session from now.
+    void ResetLinkStats() { m_linkStats.Reset(); }
 
 private:
     // The tests' set-up where no operation offers it (tests/support).
     friend class CDocTestAccess;
 
-public: // (still public: the link internals, status, parameters, traffic log)
     CTrafficLog m_logFile;
+public: // (still public: the link internals)
     CSerialPort m_port;
     // The link: the frame assembler, the link state, the send queue and the
     // hold list are its own; the references below name them.
     CLink m_linkCore;
     CFrameAssembler& m_rxAssembler;
     CLinkState& m_link;
-    CScStatus m_scStatus;
 private:
+    CScStatus m_scStatus;
     bool m_displayHex = false;
     bool m_displayAllContent = false;
-public:
     // The SC's parameters as it last answered them (reset at every
     // connection; filled only by the SC's answers).
     CScParamCache m_scParams;
     // This session's link statistics (View > Link Statistics).
     CLinkStatistics m_linkStats;
     CDocProgress m_progressDlg;
+public:
     // Packets waiting for the SC; the head is the packet in flight.
     PacketList& m_sendQueue;
     // Packets the SC refused with "Buffer unavailable", waiting for timer 3.

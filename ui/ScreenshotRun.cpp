@@ -87,7 +87,7 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
     CMainFrame& frame = *m_app.Frame();
     CVeltraxDoc& doc = *m_app.Document();
     auto connected = [&frame, &doc] {
-        return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.m_scStatus.IsValid();
+        return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.GetScStatus().IsValid();
     };
     auto notified = [&doc] {
         for (const CSendLog& record : doc.GetLogs().SendRecords()) {
@@ -145,19 +145,19 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
         {[] { return true; }, [&frame] { frame.OnViewMode(kViewReceiveLog); }, QString()},
         {[] { return true; },
          [this, &frame, &doc] {
-             CParamPSheet sheet(SeedParamSheet(doc.m_scParams), &frame);
+             CParamPSheet sheet(SeedParamSheet(doc.GetScParams()), &frame);
              GrabDialog(sheet, QStringLiteral("parameter-sheet.png"));
          },
          QString()},
         {[] { return true; },
          [this, &frame, &doc] {
-             CMonitorDlg dlg(SeedMonitorData(doc.m_scParams), &frame);
+             CMonitorDlg dlg(SeedMonitorData(doc.GetScParams()), &frame);
              GrabDialog(dlg, QStringLiteral("monitor.png"));
          },
          QString()},
         {[] { return true; },
          [this, &frame, &doc] {
-             CMessageDlg dlg(SeedMessage(doc.m_scParams, doc.PeekMhaRefNum()), frame, &frame);
+             CMessageDlg dlg(SeedMessage(doc.GetScParams(), doc.PeekMhaRefNum()), frame, &frame);
              GrabDialog(dlg, QStringLiteral("message.png"));
          },
          QString()},

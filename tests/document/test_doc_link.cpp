@@ -4,6 +4,7 @@
 #include "support/LinkFixture.h"
 
 #include "support/Frames.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST_F(DocLink, AcknowledgmentsStepTheOpenProgressDialog)
     Queue(2);
     Queue(3);
     Doc().SendNextPacket(false);
-    EXPECT_TRUE(Doc().m_progressDlg.RunProgress("Sending", 3));
+    EXPECT_TRUE(CDocTestAccess::Progress(Doc()).RunProgress("Sending", 3));
     ASSERT_EQ(Ui().Progresses().size(), 1u);
     EXPECT_EQ(Ui().Progresses()[0].steps, 3);
     EXPECT_TRUE(Doc().m_sendQueue.empty());

@@ -275,7 +275,7 @@ std::vector<FaultRow> Rows()
              r.dir = std::make_unique<TempDir>();
              ASSERT_TRUE(r.Doc().OnSaveDocument(*r.dir / "field.crv"));
              std::string error;
-             ASSERT_TRUE(r.Doc().m_logFile.Open(*r.dir / "traffic.log", &error)) << error;
+             ASSERT_TRUE(r.Doc().OpenLogFile(*r.dir / "traffic.log", &error)) << error;
              // No file of this process grows past 1 KB from now on.
              std::signal(SIGXFSZ, SIG_IGN);
              rlimit limit{1024, RLIM_INFINITY};

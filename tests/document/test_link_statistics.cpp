@@ -10,6 +10,7 @@
 #include "support/LinkFixture.h"
 #include "support/MailSteps.h"
 #include "support/SimScRig.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +119,8 @@ TEST_F(OwnClock, ResetStartsANewSession)
 // Fed by the link.
 
 struct LinkStatisticsFeed : LinkFixture {
-    LinkStatisticsFeed() { Doc().m_linkStats.SetClock([this] { return h.Now(); }); }
-    const CLinkStatistics& Stats() { return Doc().m_linkStats; }
+    LinkStatisticsFeed() { CDocTestAccess::LinkStats(Doc()).SetClock([this] { return h.Now(); }); }
+    const CLinkStatistics& Stats() { return Doc().GetLinkStats(); }
 };
 
 TEST_F(LinkStatisticsFeed, SixTransmissionsAreOneOutFiveRepeatsAndADrop)
@@ -182,8 +183,8 @@ TEST_F(LinkStatisticsFeed, AcknowledgmentsBothWaysHoldsAndPacketsIn)
 // A session with the simulated SC: submissions through the Mail command.
 
 struct SimStatistics : SimScTest {
-    SimStatistics() : SimScTest(kViewSendLog) { Doc().m_linkStats.SetClock([this] { return h.Now(); }); }
-    const CLinkStatistics& Stats() { return Doc().m_linkStats; }
+    SimStatistics() : SimScTest(kViewSendLog) { CDocTestAccess::LinkStats(Doc()).SetClock([this] { return h.Now(); }); }
+    const CLinkStatistics& Stats() { return Doc().GetLinkStats(); }
 };
 
 TEST_F(SimStatistics, AcceptanceAndDeliveryTimesOfASubmission)

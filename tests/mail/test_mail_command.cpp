@@ -72,7 +72,7 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
     EXPECT_EQ(Ui().Progresses()[1].title, "Reading Parameter");
     EXPECT_EQ(Ui().Progresses()[1].total, 9);
     EXPECT_TRUE(Ui().Progresses()[1].ok);
-    EXPECT_TRUE(Doc().m_scParams.m_defaultsRead);
+    EXPECT_TRUE(Doc().GetScParams().m_defaultsRead);
 
     // The dialog was seeded from the answers.
     ASSERT_EQ(Ui().MessagesShown().size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(MailCommand, CancelledGateEmptiesTheQueueAndOpensNoDialog)
     EXPECT_FALSE(Ui().Progresses().back().ok);
     EXPECT_TRUE(Doc().m_sendQueue.empty());
     EXPECT_TRUE(Ui().ReportsShown().empty());
-    EXPECT_FALSE(Doc().m_scParams.m_defaultsRead);
+    EXPECT_FALSE(Doc().GetScParams().m_defaultsRead);
     // No message of its own beyond what the link reported.
     EXPECT_EQ(Ui().CountMessages(kUnsupportedServTypeText), 0);
 }

@@ -129,7 +129,7 @@ TEST_F(ParamSim, DualPortSCTakesItsSecondPort)
         EXPECT_TRUE(dual.sc.IsNumbered());
         EXPECT_EQ(dual.sc.Params().Value("S43", 1), "2,2,1,7");
         EXPECT_EQ(dual.sc.Params().Value("S43", 0), "4,2,1,8");
-        EXPECT_EQ(dual.Doc().m_scParams.m_serial[1].ToText(), "2,2,1,7");
+        EXPECT_EQ(dual.Doc().GetScParams().m_serial[1].ToText(), "2,2,1,7");
         EXPECT_EQ(CountEvents(dual.sc, "refused"), 0);
         EXPECT_TRUE(dual.Ui().Messages().empty());
     }

@@ -60,8 +60,8 @@ TEST(Win32PortWithTheSimulatedSc, SetUpSubmissionAcknowledgmentAndLostLine)
     EXPECT_EQ(h.Ui().Progresses()[0].title, "Reading SC Status");
     EXPECT_TRUE(h.Ui().Progresses()[0].ok);
     EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
-    EXPECT_TRUE(h.RunUntil([&] { return doc.m_scStatus.IsValid(); }, 5000));
-    EXPECT_EQ(doc.m_scStatus.GetSatInView(), 2);
+    EXPECT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000));
+    EXPECT_EQ(doc.GetScStatus().GetSatInView(), 2);
     EXPECT_EQ(doc.GetLampState(), 1);
 
     SubmitMessage(doc, "Position fix at 12:00");

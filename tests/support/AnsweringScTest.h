@@ -5,6 +5,7 @@
 
 #include "support/AnsweringSc.h"
 #include "support/DocHarness.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ struct AnsweringScTest : ::testing::Test {
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
+    CScParamCache& Cache() { return CDocTestAccess::ScParams(h.Doc()); }
 
     // Opens the port, runs the connection set-up and forgets what the SC
     // recorded of it.

@@ -8,5 +8,12 @@
 
 class CDocTestAccess {
 public:
+    // The lists and their records, to put packets in or mark a record.
     static CDocLogs& Logs(CVeltraxDoc& doc) { return doc.m_logs; }
+    // The parameter cache, to stand for answers the SC gave earlier.
+    static CScParamCache& ScParams(CVeltraxDoc& doc) { return doc.m_scParams; }
+    // The statistics, to set their clock.
+    static CLinkStatistics& LinkStats(CVeltraxDoc& doc) { return doc.m_linkStats; }
+    // The progress handle, to run a dialog as a flow would.
+    static CDocProgress& Progress(CVeltraxDoc& doc) { return doc.m_progressDlg; }
 };

@@ -4,6 +4,7 @@
 // same as a test fixture, with the SC as it comes.
 
 #include "support/DocHarness.h"
+#include "support/DocTestAccess.h"
 #include "tools/scsim/SimulatedSc.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ struct SimScRig {
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
+    CScParamCache& Cache() { return CDocTestAccess::ScParams(h.Doc()); }
 
     CSimulatedSc sc;  // declared first: it outlives the harness that drives it
     CDocHarness h;

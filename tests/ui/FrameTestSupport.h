@@ -158,7 +158,7 @@ struct FrameRig {
     bool Connect()
     {
         frame->OnOpenPort();
-        return QTest::qWaitFor([this] { return doc->GetPort().IsOpen() && doc->m_scStatus.IsValid(); }, 5000);
+        return QTest::qWaitFor([this] { return doc->GetPort().IsOpen() && doc->GetScStatus().IsValid(); }, 5000);
     }
 
     // The SC delivers a message and the program fetches it at once (as the

@@ -221,7 +221,7 @@ void ExportTest::statisticsWindowFollowsTheLink()
     rig.frame->OnCommand(cmd::kViewLinkStatistics);
     CLinkStatisticsView* view = rig.frame->StatisticsView();
     QVERIFY(view && view->isVisible());
-    const CLinkStatistics& stats = rig.doc->m_linkStats;
+    const CLinkStatistics& stats = rig.doc->GetLinkStats();
     QVERIFY(stats.PacketsIn() > 0);
 
     // The Status the set-up asked for, in and acknowledged.

@@ -149,7 +149,7 @@ void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
         QVERIFY(!frame.IsTimerRunning(id));
     QVERIFY(rig.doc->GetLogs().List(kIbQueue).empty());
     QVERIFY(rig.doc->m_sendQueue.empty());
-    QVERIFY(!rig.doc->m_scStatus.IsValid());
+    QVERIFY(!rig.doc->GetScStatus().IsValid());
     QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString());
     QCOMPARE(Pane(frame.MainStatusBar()->ViewModePane()), QString("Terminal"));
     QVERIFY(frame.Actions()->Action(cmd::kViewTerminal)->isChecked());
@@ -178,7 +178,7 @@ void MainFrameTest::leavingTerminalTellsTheScAndSetsTheConnectionUpAgain()
     QVERIFY(rig.written.startsWith(QByteArray("\x11\x79\x85", 3)));
     QCOMPARE(frame.ProgressDialog()->windowTitle(), QString("Reading SC Status"));
     QVERIFY(frame.IsTimerRunning(kPollTimer));
-    QVERIFY(QTest::qWaitFor([&] { return rig.doc->m_scStatus.IsValid(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return rig.doc->GetScStatus().IsValid(); }, 5000));
 }
 
 void MainFrameTest::leavingTerminalWithThePortClosedOnlyRebuilds()
@@ -341,12 +341,12 @@ void MainFrameTest::terminalShowsWhatTheScSends()
     const QString logPath = m_dir.filePath("terminal.log");
     QFile::remove(logPath);
     std::string error;
-    QVERIFY(rig.doc->m_logFile.Open(logPath.toStdString(), &error));
+    QVERIFY(rig.doc->OpenLogFile(logPath.toStdString(), &error));
     rig.frame->OnCommand(cmd::kViewTerminal);
 
     rig.sc.Memory().FarEndWrite(reinterpret_cast<const uint8_t*>(sent.constData()), static_cast<size_t>(sent.size()));
     QTRY_COMPARE(rig.frame->TerminalView()->toPlainText(), shown);
-    rig.doc->m_logFile.Close();
+    rig.doc->OnCloseLogFile();
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), logged);

@@ -195,7 +195,7 @@ int RunWatch(CCliSession& s)
             return true;
         if (s.Loop().NowMs() >= end)
             return true;
-        if (o.untilIdle && doc.m_sendQueue.empty() && doc.m_holdList.empty() && doc.m_scStatus.GetQueuedOb() == 0)
+        if (o.untilIdle && doc.m_sendQueue.empty() && doc.m_holdList.empty() && doc.GetScStatus().GetQueuedOb() == 0)
             return true;
         return false;
     }, end);
@@ -444,7 +444,7 @@ int RunParams(CCliSession& s)
             s.Error(r);
         return s.Finish(kExitUsage);
     }
-    const std::vector<std::string> writes = BuildParamSettings(expected, doc.m_scParams);
+    const std::vector<std::string> writes = BuildParamSettings(expected, doc.GetScParams());
     dialogs.parameters = [&](CParamSheetData& sheet) {
         sheet = expected;
         return true;
@@ -462,8 +462,7 @@ int RunParams(CCliSession& s)
             PrintLine(s, "wrote " + k + "=" + v);
 
     // Read back.
-    doc.m_scParams.m_paramsRead = false;
-    doc.m_scParams.m_defaultsRead = false;
+    doc.ForgetParamsRead();
     read.reset();
     dialogs.parameters = [&](CParamSheetData& sheet) {
         read = sheet;
@@ -513,7 +512,7 @@ int RunMonitor(CCliSession& s)
     for (const std::string& arg : o.args) {
         std::string name, value;
         SplitAssignment(arg, name, value);
-        if (std::string r = SetMonitorValue(expected, doc.m_scParams, name, value); !r.empty())
+        if (std::string r = SetMonitorValue(expected, doc.GetScParams(), name, value); !r.empty())
             refusals.push_back(name + ": " + r);
     }
     if (!refusals.empty()) {
@@ -532,14 +531,7 @@ int RunMonitor(CCliSession& s)
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] != before[i] && !o.json)
             PrintLine(s, "wrote " + after[i].first + "=" + after[i].second);
-    // An answer adds the data items it names to those the cache holds: the
-    // conditions are read back from their Reset state, as at a connection.
-    doc.m_scParams.m_monitorRead = false;
-    for (CApptTimeCond& t : doc.m_scParams.m_apptTimes)
-        t.Reset();
-    doc.m_scParams.m_interval.Reset();
-    for (CIoTriggerCond& t : doc.m_scParams.m_ioTriggers)
-        t.Reset();
+    doc.ForgetMonitorRead();
     read.reset();
     dialogs.monitor = [&](CMonitorData& m) {
         read = m;
@@ -581,7 +573,7 @@ int RunIbQueue(CCliSession& s)
     const PacketList& list = doc.GetLogs().List(kIbQueue);
     s.RunUntil([&s, &doc, &list] {
         return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.m_sendQueue.empty() &&
-                                           list.size() >= doc.m_scStatus.GetQueuedIb());
+                                           list.size() >= doc.GetScStatus().GetQueuedIb());
     });
     if (ref) {
         const CPkt* found = nullptr;

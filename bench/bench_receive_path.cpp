@@ -103,7 +103,7 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
     // Stays small: the acknowledgments in the stream retire what the Status
     // packets ask for.
-    state.counters["send_queue"] = static_cast<double>(doc->m_sendQueue.size());
+    state.counters["send_queue"] = static_cast<double>(doc->GetSendQueue().size());
     doc->SetModifiedFlag(false);  // nothing to keep for a next start
 }
 

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -347,43 +348,51 @@ public:
         m_packetListener = std::move(listener);
     }
     void LogText(std::string_view text);
-
     // The traffic log at path (the one open before is closed); false with the reason.
     bool OpenLogFile(const std::string& path, std::string* error) { return m_logFile.Open(path, error); }
     // The traffic log as it stands (its path, its write error).
     const CTrafficLog& GetTrafficLog() const { return m_logFile; }
 
+    // ---- Port (VeltraxDoc.cpp) ----------------------------------------------
+    // The settings the port is opened with, saved in the document file.
     CPortSettings GetPortSettings() const;
     void SetPortSettings(const CPortSettings& settings);
+    // The serial port, for the front ends' notifications and line polling.
     CSerialPort& GetPort() { return m_port; }
 
-    // ---- What the windows and the tools show --------------------------------
+    // ---- What the windows and the tools show (read only) --------------------
+    // The link's state: numbering, sequence numbers, the packet in flight.
+    const CLinkState& GetLinkState() const { return m_link; }
+    // Packets waiting for the SC; the head is the packet in flight.
+    const PacketList& GetSendQueue() const { return m_sendQueue; }
+    // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
+    const PacketList& GetHoldList() const { return m_holdList; }
     // The SC's status as it last reported it.
     const CScStatus& GetScStatus() const { return m_scStatus; }
     // The SC's parameters as it last answered them.
     const CScParamCache& GetScParams() const { return m_scParams; }
-    // The next Parameter Settings reads the SC's defaults and parameters again.
-    void ForgetParamsRead();
-    // The next Monitor reads the SC's conditions again, from their reset state.
-    void ForgetMonitorRead();
     // This session's link statistics (View > Link Statistics).
     const CLinkStatistics& GetLinkStats() const { return m_linkStats; }
     // The Link Statistics window's Reset: a new session from now.
     void ResetLinkStats() { m_linkStats.Reset(); }
+    // The next Parameter Settings reads the SC's defaults and parameters again
+    // (params/ParamFlow.cpp).
+    void ForgetParamsRead();
+    // The next Monitor reads the SC's conditions again, from their reset state
+    // (monitor/MonitorFlow.cpp).
+    void ForgetMonitorRead();
 
 private:
     // The tests' set-up where no operation offers it (tests/support).
     friend class CDocTestAccess;
 
     CTrafficLog m_logFile;
-public: // (still public: the link internals)
     CSerialPort m_port;
     // The link: the frame assembler, the link state, the send queue and the
     // hold list are its own; the references below name them.
     CLink m_linkCore;
     CFrameAssembler& m_rxAssembler;
     CLinkState& m_link;
-private:
     CScStatus m_scStatus;
     bool m_displayHex = false;
     bool m_displayAllContent = false;
@@ -393,12 +402,10 @@ private:
     // This session's link statistics (View > Link Statistics).
     CLinkStatistics m_linkStats;
     CDocProgress m_progressDlg;
-public:
     // Packets waiting for the SC; the head is the packet in flight.
     PacketList& m_sendQueue;
     // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
     PacketList& m_holdList;
-private:
     // The Receive Log, the Send Log and the IB Queue with their records.
     CDocLogs m_logs;
     uint8_t m_mhaRefNum = 0;

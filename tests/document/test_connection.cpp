@@ -28,7 +28,7 @@ struct Connection : ::testing::Test {
     int QueuedCommands(uint8_t typeCode)
     {
         int n = 0;
-        for (const auto& p : Doc().m_sendQueue)
+        for (const auto& p : Doc().GetSendQueue())
             n += p->GetType() == 0x03 && p->GetByte(5) == typeCode;
         return n;
     }
@@ -58,7 +58,7 @@ TEST_F(Connection, SetUpReadsTheSCAndStartsThePoll)
 
     h.Pump();
     EXPECT_EQ(Doc().GetStatusPaneText(), "Sat 2     Gwy   1  12      Status Idle");
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 
     // Each poll asks once.
     h.RunFor(kPollPeriodMs);
@@ -112,10 +112,10 @@ TEST_F(Connection, GivingUpOnASilentSCClosesThePort)
     Ui().SetProgressPatience(60000);
     Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("Fail to read SC Status\nTry again"), 1);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_FALSE(Ui().IsTimerRunning(kPollTimer));
     EXPECT_FALSE(Ui().IsTimerRunning(kRetryTimer));
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     // Meanwhile each head was repeated six times, 30 s apiece, and dropped.
     EXPECT_EQ(Ui().CountMessages("Error!! Retry Failed"), 2);
 }
@@ -129,7 +129,7 @@ TEST_F(Connection, ClearToSendLowAsksUntilTheUserGivesUp)
     Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("SC isn't active\nConfirm power"), 3);
     EXPECT_EQ(Ui().Messages()[0].buttons, MsgButtons::OkCancel);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Ui().Progresses().empty());
     EXPECT_TRUE(h.Far().Packets().empty());
 }
@@ -143,7 +143,7 @@ TEST_F(Connection, ClearToSendQuestionEndsWhenThePortGoesMeanwhile)
     Ui().QueueAnswer(MsgAnswer::Cancel);
     Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("SC isn't active\nConfirm power"), 1);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Ui().Progresses().empty());
 }
 

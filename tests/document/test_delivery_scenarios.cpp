@@ -225,7 +225,7 @@ TEST(FlowScenarios, AHeldQueryHoldsTheDialogUntilItIsAnswered)
     // the SC has answered it, and an unchanged sheet writes nothing.
     bool heldWhenShown = true;
     r.Ui().QueueParamSheet([&](CParamSheetData&, CTestUi&) {
-        heldWhenShown = !r.Doc().m_holdList.empty();
+        heldWhenShown = !r.Doc().GetHoldList().empty();
         return true;
     });
     r.sc.AnswerBufferUnavailable(1);
@@ -233,11 +233,11 @@ TEST(FlowScenarios, AHeldQueryHoldsTheDialogUntilItIsAnswered)
     ASSERT_EQ(r.Ui().ParamSheetsShown().size(), 1u);
     EXPECT_FALSE(heldWhenShown);
     EXPECT_EQ(r.Ui().ParamSheetsShown()[0].satellite.desiredGwyId, 42);
-    EXPECT_TRUE(r.Doc().m_sendQueue.empty() || r.Doc().m_sendQueue.front()->GetType() != 0x71);
+    EXPECT_TRUE(r.Doc().GetSendQueue().empty() || r.Doc().GetSendQueue().front()->GetType() != 0x71);
 
     heldWhenShown = true;
     r.Ui().QueueMonitor([&](CMonitorData&, CTestUi&) {
-        heldWhenShown = !r.Doc().m_holdList.empty();
+        heldWhenShown = !r.Doc().GetHoldList().empty();
         return true;
     });
     r.sc.AnswerBufferUnavailable(1);

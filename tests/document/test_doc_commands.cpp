@@ -32,7 +32,7 @@ struct DocCommands : ::testing::Test {
     std::vector<Bytes> Queued()
     {
         std::vector<Bytes> out;
-        for (const auto& p : Doc().m_sendQueue)
+        for (const auto& p : Doc().GetSendQueue())
             out.emplace_back(p->GetData(0), p->GetData(0) + p->GetLength());
         return out;
     }
@@ -93,7 +93,7 @@ TEST_F(DocCommands, DeleteInReceiveLogRemovesThePacketWithItsRecord)
     EXPECT_EQ(Doc().GetSelection(), nullptr);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Ui().ViewUpdates(), (std::vector<int>{kHintListContents}));
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 TEST_F(DocCommands, DeleteInIbQueueAsksTheSC)
@@ -116,8 +116,8 @@ TEST_F(DocCommands, DeleteInIbQueueAsksTheSC)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(CommTypeCode(sent[0]), CCommCmdPkt::kDeleteIbMessage);
     EXPECT_EQ(Bytes(sent[0].begin() + 6, sent[0].begin() + 11), (Bytes{42, 0, 0, 0, 0}));
-    ASSERT_EQ(Doc().m_sendQueue.size(), 2u);
-    EXPECT_EQ(Doc().m_sendQueue[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
+    ASSERT_EQ(Doc().GetSendQueue().size(), 2u);
+    EXPECT_EQ(Doc().GetSendQueue()[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
 
     Ui().SetViewMode(kViewTerminal);
     EXPECT_FALSE(Doc().CanDeleteSelection());
@@ -145,15 +145,15 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
         EXPECT_EQ(hm.Ui().Messages()[0].text, questions[mode]);
         EXPECT_EQ(hm.Ui().Messages()[0].buttons, MsgButtons::OkCancel);
         EXPECT_EQ(doc.GetLogs().Count(mode), 1u);
-        EXPECT_TRUE(doc.m_sendQueue.empty());
+        EXPECT_TRUE(doc.GetSendQueue().empty());
 
         doc.OnDeleteAll();
         if (mode == kViewIbQueue) {
             // The SC clears its queue; the list follows its next Status.
             EXPECT_EQ(doc.GetLogs().Count(mode), 1u);
-            ASSERT_EQ(doc.m_sendQueue.size(), 2u);
-            EXPECT_EQ(doc.m_sendQueue[0]->GetByte(5), CCommCmdPkt::kClearIbQueue);
-            EXPECT_EQ(doc.m_sendQueue[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
+            ASSERT_EQ(doc.GetSendQueue().size(), 2u);
+            EXPECT_EQ(doc.GetSendQueue()[0]->GetByte(5), CCommCmdPkt::kClearIbQueue);
+            EXPECT_EQ(doc.GetSendQueue()[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
             EXPECT_FALSE(doc.IsModified());
         } else {
             EXPECT_TRUE(doc.GetLogs().List(mode).empty());
@@ -193,7 +193,7 @@ TEST_F(DocCommands, OpeningAMissingPortSaysSo)
     ASSERT_EQ(Ui().Messages().size(), 1u);
     EXPECT_EQ(Ui().Messages()[0].text, "Can't Open COM 2");
     EXPECT_EQ(Ui().Messages()[0].icon, MsgIcon::Information);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_STREQ(Doc().GetPortToggleText(), "&Port Open");
     EXPECT_EQ(Doc().GetLampState(), 2);
 }
@@ -209,7 +209,7 @@ TEST_F(DocCommands, TerminalMode)
     h.Pump();
     EXPECT_EQ(Ui().TerminalText(), "OK\r");
     EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
 
     Doc().LeaveTerminalMode();
     h.Pump();
@@ -222,45 +222,45 @@ TEST_F(DocCommands, EnteringTerminalModeTearsTheLinkDownButKeepsThePortOpen)
     Ui().StartTimer(kPollTimer, kPollPeriodMs);
     Doc().QueueStatusRequest();
     Doc().SendNextPacket(false);
-    Doc().m_holdList.push_back(std::make_unique<CCommCmdPkt>(0x85, 16, 0));
+    CDocTestAccess::HoldList(Doc()).push_back(std::make_unique<CCommCmdPkt>(0x85, 16, 0));
     Ui().StartTimer(kHoldTimer, kHoldPeriodMs);
     AddTo(kIbQueue, IbReportRefFrame(0, 1));
     AddReceived(1, 0);
 
     Ui().SetViewMode(kViewTerminal);
     Doc().TearDownLink();
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
-    EXPECT_TRUE(Doc().m_holdList.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
+    EXPECT_TRUE(Doc().GetHoldList().empty());
     EXPECT_TRUE(Doc().GetLogs().List(kIbQueue).empty());
     EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
         EXPECT_FALSE(Ui().IsTimerRunning(id)) << id;
-    EXPECT_TRUE(Doc().m_port.IsOpen());
-    EXPECT_FALSE(Doc().m_link.IsTransmitting());
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
+    EXPECT_FALSE(Doc().GetLinkState().IsTransmitting());
 }
 
 TEST_F(DocCommands, TogglePortAndConfirmDisconnect)
 {
     Ui().SetViewMode(kViewTerminal);
     Doc().TogglePort();
-    ASSERT_TRUE(Doc().m_port.IsOpen());
+    ASSERT_TRUE(Doc().GetPort().IsOpen());
     EXPECT_STREQ(Doc().GetPortToggleText(), "&Port Close");
     EXPECT_FALSE(Doc().CanChangePortSettings());
 
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().ConfirmDisconnect());
-    EXPECT_TRUE(Doc().m_port.IsOpen());
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
     EXPECT_EQ(Ui().Messages().back().text,
               "You are currently connected.\nAre you sure you want to disconnect now?");
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
     EXPECT_TRUE(Doc().ConfirmDisconnect());
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Doc().ConfirmDisconnect());
     EXPECT_EQ(Ui().Messages().size(), 2u);
 
     Doc().TogglePort();
     Doc().TogglePort();
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
 }
 
 } // namespace

@@ -51,14 +51,14 @@ TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
 
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().OnNewDocument());
-    EXPECT_TRUE(Doc().m_port.IsOpen());
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
     EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
     EXPECT_EQ(Ui().SaveAsRequests(), 0);
 
     Ui().QueueAnswer(MsgAnswer::Ok);
     EXPECT_TRUE(Doc().OnNewDocument());
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(Doc().GetLogs().List(i).empty());
     EXPECT_TRUE(Doc().GetLogs().RcvRecords().empty());
@@ -119,7 +119,7 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 
     CDocHarness other;
     CVeltraxDoc& d = other.Doc();
-    d.m_holdList.push_back(Packet(AckFrame(0)));
+    CDocTestAccess::HoldList(d).push_back(Packet(AckFrame(0)));
     ASSERT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.GetPathName(), path);
     EXPECT_FALSE(d.IsModified());
@@ -133,7 +133,7 @@ TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
     ASSERT_EQ(d.GetLogs().SendRecords().size(), 1u);
     EXPECT_TRUE(d.GetLogs().SendRecords()[0].m_accepted);
     EXPECT_EQ(d.GetLogs().SendRecords()[0].m_mhaRef, 3);
-    EXPECT_TRUE(d.m_holdList.empty());
+    EXPECT_TRUE(d.GetHoldList().empty());
     EXPECT_TRUE(other.Ui().Messages().empty());
 
     // Saved again without a change of path: File > Save writes in place.
@@ -182,7 +182,7 @@ TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().DeleteContents());
     EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
-    EXPECT_TRUE(Doc().m_port.IsOpen());
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
 }
 
 } // namespace

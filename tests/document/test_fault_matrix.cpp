@@ -65,20 +65,20 @@ void ExpectLinkInStep(FaultRig& r, const char* when)
     SCOPED_TRACE(when);
     CVeltraxDoc& doc = r.Doc();
     const CTestUi& ui = r.Ui();
-    if (!doc.m_port.IsOpen()) {
-        EXPECT_TRUE(doc.m_sendQueue.empty());
-        EXPECT_TRUE(doc.m_holdList.empty());
+    if (!doc.GetPort().IsOpen()) {
+        EXPECT_TRUE(doc.GetSendQueue().empty());
+        EXPECT_TRUE(doc.GetHoldList().empty());
         EXPECT_FALSE(ui.IsTimerRunning(kRetryTimer));
         EXPECT_FALSE(ui.IsTimerRunning(kHoldTimer));
         EXPECT_FALSE(ui.IsTimerRunning(kPollTimer));
         return;
     }
     EXPECT_TRUE(ui.IsTimerRunning(kPollTimer));
-    if (doc.m_link.IsTransmitting()) {
+    if (doc.GetLinkState().IsTransmitting()) {
         EXPECT_TRUE(ui.IsTimerRunning(kRetryTimer)) << "a packet in flight with nothing to repeat it";
     }
-    EXPECT_EQ(ui.IsTimerRunning(kHoldTimer), !doc.m_holdList.empty());
-    EXPECT_LE(doc.m_sendQueue.size() + doc.m_holdList.size(), 16u);
+    EXPECT_EQ(ui.IsTimerRunning(kHoldTimer), !doc.GetHoldList().empty());
+    EXPECT_LE(doc.GetSendQueue().size() + doc.GetHoldList().size(), 16u);
     EXPECT_LE(doc.GetLogs().List(kIbQueue).size(), 255u);
 }
 
@@ -197,7 +197,7 @@ std::vector<FaultRow> Rows()
              r.h.Pump();
              r.h.Line().Unplug();
              r.h.RunFor(1000);
-             EXPECT_FALSE(r.Doc().m_port.IsOpen());
+             EXPECT_FALSE(r.Doc().GetPort().IsOpen());
              r.Deliver(1);
          },
          [](FaultRig& r) { r.h.Line().Replug(); }, {1}, 3, {"was disconnected"}, 1},
@@ -314,7 +314,7 @@ TEST_P(FaultMatrix, NothingLostNothingTwiceNothingStuckAndTheUserTold)
         row.heal(r);
     // The next connection, with the fault gone: what was not accepted goes
     // again, what the SC still holds comes over.
-    if (r.Doc().m_port.IsOpen())
+    if (r.Doc().GetPort().IsOpen())
         r.Doc().ClosePort();
     ASSERT_TRUE(r.Connect());
     r.Settle();
@@ -325,8 +325,8 @@ TEST_P(FaultMatrix, NothingLostNothingTwiceNothingStuckAndTheUserTold)
     for (const CSendLog& record : r.Doc().GetLogs().SendRecords())
         EXPECT_TRUE(record.m_accepted) << "a submission never accepted";
     // Nothing in flight, nothing held.
-    EXPECT_TRUE(r.Doc().m_sendQueue.empty());
-    EXPECT_TRUE(r.Doc().m_holdList.empty());
+    EXPECT_TRUE(r.Doc().GetSendQueue().empty());
+    EXPECT_TRUE(r.Doc().GetHoldList().empty());
     EXPECT_FALSE(r.Ui().IsTimerRunning(kRetryTimer));
     // Every message the SC handed over filed once, and nothing else.
     std::map<std::vector<uint8_t>, int> filed;

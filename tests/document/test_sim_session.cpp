@@ -26,7 +26,7 @@ struct SimSession : SimScTest {
     }
     bool Connect()
     {
-        return Doc().OpenPort() && Doc().m_port.IsOpen() && Ui().Progresses().size() == 1 &&
+        return Doc().OpenPort() && Doc().GetPort().IsOpen() && Ui().Progresses().size() == 1 &&
                Ui().Progresses()[0].ok;
     }
 };
@@ -40,7 +40,7 @@ TEST_F(SimSession, ConnectionSetUp)
     EXPECT_EQ(Doc().GetStatusPaneText(), "Sat 2     Gwy 130      Status Idle");
     EXPECT_EQ(Doc().GetLampState(), 1);
     EXPECT_TRUE(Ui().Messages().empty());
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_EQ(sc.PendingTransmitCount(), 0u);
 
     // The poll keeps going, and a carrier loss shows in the lamp.
@@ -93,10 +93,10 @@ TEST_F(SimSession, BufferUnavailableDelaysTheSubmissionByThirtySeconds)
     const uint64_t start = h.Now();
     SubmitReport();
     h.Pump();
-    EXPECT_EQ(Doc().m_holdList.size(), 1u);
+    EXPECT_EQ(Doc().GetHoldList().size(), 1u);
     ASSERT_TRUE(h.RunUntil([&] { return Doc().GetLogs().SendRecords()[0].m_accepted; }, 60000));
     EXPECT_GE(h.Now(), start + kHoldPeriodMs);
-    EXPECT_TRUE(Doc().m_holdList.empty());
+    EXPECT_TRUE(Doc().GetHoldList().empty());
     EXPECT_TRUE(Ui().Messages().empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(SimSession, NumberedSCSwitchesTheLinkAndDuplicatesAreRecognised)
     ASSERT_TRUE(numbered.Doc().OpenPort());
     ASSERT_EQ(numbered.Ui().Progresses().size(), 1u);
     EXPECT_TRUE(numbered.Ui().Progresses()[0].ok);
-    EXPECT_TRUE(numbered.Doc().m_link.IsSequenced());
+    EXPECT_TRUE(numbered.Doc().GetLinkState().IsSequenced());
 
     numbered.sc.DeliverUserCommand(130, {1, 2, 3, 4, 5});
     numbered.sc.RepeatNextPacket();
@@ -159,7 +159,7 @@ TEST_F(SimSession, ASilentSCIsGivenUpAfterSixTransmissions)
     // The status request behind it goes out next and the link carries on.
     h.RunFor(kPollPeriodMs * 2);
     EXPECT_EQ(Ui().CountMessages("Error!! Retry Failed"), 1);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 } // namespace

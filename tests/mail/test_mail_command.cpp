@@ -104,7 +104,7 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
     EXPECT_EQ(Doc().GetLogs().SendRecords()[0].m_mhaRef, 0);
     EXPECT_EQ(Doc().GetLogs().SendRecords()[0].m_ackLevel, 2);
     EXPECT_TRUE(Doc().GetLogs().SendRecords()[0].m_accepted);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().PeekMhaRefNum(), 1);
     // The Send Log is on screen: the views were refreshed.
@@ -240,7 +240,7 @@ TEST_F(MailCommand, CancelledGateEmptiesTheQueueAndOpensNoDialog)
     Ui().QueueReport([](ComposedReport&, CTestUi&) { return true; });
     Doc().OnMailReport();
     EXPECT_FALSE(Ui().Progresses().back().ok);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_TRUE(Ui().ReportsShown().empty());
     EXPECT_FALSE(Doc().GetScParams().m_defaultsRead);
     // No message of its own beyond what the link reported.

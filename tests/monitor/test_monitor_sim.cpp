@@ -92,7 +92,7 @@ TEST_F(MonitorSim, EveryRowIsWrittenTakenAndReRead)
     EXPECT_EQ(p.Value("M01"), "ALL WELL\r\nCALL BACK");
     EXPECT_EQ(p.Value("B01", 3), "+9,0,8,30,2,3,1,8");
     EXPECT_EQ(p.Value("A05", 1), "3,8,2");
-    EXPECT_TRUE(h.Doc().m_sendQueue.empty());
+    EXPECT_TRUE(h.Doc().GetSendQueue().empty());
 
     // The SC's confirmations are in the cache; the next dialog has nothing
     // to write.

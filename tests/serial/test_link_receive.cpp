@@ -2,6 +2,7 @@
 // and acknowledgments of the SC's packets, and where accepted packets go.
 
 #include "support/LinkFixture.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST_F(LinkReceive, BytesBeforeAStartByteAndTheDteStartByteAreIgnored)
 
     // The acknowledgment retired the head, stopped its timer and the next
     // packet went out.
-    EXPECT_EQ(Doc().m_sendQueue.size(), 1u);
+    EXPECT_EQ(Doc().GetSendQueue().size(), 1u);
     ASSERT_EQ(Far().Packets().size(), 2u);
     EXPECT_EQ(TagOf(Far().Packets()[1]), 2);
     EXPECT_EQ(FrameSeq(Far().Packets()[1]), 0);
@@ -85,7 +86,7 @@ TEST_F(LinkReceive, DamagedPacketsAreDroppedSilentlyUnnumberedAndAnsweredNumbere
 
     // A packet from the SC with start byte 0x06 switches to numbered mode.
     FarSends(UserCommandFrame(1, 1, 0x06));
-    ASSERT_TRUE(Doc().m_link.IsSequenced());
+    ASSERT_TRUE(Doc().GetLinkState().IsSequenced());
     FarSends(WithBadChecksum(UserCommandFrame(2, 2, 0x06)));
     FarSends(MakeFrame(0x06, 0x7F, 3, {1, 2}));
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 2, 6}));
@@ -96,15 +97,15 @@ TEST_F(LinkReceive, AZeroCountAndAChunkAfterCloseAreHandledSafely)
 {
     Doc().OnDataReceived(0);
     EXPECT_EQ(Ui().CountMessages("Error: Received Packet Length is abnormal"), 1);
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
 
     // A chunk read just before the port closed is dropped.
     Far().Send(UserCommandFrame(0, 1));
-    ASSERT_GT(Doc().m_port.ReceiveStep(), 0u);
+    ASSERT_GT(Doc().GetPort().ReceiveStep(), 0u);
     Doc().ClosePort();
     Doc().OnDataReceived(13);
     EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
 }
 
 TEST_F(LinkReceive, QueueReferencesFillTheIbQueueAndSystemPacketsAreNotFiled)
@@ -135,13 +136,13 @@ TEST_F(LinkReceive, ParameterResponseRetiresAParameterRequestAndSwitchesToNumber
 {
     // A Get Parameter at the head (the program builds none; a saved or
     // simulated one may be queued).
-    Doc().m_sendQueue.push_back(std::make_unique<CPkt>(0x85, 0x12, 8));
+    CDocTestAccess::SendQueue(Doc()).push_back(std::make_unique<CPkt>(0x85, 0x12, 8));
     Queue(3);
     Doc().SendNextPacket(false);
     h.Pump();
     FarSends(MakeFrame(0x05, 0x14, 0, {0, 5, 1, 0x22, 0}));
-    ASSERT_TRUE(Doc().m_link.IsSequenced());
-    ASSERT_EQ(Doc().m_sendQueue.size(), 1u);
+    ASSERT_TRUE(Doc().GetLinkState().IsSequenced());
+    ASSERT_EQ(Doc().GetSendQueue().size(), 1u);
     const Bytes last = Far().Packets().back();
     EXPECT_EQ(TagOf(last), 3);
     EXPECT_EQ(last[0], 0x86);

@@ -5,7 +5,7 @@ bool DeliveryRig::Connect()
     if (!Doc().OpenPort())
         return false;
     h.RunFor(1000);
-    return Doc().m_port.IsOpen();
+    return Doc().GetPort().IsOpen();
 }
 
 void DeliveryRig::Reconnect()

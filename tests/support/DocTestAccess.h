@@ -14,6 +14,11 @@ public:
     static CScParamCache& ScParams(CVeltraxDoc& doc) { return doc.m_scParams; }
     // The statistics, to set their clock.
     static CLinkStatistics& LinkStats(CVeltraxDoc& doc) { return doc.m_linkStats; }
+    // The link's queues, to put packets in as if queued earlier.
+    static PacketList& SendQueue(CVeltraxDoc& doc) { return doc.m_sendQueue; }
+    static PacketList& HoldList(CVeltraxDoc& doc) { return doc.m_holdList; }
+    // The frame assembler, to see whether a frame is being received.
+    static const CFrameAssembler& Assembler(const CVeltraxDoc& doc) { return doc.m_rxAssembler; }
     // The progress handle, to run a dialog as a flow would.
     static CDocProgress& Progress(CVeltraxDoc& doc) { return doc.m_progressDlg; }
 };

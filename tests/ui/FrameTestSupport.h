@@ -179,6 +179,6 @@ struct FrameRig {
     bool WaitQuiet()
     {
         return QTest::qWaitFor(
-            [this] { return doc->m_sendQueue.empty() && sc.Sc().PendingTransmitCount() == 0; }, 5000);
+            [this] { return doc->GetSendQueue().empty() && sc.Sc().PendingTransmitCount() == 0; }, 5000);
     }
 };

@@ -148,7 +148,7 @@ void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
     for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
         QVERIFY(!frame.IsTimerRunning(id));
     QVERIFY(rig.doc->GetLogs().List(kIbQueue).empty());
-    QVERIFY(rig.doc->m_sendQueue.empty());
+    QVERIFY(rig.doc->GetSendQueue().empty());
     QVERIFY(!rig.doc->GetScStatus().IsValid());
     QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString());
     QCOMPARE(Pane(frame.MainStatusBar()->ViewModePane()), QString("Terminal"));
@@ -252,7 +252,7 @@ void MainFrameTest::commandsFollowTheDocument()
 
     // A command that is not enabled does nothing, even when it arrives.
     frame.OnCommand(cmd::kMailMessage);
-    QVERIFY(rig.doc->m_sendQueue.empty());
+    QVERIFY(rig.doc->GetSendQueue().empty());
 }
 
 void MainFrameTest::messageCountPane_data()

@@ -195,7 +195,7 @@ int RunWatch(CCliSession& s)
             return true;
         if (s.Loop().NowMs() >= end)
             return true;
-        if (o.untilIdle && doc.m_sendQueue.empty() && doc.m_holdList.empty() && doc.GetScStatus().GetQueuedOb() == 0)
+        if (o.untilIdle && doc.GetSendQueue().empty() && doc.GetHoldList().empty() && doc.GetScStatus().GetQueuedOb() == 0)
             return true;
         return false;
     }, end);
@@ -450,7 +450,7 @@ int RunParams(CCliSession& s)
         return true;
     };
     doc.OnToolParameterSettings();
-    s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
+    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
     const auto before = ParamSheetValues(*read);
     const auto after = ParamSheetValues(expected);
     std::vector<std::pair<std::string, std::string>> written;
@@ -525,7 +525,7 @@ int RunMonitor(CCliSession& s)
         return true;
     };
     doc.OnToolMonitor();
-    s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
+    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
     const auto before = MonitorValues(*read);
     const auto after = MonitorValues(expected);
     for (size_t i = 0; i < after.size(); ++i)
@@ -572,7 +572,7 @@ int RunIbQueue(CCliSession& s)
     // follow.
     const PacketList& list = doc.GetLogs().List(kIbQueue);
     s.RunUntil([&s, &doc, &list] {
-        return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.m_sendQueue.empty() &&
+        return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.GetSendQueue().empty() &&
                                            list.size() >= doc.GetScStatus().GetQueuedIb());
     });
     if (ref) {
@@ -588,7 +588,7 @@ int RunIbQueue(CCliSession& s)
         }
         doc.SetSelection(found);
         doc.OnDelete();
-        s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
+        s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
         if (!o.json)
             PrintLine(s, "deleted " + std::to_string(*ref));
         return s.Finish(s.LineStatus());

@@ -90,7 +90,7 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
     CSendLog record(9, 2);
     record.m_accepted = true;
     {
-        CReceiveJournal j;
+        CReceiveJournal j([] { return std::time_t{1700000000}; });
         j.SetDocument(doc);
         ASSERT_TRUE(j.NoteReceived(packet, 1700000000));
         ASSERT_TRUE(j.NoteSubmitted(packet, record, 10));

@@ -1,8 +1,9 @@
 #pragma once
 // CDocTestAccess: the tests' way into the connection document's state where
-// no operation of the document sets it up (a packet put straight into a list,
-// a record marked, the statistics' clock). Used sparingly: a test that can
-// reach a state through the document's operations does so.
+// no operation of the document sets it up (a packet put straight into a list
+// or a queue, a record marked, the parameters the SC answered earlier). Used
+// sparingly: a test that can reach a state through the document's operations
+// does so.
 
 #include "document/VeltraxDoc.h"
 
@@ -12,8 +13,6 @@ public:
     static CDocLogs& Logs(CVeltraxDoc& doc) { return doc.m_logs; }
     // The parameter cache, to stand for answers the SC gave earlier.
     static CScParamCache& ScParams(CVeltraxDoc& doc) { return doc.m_scParams; }
-    // The statistics, to set their clock.
-    static CLinkStatistics& LinkStats(CVeltraxDoc& doc) { return doc.m_linkStats; }
     // The link's queues, to put packets in as if queued earlier.
     static PacketList& SendQueue(CVeltraxDoc& doc) { return doc.m_sendQueue; }
     static PacketList& HoldList(CVeltraxDoc& doc) { return doc.m_holdList; }

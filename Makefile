@@ -86,9 +86,10 @@ test-windows: windows
 run: build
 	./build/bin/corvane --simulate
 
-# A picture of each view mode, drawn off screen against the simulated SC.
+# A picture of each view mode, drawn off screen against the simulated SC by
+# the developer's tool corvane-screenshots (not installed).
 screenshots: build
-	./build/bin/corvane --screenshots docs/screenshots
+	./build/bin/corvane-screenshots docs/screenshots
 
 # Every test, in the optimised build, then under the sanitizers, then the
 # Windows build's under wine.

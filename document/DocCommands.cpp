@@ -136,7 +136,7 @@ void CVeltraxDoc::LeaveTerminalMode()
 
 void CVeltraxDoc::OnPortSettings()
 {
-    if (m_port.IsOpen())
+    if (!CanChangePortSettings())
         return;
     CPortSettings settings = GetPortSettings();
     if (!m_ui.EditPortSettings(settings))
@@ -145,38 +145,12 @@ void CVeltraxDoc::OnPortSettings()
     SetModifiedFlag();
 }
 
-bool CVeltraxDoc::CanUseConnection() const
-{
-    return m_port.IsOpen() && m_ui.GetViewMode() != kViewTerminal;
-}
-
 bool CVeltraxDoc::ConnectionOutlivedDialog(uint64_t connection)
 {
     if (CanUseConnection() && connection == m_connectionSerial)
         return true;
     m_ui.ShowMessage(kConnectionEndedText, MsgIcon::Exclamation, MsgButtons::Ok);
     return false;
-}
-
-bool CVeltraxDoc::CanToggleDisplay() const
-{
-    return m_ui.GetViewMode() != kViewTerminal && m_selection != nullptr;
-}
-
-const char* CVeltraxDoc::GetPortToggleText() const
-{
-    return m_port.IsOpen() || IsWaitingForDevice() ? "&Port Close" : "&Port Open";
-}
-
-bool CVeltraxDoc::CanDeleteSelection() const
-{
-    const int mode = m_ui.GetViewMode();
-    if (mode == kViewTerminal || !m_selection)
-        return false;
-    if (mode == kViewReceiveLog || mode == kViewSendLog)
-        return true;
-    uint8_t ref = 0;
-    return mode == kViewIbQueue && m_selection->GetMhaRefNum(ref) && ref != 255;
 }
 
 void CVeltraxDoc::OnDelete()
@@ -207,12 +181,6 @@ void CVeltraxDoc::OnDelete()
         break;
     }
     SetModifiedFlag();
-}
-
-bool CVeltraxDoc::CanDeleteAll() const
-{
-    const PacketList* list = GetCurrentList();
-    return list && !list->empty();
 }
 
 void CVeltraxDoc::OnDeleteAll()

@@ -24,6 +24,7 @@
 // (message boxes, the progress dialog) keep dispatching received data and
 // timers, which re-enter the document; the operations are written for that.
 
+#include "document/DocCommandStates.h"
 #include "document/DocLogs.h"
 #include "document/DocumentUi.h"
 #include "document/LinkStatistics.h"
@@ -233,20 +234,10 @@ public:
     // Tells the SC that Terminal mode ends (0x11 0x79).
     void LeaveTerminalMode();
     void OnPortSettings();
-    bool CanDeleteSelection() const;
     void OnDelete();
-    bool CanDeleteAll() const;
     void OnDeleteAll();
     void OnDisplayAllContent();
     void OnDisplayHex();
-    // The two display options the packet descriptions are rendered with.
-    bool IsDisplayAllContent() const { return m_displayAllContent; }
-    bool IsDisplayHex() const { return m_displayHex; }
-
-    // Command states for the menus and the toolbar.
-    bool CanChangePortSettings() const { return !m_port.IsOpen(); }
-    // Parameter, Monitor and the Mail commands.
-    bool CanUseConnection() const;
     // A flow's dialog has closed: true when the connection it was opened on
     // is still the one in use (the port may have gone, or come back as a new
     // connection, while the dialog was open). Otherwise the user is told
@@ -254,11 +245,38 @@ public:
     bool ConnectionOutlivedDialog(uint64_t connection);
     // Changes at every connection set-up and tear-down.
     uint64_t GetConnectionSerial() const { return m_connectionSerial; }
-    // Display all content / Display Hex.
-    bool CanToggleDisplay() const;
+
+    // ---- Command states (DocCommandStates.cpp) ----------------------------
+    // What the menus, the toolbar and corvane-cli ask about a command; a
+    // command that refuses itself (Delete, Delete All, Port Settings, the
+    // flows) checks the same answer.
+    // All of them at once, for the menus and the toolbar.
+    CDocCommandStates GetCommandStates() const;
     // "&Port Close" while open or waiting for the device, "&Port Open"
     // while closed.
     const char* GetPortToggleText() const;
+    // Port > Settings: only while the port is closed.
+    bool CanChangePortSettings() const;
+    // Parameter, Monitor and the Mail commands: the port open, outside
+    // Terminal mode.
+    bool CanUseConnection() const;
+    // A packet is selected in the Receive Log or the Send Log, or an IB
+    // Queue entry with a reference number other than 255.
+    bool CanDeleteSelection() const;
+    // The list shown has entries (never in Terminal mode).
+    bool CanDeleteAll() const;
+    // Display all content / Display Hex: a packet selected outside Terminal
+    // mode.
+    bool CanToggleDisplay() const;
+    bool IsDisplayingAllContent() const;
+    bool IsDisplayingHex() const;
+    // File > Export List: a list is shown (an empty one too).
+    bool CanExportList() const;
+    // Log > Open Log File while none is open, Log > Close Log File while one is.
+    bool CanOpenLogFile() const;
+    bool CanCloseLogFile() const;
+    // The view mode shown is this one (kViewReceiveLog .. kViewTerminal).
+    bool IsShowingView(int viewMode) const;
 
     // ---- Status bar (VeltraxDoc.cpp) --------------------------------------
     // Pane 59143: 0 carrier off, 1 carrier on, 2 port closed.

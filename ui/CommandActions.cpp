@@ -119,7 +119,8 @@ void CCommandActions::Apply(const UiState& state)
         action->setCheckable(cs.checkable);
         if (cs.checkable)
             action->setChecked(cs.checked);
-        const QString text = QString::fromLatin1(cs.text ? cs.text : FindCommand(it.key())->text);
+        const QString text = cs.text.empty() ? QString::fromLatin1(FindCommand(it.key())->text)
+                                             : QString::fromLatin1(cs.text.data(), qsizetype(cs.text.size()));
         if (action->text() != text)
             action->setText(text);
     }

@@ -6,8 +6,6 @@ using namespace cmd;
 
 namespace {
 
-constexpr int kTerminalMode = 3;
-
 constexpr CommandInfo kCommands[] = {
     {kFileNew, "&New", "Create a new document\nNew"},
     {kFileOpen, "&Open...", "Open an existing document\nOpen"},
@@ -74,21 +72,6 @@ constexpr int kToolbar[] = {kFileNew, kFileOpen, kSeparator,
                             kViewAllContent, kViewHex, kSeparator,
                             kAppAbout};
 
-bool CanDeleteSelection(const UiState& s)
-{
-    if (!s.hasSelection)
-        return false;
-    switch (s.viewMode) {
-    case 0:
-    case 1:
-        return true;
-    case 2:
-        return s.selectionHasRefNum;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 std::span<const CommandInfo> AllCommands()
@@ -115,28 +98,27 @@ std::span<const int> ToolbarButtons()
 
 CommandState EvaluateCommand(int id, const UiState& s)
 {
-    const bool terminal = s.viewMode == kTerminalMode;
-    const bool linkReady = s.portOpen && !terminal;
+    const CDocCommandStates& doc = s.doc;
     CommandState state;
     switch (id) {
     case kEditDelete:
-        state.enabled = CanDeleteSelection(s);
+        state.enabled = doc.canDeleteSelection;
         break;
     case kEditDeleteAll:
-        state.enabled = !terminal && !s.currentListEmpty;
+        state.enabled = doc.canDeleteAll;
         break;
     case kPortToggle:
-        state.text = s.portOpen || s.waitingForDevice ? "&Port Close" : "&Port Open";
+        state.text = doc.portToggleText;
         break;
     case kPortSettings:
-        state.enabled = !s.portOpen;
+        state.enabled = doc.canChangePortSettings;
         break;
     case kToolParameter:
     case kToolMonitor:
     case kMailMessage:
     case kMailReport:
     case kMailGlobalGram:
-        state.enabled = linkReady;
+        state.enabled = doc.canUseConnection;
         break;
     case kViewToolbar:
         state.checkable = true;
@@ -151,22 +133,22 @@ CommandState EvaluateCommand(int id, const UiState& s)
     case kViewIbQueue:
     case kViewTerminal:
         state.checkable = true;
-        state.checked = s.viewMode == id - kViewReceiveLog;
+        state.checked = doc.shownView == id - kViewReceiveLog;
         break;
     case kViewAllContent:
     case kViewHex:
-        state.enabled = !terminal && s.hasSelection;
+        state.enabled = doc.canToggleDisplay;
         state.checkable = true;
-        state.checked = id == kViewAllContent ? s.displayAllContent : s.displayHex;
+        state.checked = id == kViewAllContent ? doc.isDisplayingAllContent : doc.isDisplayingHex;
         break;
     case kFileExportList:
-        state.enabled = !terminal;
+        state.enabled = doc.canExportList;
         break;
     case kLogOpen:
-        state.enabled = !s.logOpen;
+        state.enabled = doc.canOpenLogFile;
         break;
     case kLogClose:
-        state.enabled = s.logOpen;
+        state.enabled = doc.canCloseLogFile;
         break;
     default:
         break;

@@ -1,13 +1,18 @@
 #pragma once
 // The main window's commands: ids, menu texts, prompts, the layout of the
-// menu bar and the toolbar, and the rules that enable and tick them.
+// menu bar and the toolbar, and which of the document's answers enables and
+// ticks each of them.
 //
-// The rules are a pure function of a small state record, so that the menu,
-// the toolbar and the tests all see the same answer. A prompt is two texts
+// The mapping is a pure function of a small state record, so that the menu,
+// the toolbar and the tests all see the same answer; the rules themselves are
+// the document's (document/DocCommandStates.cpp). A prompt is two texts
 // joined by a newline: the status-bar prompt, then the toolbar tooltip.
+
+#include "document/DocCommandStates.h"
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace cmd {
 inline constexpr int kFileNew = 57600;
@@ -68,20 +73,10 @@ std::span<const MenuDef> MainMenu();
 // The toolbar buttons, left to right, with kSeparator between the groups.
 std::span<const int> ToolbarButtons();
 
-// What the enabling and check rules look at.
+// What the enabling and check marks follow: the document's answers, and the
+// window's own state.
 struct UiState {
-    bool portOpen = false;
-    // The port is closed and waits for its lost device (Port Close stops it).
-    bool waitingForDevice = false;
-    int viewMode = 0; // 0 Receive Log, 1 Send Log, 2 IB Queue, 3 Terminal
-    bool hasSelection = false;
-    // The selected packet carries an mha reference number other than 255
-    // (what deleting from the IB Queue needs).
-    bool selectionHasRefNum = false;
-    bool currentListEmpty = true;
-    bool logOpen = false;
-    bool displayAllContent = false;
-    bool displayHex = false;
+    CDocCommandStates doc;
     bool toolbarVisible = true;
     bool statusBarVisible = true;
 };
@@ -91,8 +86,8 @@ struct CommandState {
     bool checkable = false;
     bool checked = false;
     // The item's text when it differs from the table's ("&Port Open" /
-    // "&Port Close"), else nullptr.
-    const char* text = nullptr;
+    // "&Port Close"), else empty.
+    std::string_view text;
 };
 
 CommandState EvaluateCommand(int id, const UiState& state);

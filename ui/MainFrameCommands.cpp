@@ -190,19 +190,14 @@ void CMainFrame::RefreshUi()
 void CMainFrame::RefreshCommands()
 {
     UiState state;
-    state.viewMode = m_viewMode;
     state.toolbarVisible = !m_toolbar->isHidden();
     state.statusBarVisible = !m_status->isHidden();
     if (m_doc) {
-        state.portOpen = m_doc->GetPort().IsOpen();
-        state.waitingForDevice = m_doc->IsWaitingForDevice();
-        state.hasSelection = m_doc->GetSelection() != nullptr;
-        uint8_t ref = 0;
-        state.selectionHasRefNum = m_doc->GetSelection() && m_doc->GetSelection()->GetMhaRefNum(ref) && ref != 255;
-        state.currentListEmpty = !m_doc->CanDeleteAll();
-        state.logOpen = m_doc->IsLogFileOpen();
-        state.displayAllContent = m_doc->IsDisplayAllContent();
-        state.displayHex = m_doc->IsDisplayHex();
+        state.doc = m_doc->GetCommandStates();
+    } else {
+        // Before the document is attached (the window not yet shown): the
+        // answers of an empty one, in the mode the window starts in.
+        state.doc.shownView = m_viewMode;
     }
     m_actions->Apply(state);
 }

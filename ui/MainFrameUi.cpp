@@ -201,7 +201,7 @@ void CMainFrame::RefreshDetailView()
         m_detail->Clear();
         return;
     }
-    m_detail->SetText(m_doc->GetSelection()->Describe(m_doc->IsDisplayAllContent(), m_doc->IsDisplayHex()));
+    m_detail->SetText(m_doc->GetSelection()->Describe(m_doc->IsDisplayingAllContent(), m_doc->IsDisplayingHex()));
 }
 
 void CMainFrame::OnListSelection(long long position)

@@ -16,10 +16,6 @@ struct Parser {
                                   QStringLiteral("Open PATH as COM N in this run, for example "
                                                  "--port-device 1=/dev/ttyUSB0. May be given for each port."),
                                   QStringLiteral("N=PATH")};
-    QCommandLineOption screenshots{QStringLiteral("screenshots"),
-                                   QStringLiteral("Run against the simulated SC off screen, write a PNG "
-                                                  "of each view mode into DIR and end."),
-                                   QStringLiteral("DIR")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and end.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -31,7 +27,6 @@ struct Parser {
             QStringLiteral("Corvane drives a satellite subscriber communicator (SC) over a serial line."));
         parser.addOption(simulate);
         parser.addOption(portDevice);
-        parser.addOption(screenshots);
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QStringLiteral("document"),
@@ -70,14 +65,6 @@ bool ParseStartOptions(const QStringList& arguments, CStartOptions& options, QSt
             return false;
         }
         options.portDevices[port] = path;
-    }
-    if (p.parser.isSet(p.screenshots)) {
-        options.screenshotDir = p.parser.value(p.screenshots);
-        if (options.screenshotDir.isEmpty()) {
-            error = QStringLiteral("--screenshots: name the folder to write the pictures to.");
-            return false;
-        }
-        options.simulate = true;
     }
     const QStringList documents = p.parser.positionalArguments();
     if (documents.size() > 1) {

@@ -1,14 +1,13 @@
 #pragma once
 // The desktop program's command line:
 //
-//   corvane [--simulate] [--port-device N=PATH ...] [--screenshots DIR] [document]
+//   corvane [--simulate] [--port-device N=PATH ...] [document]
 //
 // A document named on the line is opened (as the desktop's file manager
 // does with a .crv file), by the copy already running if there is one.
 // --simulate starts a simulated SC inside the program and points the ports
 // at it for this run, with a new document unless one is named; --port-device points COM N at
-// another device for this run; --screenshots writes a picture of each view
-// mode into DIR and ends (it implies --simulate).
+// another device for this run.
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +19,6 @@ struct CStartOptions {
     // COM port number (1..4) -> device path, for this run only.
     std::map<int, QString> portDevices;
     QString documentPath;
-    QString screenshotDir;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -7,7 +7,6 @@
 #include "ui/InstanceChannel.h"
 #include "ui/MainFrame.h"
 #include "ui/PortDeviceSettings.h"
-#include "ui/ScreenshotRun.h"
 #include "ui/SingleInstance.h"
 
 #include <QApplication>
@@ -44,11 +43,16 @@ CVeltraxApp::~CVeltraxApp()
     m_lock.reset();
 }
 
+void CVeltraxApp::RunAlone(const CSimulatedSc::Config& simulator)
+{
+    m_aloneSim = simulator;
+    m_options.simulate = true;
+}
+
 CVeltraxApp::StartResult CVeltraxApp::Start()
 {
-    // The screenshot run is a program of its own: it may run beside the
-    // user's copy.
-    if (m_options.screenshotDir.isEmpty()) {
+    // A run alone is a program of its own: it may run beside the user's copy.
+    if (!m_aloneSim) {
         m_lock = std::make_unique<CSingleInstanceLock>();
         if (!m_lock->TryAcquire())
             return PassToRunningCopy();
@@ -62,8 +66,7 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
     QApplication::setWindowIcon(ProgramIcon());
 
     if (m_options.simulate) {
-        m_sim = std::make_unique<CEmbeddedSc>(m_options.screenshotDir.isEmpty() ? CEmbeddedSc::DemoConfig()
-                                                                                : CScreenshotRun::SimulatorConfig(),
+        m_sim = std::make_unique<CEmbeddedSc>(m_aloneSim ? *m_aloneSim : CEmbeddedSc::DemoConfig(),
                                               CEmbeddedSc::Line::PseudoTerminal);
         QString notice;
         m_sim->Start(&notice);

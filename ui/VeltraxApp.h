@@ -19,12 +19,14 @@
 // the document goes first when it ends, then the window, then the SC, and
 // the lock is released last.
 
+#include "tools/scsim/SimulatedSc.h"
 #include "ui/StartOptions.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CEmbeddedSc;
 class CExitSignals;
@@ -51,6 +53,12 @@ public:
     explicit CVeltraxApp(CStartOptions options, QObject* parent = nullptr);
     ~CVeltraxApp() override;
 
+    // For a program of its own built on this one (corvane-screenshots):
+    // the run goes beside the user's copy (no single-instance lock, no
+    // second start, no signal handling) and against a simulated SC of this
+    // configuration, with a new document. Called before Start.
+    void RunAlone(const CSimulatedSc::Config& simulator);
+
     StartResult Start();
     // After AlreadyRunning or NotPassed: what the second start tells the
     // terminal.
@@ -73,6 +81,8 @@ private:
     QString RecoveryPath() const;
 
     CStartOptions m_options;
+    // The simulated SC of a run alone (RunAlone); empty otherwise.
+    std::optional<CSimulatedSc::Config> m_aloneSim;
     std::unique_ptr<CSingleInstanceLock> m_lock;
     std::unique_ptr<CInstanceServer> m_server;
     std::unique_ptr<CExitSignals> m_signals;

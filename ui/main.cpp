@@ -1,29 +1,16 @@
 // corvane: the desktop program. See StartOptions.h for its command line.
 
 #include "ui/AppSettings.h"
-#include "ui/ScreenshotRun.h"
 #include "ui/StartOptions.h"
 #include "ui/VeltraxApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Off screen, the platform complains of what it cannot do for a window;
-// nobody is there to care.
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    qt_message_output(type, context, message);
-}
 
 constexpr char kNoDisplay[] =
     "corvane: there is no display to open the window on.\n"
@@ -91,11 +78,6 @@ int main(int argc, char* argv[])
         }
     }
 
-    // The screenshot run draws off screen, whatever the desktop.
-    if (!options.screenshotDir.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietOffscreen);
-    }
     if (DisplayMissing(argc, argv)) {
         std::fputs(kNoDisplay, stderr);
         return 1;
@@ -106,20 +88,7 @@ int main(int argc, char* argv[])
     UseCNumericLocale();
     ApplyAppIdentity();
 
-    // The screenshot run keeps its settings to itself and leaves the user's
-    // alone.
-    QTemporaryDir screenshotSettings;
-    if (!options.screenshotDir.isEmpty()) {
-        if (!QDir().mkpath(options.screenshotDir)) {
-            Print(stderr, QStringLiteral("corvane: cannot make the folder %1\n").arg(options.screenshotDir));
-            return 1;
-        }
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, screenshotSettings.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, screenshotSettings.path());
-    }
-
     CVeltraxApp app(options);
-    CScreenshotRun screenshots(app, options.screenshotDir);
     switch (app.Start()) {
     case CVeltraxApp::StartResult::AlreadyRunning:
         Print(stderr, QStringLiteral("corvane: %1\n").arg(app.StartMessage()));
@@ -131,16 +100,6 @@ int main(int argc, char* argv[])
         return 1;
     case CVeltraxApp::StartResult::Running:
         break;
-    }
-    if (!options.screenshotDir.isEmpty()) {
-        screenshots.PrepareDocument();
-        screenshots.Start([&](bool ok) {
-            for (const QString& path : screenshots.Written())
-                Print(stdout, path + QLatin1Char('\n'));
-            if (!ok)
-                Print(stderr, QStringLiteral("corvane: %1\n").arg(screenshots.Error()));
-            QApplication::exit(ok ? 0 : 1);
-        });
     }
     return QApplication::exec();
 }

@@ -74,7 +74,6 @@ private slots:
     void closingWhileConnectedAsksBeforeDisconnecting();
     void closingSavesAModifiedDocument();
     void aRecentFileThatNoLongerOpensLeavesTheList();
-    void screenshotsOfEachMode();
 
 private:
     QTemporaryDir m_dir;
@@ -106,7 +105,8 @@ void ApplicationTest::commandLine_data()
         << "/dev/ttyUSB0";
     QTest::newRow("device with =") << QStringList{"--port-device=2=/dev/pts/7"} << true << false << ""
                                    << "/dev/pts/7";
-    QTest::newRow("screenshots simulate") << QStringList{"--screenshots", "/tmp/s"} << true << true << "" << "";
+    // The pictures are corvane-screenshots' (tests/ui/test_screenshots_program).
+    QTest::newRow("no screenshots here") << QStringList{"--screenshots", "/tmp/s"} << false << false << "" << "";
     QTest::newRow("port 5") << QStringList{"--port-device", "5=/dev/ttyS4"} << false << false << "" << "";
     QTest::newRow("relative device") << QStringList{"--port-device", "1=ttyUSB0"} << false << false << "" << "";
     QTest::newRow("no =") << QStringList{"--port-device", "/dev/ttyUSB0"} << false << false << "" << "";
@@ -145,8 +145,9 @@ void ApplicationTest::helpListsTheOptionsAndTheDocument()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char* expected : {"--simulate", "--port-device <N=PATH>", "--screenshots <DIR>", "--help", "document"})
+    for (const char* expected : {"--simulate", "--port-device <N=PATH>", "--help", "document"})
         QVERIFY2(help.contains(expected), expected);
+    QVERIFY(!help.contains("--screenshots"));
 
     program.start(QStringLiteral(CORVANE_BIN_DIR "/corvane"), {"--port-device", "9=/dev/x"});
     QVERIFY(program.waitForFinished(20000));
@@ -462,23 +463,6 @@ void ApplicationTest::aRecentFileThatNoLongerOpensLeavesTheList()
     QCOMPARE(rig.frame->Actions()->Action(cmd::kFileMru1)->text(), "&1 " + good);
     rig.frame->OnCommand(cmd::kFileMru1);
     QCOMPARE(QString::fromStdString(rig.doc->GetPathName()), good);
-}
-
-void ApplicationTest::screenshotsOfEachMode()
-{
-    QTemporaryDir out;
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", m_dir.path());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(CORVANE_BIN_DIR "/corvane"), {"--screenshots", out.path()});
-    QVERIFY(program.waitForFinished(90000));
-    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
-    for (const char* name : {"receive-log.png", "send-log.png", "ib-queue.png", "terminal.png"}) {
-        const QImage image(QDir(out.path()).filePath(name));
-        QVERIFY2(!image.isNull(), name);
-        QCOMPARE(image.size(), QSize(760, 480));
-    }
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -116,55 +116,53 @@ void CommandsTest::enablingRules_data()
     QTest::addColumn<UiState>("state");
     QTest::addColumn<bool>("enabled");
 
-    UiState closedRl; // port closed, Receive Log, nothing selected, empty list
-    UiState openRl = closedRl;
-    openRl.portOpen = true;
-    UiState openTerm = openRl;
-    openTerm.viewMode = 3;
-    UiState selectedSl = openRl;
-    selectedSl.viewMode = 1;
-    selectedSl.hasSelection = true;
-    selectedSl.currentListEmpty = false;
-    UiState ibNoRef = selectedSl;
-    ibNoRef.viewMode = 2;
-    UiState ibRef = ibNoRef;
-    ibRef.selectionHasRefNum = true;
-    UiState termSelected = selectedSl;
-    termSelected.viewMode = 3;
-    termSelected.selectionHasRefNum = true;
-    UiState logOpen = closedRl;
-    logOpen.logOpen = true;
+    // The rules are the document's (tests/document/test_doc_command_states):
+    // here each command follows its own answer and no other.
+    UiState none; // every answer no
+    none.doc.canChangePortSettings = false;
+    none.doc.canExportList = false;
+    none.doc.canOpenLogFile = false;
+    auto only = [&](bool CDocCommandStates::*answer) {
+        UiState state = none;
+        state.doc.*answer = true;
+        return state;
+    };
+    UiState allButConnection; // every answer yes but one
+    for (bool CDocCommandStates::*answer :
+         {&CDocCommandStates::canChangePortSettings, &CDocCommandStates::canDeleteSelection,
+          &CDocCommandStates::canDeleteAll, &CDocCommandStates::canToggleDisplay, &CDocCommandStates::canExportList,
+          &CDocCommandStates::canOpenLogFile, &CDocCommandStates::canCloseLogFile})
+        allButConnection.doc.*answer = true;
 
-    QTest::newRow("settings while closed") << kPortSettings << closedRl << true;
-    QTest::newRow("settings while open") << kPortSettings << openRl << false;
-    QTest::newRow("toggle always") << kPortToggle << openTerm << true;
-    QTest::newRow("message closed") << kMailMessage << closedRl << false;
-    QTest::newRow("message open") << kMailMessage << openRl << true;
-    QTest::newRow("gram in terminal") << kMailGlobalGram << openTerm << false;
-    QTest::newRow("parameters open") << kToolParameter << openRl << true;
-    QTest::newRow("monitor in terminal") << kToolMonitor << openTerm << false;
-    QTest::newRow("mha always") << kToolMhaRefNum << closedRl << true;
-    QTest::newRow("delete nothing selected") << kEditDelete << openRl << false;
-    QTest::newRow("delete in send log") << kEditDelete << selectedSl << true;
-    QTest::newRow("delete ib without ref") << kEditDelete << ibNoRef << false;
-    QTest::newRow("delete ib with ref") << kEditDelete << ibRef << true;
-    QTest::newRow("delete in terminal") << kEditDelete << termSelected << false;
-    QTest::newRow("delete all empty") << kEditDeleteAll << openRl << false;
-    QTest::newRow("delete all filled") << kEditDeleteAll << selectedSl << true;
-    QTest::newRow("delete all terminal") << kEditDeleteAll << termSelected << false;
-    QTest::newRow("all content selected") << kViewAllContent << selectedSl << true;
-    QTest::newRow("hex nothing selected") << kViewHex << openRl << false;
-    QTest::newRow("hex in terminal") << kViewHex << termSelected << false;
-    QTest::newRow("open log") << kLogOpen << closedRl << true;
-    QTest::newRow("open log while open") << kLogOpen << logOpen << false;
-    QTest::newRow("close log") << kLogClose << logOpen << true;
-    QTest::newRow("close log none open") << kLogClose << closedRl << false;
-    QTest::newRow("terminal view always") << kViewTerminal << closedRl << true;
-    QTest::newRow("new always") << kFileNew << openTerm << true;
-    QTest::newRow("export an empty list") << kFileExportList << closedRl << true;
-    QTest::newRow("export no list in terminal") << kFileExportList << openTerm << false;
-    QTest::newRow("export the logs in terminal") << kFileExportCapture << openTerm << true;
-    QTest::newRow("statistics always") << kViewLinkStatistics << openTerm << true;
+    QTest::newRow("settings allowed") << kPortSettings << only(&CDocCommandStates::canChangePortSettings) << true;
+    QTest::newRow("settings refused") << kPortSettings << none << false;
+    QTest::newRow("toggle always") << kPortToggle << none << true;
+    QTest::newRow("message refused") << kMailMessage << none << false;
+    QTest::newRow("message") << kMailMessage << only(&CDocCommandStates::canUseConnection) << true;
+    QTest::newRow("message by no other answer") << kMailMessage << allButConnection << false;
+    QTest::newRow("report") << kMailReport << only(&CDocCommandStates::canUseConnection) << true;
+    QTest::newRow("gram refused") << kMailGlobalGram << allButConnection << false;
+    QTest::newRow("parameters") << kToolParameter << only(&CDocCommandStates::canUseConnection) << true;
+    QTest::newRow("monitor refused") << kToolMonitor << allButConnection << false;
+    QTest::newRow("mha always") << kToolMhaRefNum << none << true;
+    QTest::newRow("delete") << kEditDelete << only(&CDocCommandStates::canDeleteSelection) << true;
+    QTest::newRow("delete refused") << kEditDelete << only(&CDocCommandStates::canDeleteAll) << false;
+    QTest::newRow("delete all") << kEditDeleteAll << only(&CDocCommandStates::canDeleteAll) << true;
+    QTest::newRow("delete all refused") << kEditDeleteAll << only(&CDocCommandStates::canDeleteSelection) << false;
+    QTest::newRow("all content") << kViewAllContent << only(&CDocCommandStates::canToggleDisplay) << true;
+    QTest::newRow("hex") << kViewHex << only(&CDocCommandStates::canToggleDisplay) << true;
+    QTest::newRow("hex refused") << kViewHex << none << false;
+    QTest::newRow("open log") << kLogOpen << only(&CDocCommandStates::canOpenLogFile) << true;
+    QTest::newRow("open log refused") << kLogOpen << only(&CDocCommandStates::canCloseLogFile) << false;
+    QTest::newRow("close log") << kLogClose << only(&CDocCommandStates::canCloseLogFile) << true;
+    QTest::newRow("close log refused") << kLogClose << only(&CDocCommandStates::canOpenLogFile) << false;
+    QTest::newRow("terminal view always") << kViewTerminal << none << true;
+    QTest::newRow("new always") << kFileNew << none << true;
+    QTest::newRow("save always") << kFileSave << none << true;
+    QTest::newRow("export list") << kFileExportList << only(&CDocCommandStates::canExportList) << true;
+    QTest::newRow("export list refused") << kFileExportList << none << false;
+    QTest::newRow("export the logs always") << kFileExportCapture << none << true;
+    QTest::newRow("statistics always") << kViewLinkStatistics << none << true;
 }
 
 void CommandsTest::enablingRules()
@@ -183,8 +181,8 @@ void CommandsTest::checkMarks()
 {
     CCommandActions actions;
     UiState state;
-    state.viewMode = 2;
-    state.displayHex = true;
+    state.doc.shownView = 2;
+    state.doc.isDisplayingHex = true;
     state.toolbarVisible = false;
     actions.Apply(state);
     QVERIFY(!actions.Action(kViewReceiveLog)->isChecked());
@@ -194,10 +192,14 @@ void CommandsTest::checkMarks()
     QVERIFY(!actions.Action(kViewToolbar)->isChecked());
     QVERIFY(actions.Action(kViewStatusBar)->isChecked());
     QVERIFY(!actions.Action(kMailMessage)->isCheckable());
-    state.viewMode = 3;
+    state.doc.shownView = 3;
+    state.doc.isDisplayingHex = false;
+    state.doc.isDisplayingAllContent = true;
     actions.Apply(state);
     QVERIFY(actions.Action(kViewTerminal)->isChecked());
     QVERIFY(!actions.Action(kViewIbQueue)->isChecked());
+    QVERIFY(!actions.Action(kViewHex)->isChecked());
+    QVERIFY(actions.Action(kViewAllContent)->isChecked());
     // In the menu a ticked item shows its check mark, not its toolbar picture
     // (beside which the tick is only a faint frame).
     for (int id : {kViewReceiveLog, kViewSendLog, kViewIbQueue, kViewTerminal, kViewAllContent, kViewHex}) {
@@ -212,12 +214,11 @@ void CommandsTest::portToggleNamesWhatItWillDo()
     UiState state;
     actions.Apply(state);
     QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Open"));
-    state.portOpen = true;
+    state.doc.portToggleText = "&Port Close";
     actions.Apply(state);
     QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Close"));
-    // Closed but waiting for its lost device: Close stops the waiting.
-    state.portOpen = false;
-    state.waitingForDevice = true;
+    // The document's text, whatever the other answers.
+    state.doc.canChangePortSettings = true;
     actions.Apply(state);
     QCOMPARE(actions.Action(kPortToggle)->text(), QString("&Port Close"));
     QVERIFY(actions.Action(kPortSettings)->isEnabled());

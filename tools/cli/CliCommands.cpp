@@ -360,9 +360,10 @@ int RunSend(CCliSession& s)
     const uint8_t level = doc.GetLogs().SendRecords()[index].m_ackLevel;
     if (!o.json)
         PrintLine(s, "mha_ref=" + std::to_string(ref));
+    // Waited for while the connection can carry it, as the Mail menu is enabled.
     const bool accepted = s.RunUntil([&] {
-        return !doc.GetPort().IsOpen() || (index < doc.GetLogs().SendRecords().size() && doc.GetLogs().SendRecords()[index].m_accepted);
-    }) && doc.GetPort().IsOpen();
+        return !doc.CanUseConnection() || (index < doc.GetLogs().SendRecords().size() && doc.GetLogs().SendRecords()[index].m_accepted);
+    }) && doc.CanUseConnection();
     if (accepted && !o.json)
         PrintLine(s, "accepted");
     bool delivered = false;
@@ -371,14 +372,14 @@ int RunSend(CCliSession& s)
         // gateway's, for level 0 the acceptance.
         const uint8_t wanted = level >= 3 ? 2 : level >= 1 ? 1 : 255;
         delivered = wanted == 255 || s.RunUntil([&] {
-            if (!doc.GetPort().IsOpen())
+            if (!doc.CanUseConnection())
                 return true;
             for (const CSysResponseFields& f : notices)
                 if (f.origin == wanted)
                     return true;
             return false;
         });
-        delivered = delivered && doc.GetPort().IsOpen();
+        delivered = delivered && doc.CanUseConnection();
         if (delivered && !o.json)
             PrintLine(s, "delivered");
     }
@@ -450,7 +451,7 @@ int RunParams(CCliSession& s)
         return true;
     };
     doc.OnToolParameterSettings();
-    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
+    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.CanUseConnection(); });
     const auto before = ParamSheetValues(*read);
     const auto after = ParamSheetValues(expected);
     std::vector<std::pair<std::string, std::string>> written;
@@ -525,7 +526,7 @@ int RunMonitor(CCliSession& s)
         return true;
     };
     doc.OnToolMonitor();
-    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
+    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.CanUseConnection(); });
     const auto before = MonitorValues(*read);
     const auto after = MonitorValues(expected);
     for (size_t i = 0; i < after.size(); ++i)
@@ -587,6 +588,11 @@ int RunIbQueue(CCliSession& s)
             return s.Finish(kExitSc);
         }
         doc.SetSelection(found);
+        // The rule of Edit > Delete in the IB Queue.
+        if (!doc.CanDeleteSelection()) {
+            s.Error("IB Queue entry " + std::to_string(*ref) + " cannot be deleted");
+            return s.Finish(kExitSc);
+        }
         doc.OnDelete();
         s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
         if (!o.json)

@@ -1,5 +1,5 @@
 #pragma once
-// CScreenshotRun: the program photographs itself (corvane --screenshots DIR).
+// CScreenshotRun: the desktop program photographs itself (corvane-screenshots DIR).
 //
 // It runs against the simulated SC: two sample submissions are placed in the
 // Send Log before the port opens, so that the connection set-up hands them

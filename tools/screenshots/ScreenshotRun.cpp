@@ -1,4 +1,4 @@
-#include "ui/ScreenshotRun.h"
+#include "tools/screenshots/ScreenshotRun.h"
 
 #include "document/VeltraxDoc.h"
 #include "mail/MailFlow.h"

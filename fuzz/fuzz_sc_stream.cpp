@@ -13,8 +13,8 @@
 #include "packets/ControlPackets.h"
 #include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
-#include "support/Frames.h"
 #include "support/DocTestAccess.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ void Check(bool holds, const char* what)
 void QueueOurPacket(CVeltraxDoc& doc, uint8_t tag)
 {
     const uint8_t value[4] = {tag, 0, 0, 0};
-    CDocTestAccess::SendQueue(doc).push_back(std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
+    CDocTestAccess::SendQueue(doc).push_back(
+        std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
 }
 
 void Run(FuzzInput& in)

@@ -157,7 +157,8 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
             EXPECT_FALSE(doc.IsModified());
         } else {
             EXPECT_TRUE(doc.GetLogs().List(mode).empty());
-            EXPECT_TRUE((mode == kViewReceiveLog ? doc.GetLogs().RcvRecords().empty() : doc.GetLogs().SendRecords().empty()));
+            const CDocLogs& logs = doc.GetLogs();
+            EXPECT_TRUE((mode == kViewReceiveLog ? logs.RcvRecords().empty() : logs.SendRecords().empty()));
             EXPECT_TRUE(doc.IsModified());
         }
     }

@@ -3,10 +3,10 @@
 #include "document/VeltraxDoc.h"
 
 #include "support/DocHarness.h"
+#include "support/DocTestAccess.h"
 #include "support/FileContents.h"
 #include "support/PacketFromBytes.h"
 #include "support/TempDir.h"
-#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 

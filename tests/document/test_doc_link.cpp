@@ -3,8 +3,8 @@
 
 #include "support/LinkFixture.h"
 
-#include "support/Frames.h"
 #include "support/DocTestAccess.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 

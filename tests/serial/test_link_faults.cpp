@@ -4,8 +4,8 @@
 #include "support/LinkFixture.h"
 
 #include "serial/FrameAssembler.h"
-#include "support/Frames.h"
 #include "support/DocTestAccess.h"
+#include "support/Frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The receiving side of the link: frames out of the byte stream, the tests
 // and acknowledgments of the SC's packets, and where accepted packets go.
 
-#include "support/LinkFixture.h"
 #include "support/DocTestAccess.h"
+#include "support/LinkFixture.h"
 
 #include <gtest/gtest.h>
 

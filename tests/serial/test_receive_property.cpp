@@ -3,8 +3,8 @@
 // reads or writes outside its buffers, keeps its record lists parallel, and
 // still takes the next good frame.
 
-#include "support/LinkFixture.h"
 #include "support/DocTestAccess.h"
+#include "support/LinkFixture.h"
 
 #include "packets/PacketTypeTable.h"
 

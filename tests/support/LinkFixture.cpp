@@ -1,7 +1,7 @@
 #include "support/LinkFixture.h"
-#include "support/DocTestAccess.h"
 
 #include "packets/ControlPackets.h"
+#include "support/DocTestAccess.h"
 
 LinkFixture::LinkFixture()
 {
@@ -11,7 +11,8 @@ LinkFixture::LinkFixture()
 const CPkt* LinkFixture::Queue(uint8_t tag)
 {
     const uint8_t value[4] = {tag, 0, 0, 0};
-    CDocTestAccess::SendQueue(Doc()).push_back(std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
+    CDocTestAccess::SendQueue(Doc()).push_back(
+        std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
     return CDocTestAccess::SendQueue(Doc()).back().get();
 }
 

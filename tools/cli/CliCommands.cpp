@@ -195,7 +195,8 @@ int RunWatch(CCliSession& s)
             return true;
         if (s.Loop().NowMs() >= end)
             return true;
-        if (o.untilIdle && doc.GetSendQueue().empty() && doc.GetHoldList().empty() && doc.GetScStatus().GetQueuedOb() == 0)
+        if (o.untilIdle && doc.GetSendQueue().empty() && doc.GetHoldList().empty() &&
+            doc.GetScStatus().GetQueuedOb() == 0)
             return true;
         return false;
     }, end);
@@ -362,7 +363,8 @@ int RunSend(CCliSession& s)
         PrintLine(s, "mha_ref=" + std::to_string(ref));
     // Waited for while the connection can carry it, as the Mail menu is enabled.
     const bool accepted = s.RunUntil([&] {
-        return !doc.CanUseConnection() || (index < doc.GetLogs().SendRecords().size() && doc.GetLogs().SendRecords()[index].m_accepted);
+        const auto& records = doc.GetLogs().SendRecords();
+        return !doc.CanUseConnection() || (index < records.size() && records[index].m_accepted);
     }) && doc.CanUseConnection();
     if (accepted && !o.json)
         PrintLine(s, "accepted");

@@ -381,7 +381,7 @@ public:
     // The serial port, for the front ends' notifications and line polling.
     CSerialPort& GetPort() { return m_port; }
 
-    // ---- What the windows and the tools show (read only) --------------------
+    // ---- What the windows and the tools show --------------------------------
     // The link's state: numbering, sequence numbers, the packet in flight.
     const CLinkState& GetLinkState() const { return m_link; }
     // Packets waiting for the SC; the head is the packet in flight.
@@ -396,17 +396,17 @@ public:
     const CLinkStatistics& GetLinkStats() const { return m_linkStats; }
     // The Link Statistics window's Reset: a new session from now.
     void ResetLinkStats() { m_linkStats.Reset(); }
-    // The next Parameter Settings reads the SC's defaults and parameters again
-    // (params/ParamFlow.cpp).
+    // The next Parameter Settings reads the defaults and parameters again.
     void ForgetParamsRead();
-    // The next Monitor reads the SC's conditions again, from their reset state
-    // (monitor/MonitorFlow.cpp).
+    // The next Monitor reads the conditions again, from their reset state.
     void ForgetMonitorRead();
 
 private:
     // The tests' set-up where no operation offers it (tests/support).
     friend class CDocTestAccess;
 
+    // The flows of params/, monitor/ and mail/ are the document's own
+    // member functions and use these directly.
     CTrafficLog m_logFile;
     CSerialPort m_port;
     // The link: the frame assembler, the link state, the send queue and the

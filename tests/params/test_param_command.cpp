@@ -97,7 +97,8 @@ TEST_F(ParamCommand, FirstRunReadsDefaultsAndParametersThenTheCache)
 TEST_F(ParamCommand, DefaultsAlreadyReadLeavesTheParameterQueries)
 {
     Connect();
-    Cache().m_defaultsRead = true;
+    // As if a Mail command had read S01 ... S08 on this connection.
+    CDocTestAccess::ScParams(Doc()).m_defaultsRead = true;
     Run(nullptr);
     EXPECT_EQ(sc.queries, kParams);
     EXPECT_EQ(Ui().Progresses().back().total, 27);

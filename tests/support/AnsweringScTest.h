@@ -5,7 +5,6 @@
 
 #include "support/AnsweringSc.h"
 #include "support/DocHarness.h"
-#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@ struct AnsweringScTest : ::testing::Test {
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return CDocTestAccess::ScParams(h.Doc()); }
+    const CScParamCache& Cache() { return h.Doc().GetScParams(); }
 
     // Opens the port, runs the connection set-up and forgets what the SC
     // recorded of it.

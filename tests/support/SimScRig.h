@@ -4,7 +4,6 @@
 // same as a test fixture, with the SC as it comes.
 
 #include "support/DocHarness.h"
-#include "support/DocTestAccess.h"
 #include "tools/scsim/SimulatedSc.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ struct SimScRig {
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return CDocTestAccess::ScParams(h.Doc()); }
+    const CScParamCache& Cache() { return h.Doc().GetScParams(); }
 
     CSimulatedSc sc;  // declared first: it outlives the harness that drives it
     CDocHarness h;

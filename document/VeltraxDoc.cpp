@@ -9,6 +9,7 @@ CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui)
       m_progressDlg(ui),
       m_sendQueue(m_linkCore.SendQueue()),
       m_holdList(m_linkCore.HoldList()),
+      m_logs(&ui),
       m_ui(ui)
 {
     // A log that cannot be written is told once, without stopping the link.

@@ -20,6 +20,10 @@ struct Parser {
                                    QStringLiteral("Run against the simulated SC off screen, write a PNG "
                                                   "of each view mode into DIR and end."),
                                    QStringLiteral("DIR")};
+    QCommandLineOption quitAfterFirstPaint{
+        QStringLiteral("quit-after-first-paint"),
+        QStringLiteral("A measuring aid: once the window's list pane has been painted for the first time, "
+                       "print one line and end (exit code 0); the port is not opened.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and end.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -32,6 +36,7 @@ struct Parser {
         parser.addOption(simulate);
         parser.addOption(portDevice);
         parser.addOption(screenshots);
+        parser.addOption(quitAfterFirstPaint);
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QStringLiteral("document"),
@@ -54,6 +59,7 @@ bool ParseStartOptions(const QStringList& arguments, CStartOptions& options, QSt
     options.showHelp = p.parser.isSet(p.help);
     options.showVersion = p.parser.isSet(p.version);
     options.simulate = p.parser.isSet(p.simulate);
+    options.quitAfterFirstPaint = p.parser.isSet(p.quitAfterFirstPaint);
     for (const QString& mapping : p.parser.values(p.portDevice)) {
         const qsizetype equals = mapping.indexOf(QLatin1Char('='));
         bool numberOk = false;

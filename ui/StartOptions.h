@@ -1,14 +1,18 @@
 #pragma once
 // The desktop program's command line:
 //
-//   corvane [--simulate] [--port-device N=PATH ...] [--screenshots DIR] [document]
+//   corvane [--simulate] [--port-device N=PATH ...] [--screenshots DIR]
+//           [--quit-after-first-paint] [document]
 //
 // A document named on the line is opened (as the desktop's file manager
 // does with a .crv file), by the copy already running if there is one.
 // --simulate starts a simulated SC inside the program and points the ports
 // at it for this run, with a new document unless one is named; --port-device points COM N at
 // another device for this run; --screenshots writes a picture of each view
-// mode into DIR and ends (it implies --simulate).
+// mode into DIR and ends (it implies --simulate); --quit-after-first-paint,
+// a measuring aid, prints one line once the window's list pane has been
+// painted for the first time and ends with exit code 0, the port never
+// opened.
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +25,7 @@ struct CStartOptions {
     std::map<int, QString> portDevices;
     QString documentPath;
     QString screenshotDir;
+    bool quitAfterFirstPaint = false;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -1,5 +1,6 @@
 // The desktop program as a process: without a display, started a second
-// time, and ended by the signals of a kill, Ctrl+C and the end of a session.
+// time, ended by the signals of a kill, Ctrl+C and the end of a session, and
+// ended by itself after its first paint.
 
 #include "document/DocumentFile.h"
 #include "ui/SingleInstance.h"
@@ -66,6 +67,7 @@ private slots:
     void aSecondStartNobodyAnswersFails();
     void aSignalEndsAsExitDoesAndSavesWhatWasReceived_data();
     void aSignalEndsAsExitDoesAndSavesWhatWasReceived();
+    void quitAfterFirstPaintEndsWithoutOpeningThePort();
 
 private:
     // The program with its settings, lock and data in the test's folders.
@@ -236,6 +238,36 @@ void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived()
     QVERIFY(LoadDocumentFile(path.toStdString(), data, error));
     QCOMPARE(data.receiveLog.size(), size_t(1));
     QCOMPARE(QString::fromStdString(data.receiveLog.front()->GetKindName()), QString("Message"));
+}
+
+void ProgramProcessTest::quitAfterFirstPaintEndsWithoutOpeningThePort()
+{
+    const QString path = m_home->filePath("painted.crv");
+    {
+        CDocumentFileData data;
+        std::string error;
+        QVERIFY(SaveDocumentFile(path.toStdString(), data, error));
+    }
+    const QByteArray stored = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // COM1 leads nowhere: opening it would stop the program at the box
+    // "Can't Open COM 1", which nobody answers here.
+    QProcess program;
+    Prepare(program);
+    program.start(kCorvane, {"--quit-after-first-paint", "--port-device", "1=" + m_home->filePath("no/such/tty"),
+                             path});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray told = program.readAllStandardOutput();
+    QCOMPARE(told.count('\n'), 1);
+    QVERIFY2(told.contains("painted"), told.constData());
+    // Opened, shown and left as it was.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), stored);
 }
 
 QTEST_MAIN(ProgramProcessTest)

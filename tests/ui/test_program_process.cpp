@@ -3,6 +3,7 @@
 // ended by itself after its first paint.
 
 #include "document/DocumentFile.h"
+#include "tools/scsim/PtyAdapter.h"
 #include "ui/SingleInstance.h"
 
 #include <QDeadlineTimer>
@@ -252,19 +253,31 @@ void ProgramProcessTest::quitAfterFirstPaintEndsWithoutOpeningThePort()
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    // COM1 leads nowhere: opening it would stop the program at the box
-    // "Can't Open COM 1", which nobody answers here.
+    // COM1 leads to a pseudo-terminal: opening it would set the document's
+    // line settings (4800 baud) and start the connection set-up on it.
+    CPtyAdapter far;
+    std::string farError;
+    QVERIFY2(far.Open(&farError), farError.c_str());
+    termios before {};
+    QVERIFY(far.GetLineSettings(before));
+    QVERIFY(cfgetospeed(&before) != B4800);
     QProcess program;
     Prepare(program);
-    program.start(kCorvane, {"--quit-after-first-paint", "--port-device", "1=" + m_home->filePath("no/such/tty"),
-                             path});
+    program.start(kCorvane, {"--quit-after-first-paint", "--port-device",
+                             "1=" + QString::fromStdString(far.GetSlavePath()), path});
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     const QByteArray told = program.readAllStandardOutput();
     QCOMPARE(told.count('\n'), 1);
     QVERIFY2(told.contains("painted"), told.constData());
-    // Opened, shown and left as it was.
+    // The port was never opened: the line as it was, nothing written to it.
+    termios after {};
+    QVERIFY(far.GetLineSettings(after));
+    QCOMPARE(cfgetospeed(&after), cfgetospeed(&before));
+    uint8_t byte = 0;
+    QCOMPARE(far.Read(&byte, 1, 0), 0L);
+    // The document opened, shown and left as it was.
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), stored);

@@ -3,6 +3,7 @@
 #include "packets/Formatters.h"
 #include "platform/Win32Error.h"
 #include "serial/SerialStatusText.h"
+#include "serial/WriteTimeout.h"
 
 #include <windows.h>
 

@@ -112,7 +112,7 @@ void CVeltraxDoc::RecoverJournal(const std::string& path)
     std::string error;
     auto keepAside = [&](const std::string& why) {
         std::string asideError;
-        const std::string aside = CReceiveJournal::SetAside(path, asideError);
+        const std::string aside = CReceiveJournal::SetAside(path, m_ui.WallTime(), asideError);
         std::string text = "The receive journal \"" + path + "\" " + why;
         text += aside.empty() ? ", and it cannot be moved aside: " + asideError + "."
                               : ". It was kept as \"" + aside + "\".";
@@ -140,7 +140,7 @@ void CVeltraxDoc::RecoverJournal(const std::string& path)
         counts.packetsReceived, counts.submissions);
     if (m_ui.ShowMessage(question, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Ok) {
         std::string asideError;
-        if (CReceiveJournal::SetAside(path, asideError).empty())
+        if (CReceiveJournal::SetAside(path, m_ui.WallTime(), asideError).empty())
             m_ui.ShowMessage("The receive journal \"" + path + "\" cannot be moved aside: " + asideError + ".",
                              MsgIcon::Exclamation, MsgButtons::Ok);
         return;

@@ -192,7 +192,7 @@ void CVeltraxDoc::OnCloseLogFile()
 void CVeltraxDoc::LogPacket(const CPkt& packet, bool incoming)
 {
     if (m_logFile.IsOpen())
-        m_logFile.LogPacket(packet, incoming);
+        m_logFile.LogPacket(packet, incoming, m_ui.WallTime());
     if (m_packetListener)
         m_packetListener(packet, incoming);
 }

@@ -120,7 +120,7 @@ void CVeltraxDoc::OnPacketAccepted(const CPkt& packet)
 {
     // What the SC is told we have is on the disk first. The arrival time is
     // taken once, for the journal and the record alike.
-    m_arrivedAt = CurrentRecordTime();
+    m_arrivedAt = RecordTimeNow();
     JournalReceived(packet, m_arrivedAt);
 }
 

@@ -1,7 +1,7 @@
 #include "document/LinkStatistics.h"
 
 #include <algorithm>
-#include <chrono>
+#include <utility>
 
 namespace {
 
@@ -13,12 +13,6 @@ bool IsRefusalStatus(uint8_t status)
     return status == 0 || status == 1 || status == 10;
 }
 
-uint64_t SteadyMs()
-{
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 size_t CodeIndex(uint8_t code)
 {
     return code < CLinkStatistics::kOtherCode ? code : CLinkStatistics::kOtherCode;
@@ -26,15 +20,15 @@ size_t CodeIndex(uint8_t code)
 
 } // namespace
 
-CLinkStatistics::CLinkStatistics()
-    : m_clock(SteadyMs)
+CLinkStatistics::CLinkStatistics(Clock clock)
+    : m_clock(std::move(clock))
 {
     Reset();
 }
 
 void CLinkStatistics::SetClock(Clock clock)
 {
-    m_clock = clock ? std::move(clock) : Clock(SteadyMs);
+    m_clock = std::move(clock);
     Reset();
 }
 

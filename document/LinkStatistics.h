@@ -8,8 +8,9 @@
 //
 // The link and the document call the On* hooks at the points where these
 // things happen; the statistics window only reads. A session starts when the
-// object is made and again at each Reset. Times come from a millisecond clock
-// (a steady clock unless one is set), so that a test can run it on its own.
+// object is made and again at each Reset. Times come from the millisecond
+// clock it is given (the document gives it the seam's steady clock; a test
+// its own); without one they stand at 0.
 
 #include <array>
 #include <cstddef>
@@ -53,7 +54,7 @@ public:
     // beyond it the oldest is forgotten.
     static constexpr size_t kMaxPending = 4096;
 
-    CLinkStatistics();
+    explicit CLinkStatistics(Clock clock = {});
 
     // The clock in milliseconds; the session starts again on it.
     void SetClock(Clock clock);

@@ -43,14 +43,13 @@ std::string FormatTrafficTime(std::time_t t)
     return text;
 }
 
-uint32_t CurrentRecordTime()
+uint32_t RecordTimeOf(std::time_t t)
 {
-    std::time_t now = std::time(nullptr);
-    if (now < 0)
+    if (t < 0)
         return 0;
-    if (static_cast<unsigned long long>(now) > std::numeric_limits<uint32_t>::max())
+    if (static_cast<unsigned long long>(t) > std::numeric_limits<uint32_t>::max())
         return std::numeric_limits<uint32_t>::max();
-    return static_cast<uint32_t>(now);
+    return static_cast<uint32_t>(t);
 }
 
 std::string FormatIsoUtcTime(std::time_t t, long micros)

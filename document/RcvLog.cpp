@@ -3,10 +3,6 @@
 #include "document/LogTime.h"
 #include "packets/Archive.h"
 
-CRcvLog::CRcvLog() : m_time(CurrentRecordTime()) {}
-
-CRcvLog::CRcvLog(uint32_t time) : m_time(time) {}
-
 std::string CRcvLog::GetTimeText() const { return FormatLogTime(static_cast<std::time_t>(m_time)); }
 
 void CRcvLog::Serialize(CArchive& ar)

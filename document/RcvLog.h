@@ -9,9 +9,10 @@ class CArchive;
 
 class CRcvLog {
 public:
-    // Arrival now.
-    CRcvLog();
-    explicit CRcvLog(uint32_t time);
+    // Arrival at time; the loading default (its stored time replaces it) and
+    // a placeholder are at 0.
+    CRcvLog() : CRcvLog(0) {}
+    explicit CRcvLog(uint32_t time) : m_time(time) {}
 
     // Seconds since 1970-01-01 00:00 UTC.
     uint32_t m_time;

@@ -63,9 +63,8 @@ bool CReceiveJournal::IsAbandoned(const std::string& path)
     return free;
 }
 
-std::string CReceiveJournal::SetAside(const std::string& path, std::string& error)
+std::string CReceiveJournal::SetAside(const std::string& path, std::time_t now, std::string& error)
 {
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32] = "0";
     if (LocalTimeOf(now, local))
@@ -159,7 +158,8 @@ bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& paylo
         // A journal left at this name was not taken up: it is kept aside, not
         // overwritten.
         std::string error;
-        if (PathExists(m_path) && SetAside(m_path, error).empty())
+        const std::time_t now = m_wallClock();
+        if (PathExists(m_path) && SetAside(m_path, now, error).empty())
             return Fail("an older journal is in the way (" + error + ")");
         if (!MakeFolders(FolderOf(m_path)))
             return Fail(std::strerror(errno));
@@ -168,7 +168,7 @@ bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& paylo
             return Fail(std::strerror(errno));
         LockFileExclusive(m_fd);
         CJournalBase base = JournalBaseOf(m_docPath);
-        base.started = CurrentRecordTime();
+        base.started = RecordTimeOf(now);
         bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
         created = true;
     }

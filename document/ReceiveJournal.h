@@ -23,13 +23,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
+#include <utility>
 
 class CPkt;
 
 class CReceiveJournal {
 public:
-    CReceiveJournal() = default;
+    // The wall clock that dates a new journal and names an old one set aside
+    // (the document gives the seam's).
+    using WallClock = std::function<std::time_t()>;
+
+    explicit CReceiveJournal(WallClock wallClock) : m_wallClock(std::move(wallClock)) {}
     ~CReceiveJournal();
 
     CReceiveJournal(const CReceiveJournal&) = delete;
@@ -42,9 +49,9 @@ public:
     // True when path is a journal that no running program holds.
     static bool IsAbandoned(const std::string& path);
     // Moves the journal at path out of the way, to path + "." + the local
-    // time ("NAME.crv.journal.20240307-090503", "-2" and on when that is
-    // taken). Returns the new name, or empty with error set.
-    static std::string SetAside(const std::string& path, std::string& error);
+    // time of now ("NAME.crv.journal.20240307-090503", "-2" and on when that
+    // is taken). Returns the new name, or empty with error set.
+    static std::string SetAside(const std::string& path, std::time_t now, std::string& error);
 
     // From the next note on, the changes are those of the document saved at
     // docPath (empty: untitled). A journal still open is closed and kept.
@@ -83,6 +90,7 @@ private:
     bool Fail(const std::string& why);
     void Release();
 
+    WallClock m_wallClock;
     std::string m_docPath;
     std::string m_path;
     int m_fd = -1;

@@ -42,8 +42,8 @@ const char* OriginName(uint8_t origin)
 
 CSendLog::CSendLog() : CSendLog(0, 0) {}
 
-CSendLog::CSendLog(uint8_t mhaRef, uint8_t ackLevel)
-    : m_accepted(false), m_time(CurrentRecordTime()), m_notified(false), m_ackMask(0),
+CSendLog::CSendLog(uint8_t mhaRef, uint8_t ackLevel, uint32_t time)
+    : m_accepted(false), m_time(time), m_notified(false), m_ackMask(0),
       m_gwyRefNum(0), m_diagCode(0), m_status(0), m_originId(0), m_origin(0),
       m_ackLevel(ackLevel), m_mhaRef(mhaRef)
 {

@@ -32,10 +32,11 @@ struct CSysResponseFields {
 
 class CSendLog {
 public:
-    // The loading default: not notified, time now; the stored values replace it.
+    // The loading default: not notified, time 0; the stored values replace it.
     CSendLog();
-    // A new submission: not accepted, not notified, time now.
-    CSendLog(uint8_t mhaRef, uint8_t ackLevel);
+    // A new submission made at time (as the records keep it: the document
+    // gives its clock's): not accepted, not notified.
+    CSendLog(uint8_t mhaRef, uint8_t ackLevel, uint32_t time = 0);
 
     // When ref is this submission's number: marks it accepted and returns true.
     bool MarkAccepted(uint8_t ref);

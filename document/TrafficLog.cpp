@@ -56,11 +56,11 @@ void CTrafficLog::Close()
     m_path.clear();
 }
 
-void CTrafficLog::LogPacket(const CPkt& packet, bool incoming)
+void CTrafficLog::LogPacket(const CPkt& packet, bool incoming, std::time_t when)
 {
     if (m_fd < 0)
         return;
-    Emit(FormatTrafficEntry(packet, incoming, std::time(nullptr)));
+    Emit(FormatTrafficEntry(packet, incoming, when));
 }
 
 void CTrafficLog::LogText(std::string_view text)

@@ -31,9 +31,9 @@ public:
     // The open log's path; empty when none is open.
     const std::string& GetPath() const { return m_path; }
 
-    // One entry (FormatTrafficEntry at the current time) in one write;
-    // nothing when no log is open.
-    void LogPacket(const CPkt& packet, bool incoming);
+    // One entry (FormatTrafficEntry stamped with when, the wall time it was
+    // sent or received) in one write; nothing when no log is open.
+    void LogPacket(const CPkt& packet, bool incoming, std::time_t when);
     // The text unchanged; nothing when no log is open.
     void LogText(std::string_view text);
 

@@ -1,15 +1,18 @@
 #include "document/VeltraxDoc.h"
 
+#include "document/LogTime.h"
 #include "packets/Formatters.h"
 
 CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui)
     : m_linkCore(m_port, ui, *this),
       m_rxAssembler(m_linkCore.Assembler()),
       m_link(m_linkCore.State()),
+      m_linkStats([&ui] { return ui.MonotonicMs(); }),
       m_progressDlg(ui),
       m_sendQueue(m_linkCore.SendQueue()),
       m_holdList(m_linkCore.HoldList()),
-      m_ui(ui)
+      m_ui(ui),
+      m_journal([&ui] { return ui.WallTime(); })
 {
     // A log that cannot be written is told once, without stopping the link.
     m_logFile.SetWriteErrorSink([this](const std::string& error) { m_ui.ShowNotice(error); });
@@ -20,6 +23,11 @@ CVeltraxDoc::~CVeltraxDoc()
     m_logFile.Close();
     LeaveJournal();
     // The port closes itself.
+}
+
+uint32_t CVeltraxDoc::RecordTimeNow() const
+{
+    return RecordTimeOf(m_ui.WallTime());
 }
 
 uint8_t CVeltraxDoc::NextMhaRefNum()

@@ -107,6 +107,9 @@ public:
     CVeltraxDoc& operator=(const CVeltraxDoc&) = delete;
 
     CDocumentUi& GetUi() const { return m_ui; }
+    // The seam's wall clock as the records keep it: what a record made now
+    // is stamped with.
+    uint32_t RecordTimeNow() const;
 
     // ---- Receiving and sending (DocLink.cpp) ----------------------------
     // The one entry point for the port's notifications (SerialNotify):

@@ -143,7 +143,7 @@ void CVeltraxDoc::QueueAndRecord(std::unique_ptr<CPkt> packet, uint8_t mhaRef, u
 {
     // The Send Log keeps its own copy, made as a received packet would be.
     const uint64_t id = m_logs.AppendSent(CreatePacket(packet->GetLength(), packet->GetData(0), packet->GetType()),
-                                          CSendLog(mhaRef, requestedLevel));
+                                          CSendLog(mhaRef, requestedLevel, RecordTimeNow()));
     m_journal.NoteSubmitted(m_logs.At(kSendLog, m_logs.Count(kSendLog) - 1), m_logs.SendRecords().back(),
                             m_mhaRefNum);
     packet->SetSubmissionId(id);

@@ -72,12 +72,12 @@ void CScreenshotRun::PrepareDocument()
         reinterpret_cast<const uint8_t*>(recipient.data()), static_cast<uint32_t>(recipient.size()),
         reinterpret_cast<const uint8_t*>(subject.data()), static_cast<uint32_t>(subject.size()),
         reinterpret_cast<const uint8_t*>(body.data()), static_cast<uint32_t>(body.size()), 5),
-        CSendLog(messageRef, recipientAck));
+        CSendLog(messageRef, recipientAck, doc.RecordTimeNow()));
 
     const uint8_t reportRef = doc.NextMhaRefNum();
     const uint8_t userData[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
     doc.m_logs.AppendSent(std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData),
-                          CSendLog(reportRef, 0));
+                          CSendLog(reportRef, 0, doc.RecordTimeNow()));
     m_app.Frame()->UpdateAllViews(kHintListContents);
 }
 

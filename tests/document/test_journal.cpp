@@ -90,7 +90,7 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
     CSendLog record(9, 2);
     record.m_accepted = true;
     {
-        CReceiveJournal j;
+        CReceiveJournal j([] { return std::time_t{1700000000}; });
         j.SetDocument(doc);
         ASSERT_TRUE(j.NoteReceived(packet, 1700000000));
         ASSERT_TRUE(j.NoteSubmitted(packet, record, 10));
@@ -237,6 +237,8 @@ TEST(Journal, NoKeepsTheJournalAsideAndTheDocumentAsSaved)
     // truck.crv.journal.YYYYMMDD-HHMMSS
     EXPECT_EQ(kept[0].rfind("truck.crv.journal.", 0), 0u) << kept[0];
     EXPECT_EQ(kept[0].size(), std::string("truck.crv.journal.20240307-090503").size()) << kept[0];
+    // Set aside at the harness's virtual time 0: its wall time is known.
+    EXPECT_EQ(kept[0], "truck.crv.journal.20240307-090503");
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
     EXPECT_TRUE(h.Ui().Messages().empty());
@@ -265,6 +267,9 @@ TEST(Journal, AnEmptyOrForeignJournalAsksNothing)
     EXPECT_NE(h.Ui().Messages()[0].text.find("cannot be read"), std::string::npos);
     ASSERT_EQ(JournalsIn(dir).size(), 1u);
     EXPECT_EQ(JournalsIn(dir)[0].rfind("truck.crv.journal.", 0), 0u);
+    EXPECT_EQ(JournalsIn(dir)[0], "truck.crv.journal.20240307-090503");
+    EXPECT_NE(h.Ui().Messages()[0].text.find("It was kept as \"" + (dir / "truck.crv.journal.20240307-090503") + "\"."),
+              std::string::npos) << h.Ui().Messages()[0].text;
     EXPECT_TRUE(h.Doc().m_logs.List(kReceiveLog).empty());
 }
 

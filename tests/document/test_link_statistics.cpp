@@ -117,8 +117,9 @@ TEST_F(OwnClock, ResetStartsANewSession)
 // ---------------------------------------------------------------------------
 // Fed by the link.
 
+// The document's statistics run on the seam's steady clock: the harness's
+// virtual time.
 struct LinkStatisticsFeed : LinkFixture {
-    LinkStatisticsFeed() { Doc().m_linkStats.SetClock([this] { return h.Now(); }); }
     const CLinkStatistics& Stats() { return Doc().m_linkStats; }
 };
 
@@ -182,7 +183,7 @@ TEST_F(LinkStatisticsFeed, AcknowledgmentsBothWaysHoldsAndPacketsIn)
 // A session with the simulated SC: submissions through the Mail command.
 
 struct SimStatistics : SimScTest {
-    SimStatistics() : SimScTest(kViewSendLog) { Doc().m_linkStats.SetClock([this] { return h.Now(); }); }
+    SimStatistics() : SimScTest(kViewSendLog) {}
     const CLinkStatistics& Stats() { return Doc().m_linkStats; }
 };
 
@@ -208,6 +209,9 @@ TEST_F(SimStatistics, AcceptanceAndDeliveryTimesOfASubmission)
     const uint64_t delivered = h.Now();
 
     EXPECT_EQ(Stats().Submissions(), 1u);
+    // The session started with the document, at virtual time 0.
+    EXPECT_EQ(Stats().SessionMs(), h.Now());
+    EXPECT_EQ(Stats().AcceptanceSamples().at(0).submittedMs, submitted);
     EXPECT_EQ(Stats().Acceptance().medianMs, accepted - submitted);
     EXPECT_EQ(Stats().GatewayAck().medianMs, gateway - submitted);
     EXPECT_EQ(Stats().Delivery().medianMs, delivered - submitted);

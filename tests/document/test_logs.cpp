@@ -2,6 +2,7 @@
 // notifications and acceptances, their stored form and the list columns.
 
 #include "document/LogColumns.h"
+#include "document/LogTime.h"
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
 #include "packets/Archive.h"
@@ -63,6 +64,24 @@ TEST(LogTimeText, FormatsLocalTimeAsTheListsShowIt)
     EXPECT_EQ(CRcvLog(1709802303).GetTimeText(), "Mar 07, 2024  18:05:03");
 }
 
+TEST(LogTimeText, RecordTimesAreTheWallTimeHeldTo32Bits)
+{
+    struct Case {
+        std::time_t wall;
+        uint32_t kept;
+    } cases[] = {
+        {-1, 0},
+        {0, 0},
+        {1709802303, 1709802303u},
+        {std::time_t{4294967295u}, 4294967295u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordTimeOf(c.wall), c.kept) << c.wall;
+    if constexpr (sizeof(std::time_t) > 4) {
+        EXPECT_EQ(RecordTimeOf(std::time_t{4294967296}), 4294967295u);  // past 2106
+    }
+}
+
 TEST(LogTimeText, MonthNamesStayEnglishUnderAnotherLocale)
 {
     // The C.utf8 locale is all a bare system has; any locale with other month
@@ -77,15 +96,15 @@ TEST(LogTimeText, MonthNamesStayEnglishUnderAnotherLocale)
 
 TEST(LogRecords, NewRecordsStartAsTheSubmissionDescribes)
 {
-    uint32_t before = static_cast<uint32_t>(std::time(nullptr));
-    CRcvLog rcv;
-    CSendLog sub(42, 4);
+    // The time is the one they are made with (the document's clock); the
+    // loading defaults wait for the stored one.
+    CRcvLog rcv(1709802303);
+    CSendLog sub(42, 4, 1709802304);
     CSendLog loadDefault;
-    uint32_t after = static_cast<uint32_t>(std::time(nullptr));
-    for (uint32_t t : {rcv.m_time, sub.m_time, loadDefault.m_time}) {
-        EXPECT_GE(t, before);
-        EXPECT_LE(t, after);
-    }
+    EXPECT_EQ(rcv.m_time, 1709802303u);
+    EXPECT_EQ(sub.m_time, 1709802304u);
+    EXPECT_EQ(CRcvLog().m_time, 0u);
+    EXPECT_EQ(loadDefault.m_time, 0u);
     EXPECT_FALSE(sub.m_accepted);
     EXPECT_FALSE(sub.m_notified);
     EXPECT_EQ(sub.m_mhaRef, 42);

@@ -8,17 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// 2024-03-07 09:25:03 UTC: "[25:03]" in the log.
+constexpr std::time_t kWhen = 1709803503;
 
 // A Link Level Acknowledgment from the SC: seven bytes.
 std::unique_ptr<CPkt> Ack() { return Packet({0x05, 0x01, 0x07, 0x00, 0x00, 0xC1, 0xB2}); }
@@ -51,7 +53,7 @@ TEST(TrafficLog, WritesNothingWhileClosed)
     CTrafficLog log;
     EXPECT_FALSE(log.IsOpen());
     EXPECT_EQ(log.GetPath(), "");
-    log.LogPacket(*Ack(), true);  // no file, no failure
+    log.LogPacket(*Ack(), true, kWhen);  // no file, no failure
     log.LogText("text");
     EXPECT_EQ(log.GetWriteError(), "");
 
@@ -60,7 +62,7 @@ TEST(TrafficLog, WritesNothingWhileClosed)
     log.Close();
     EXPECT_FALSE(log.IsOpen());
     EXPECT_EQ(log.GetPath(), "");
-    log.LogPacket(*Ack(), true);
+    log.LogPacket(*Ack(), true, kWhen);
     EXPECT_EQ(ReadText(dir / "a.log"), "");
 }
 
@@ -80,15 +82,14 @@ TEST(TrafficLog, EachEntryIsInTheFileAsSoonAsItIsLogged)
     EXPECT_EQ(ReadText(path), "");  // an existing file is emptied
 
     auto ack = Ack();
-    log.LogPacket(*ack, true);
+    log.LogPacket(*ack, true, kWhen);
     std::string first = ReadText(path);
-    std::regex timeLine(R"(^\[[0-5][0-9]:[0-5][0-9]\]\r\n)");
-    ASSERT_TRUE(std::regex_search(first, timeLine)) << first;
+    ASSERT_EQ(first.substr(0, 9), "[25:03]\r\n") << first;
     EXPECT_EQ(first.substr(9), Body("<- ", *ack, "05 01 07 00 00 C1 B2 ", "Link Level Acknowledgment"));
 
     std::string terminal("AB\r\nC\0", 6);  // the terminal's text goes in unchanged
     log.LogText(terminal);
-    log.LogPacket(*ack, false);
+    log.LogPacket(*ack, false, kWhen);
     std::string all = ReadText(path);
     ASSERT_GT(all.size(), first.size() + 7);
     EXPECT_EQ(all.substr(first.size(), 6), terminal);
@@ -104,7 +105,7 @@ TEST(TrafficLog, EachChunksEntriesAreOnDiskWhenItEndsWhateverBoxIsOpen)
     auto ack = Ack();
     // A chunk: its entries wait for its end.
     log.Hold();
-    log.LogPacket(*ack, true);
+    log.LogPacket(*ack, true, kWhen);
     EXPECT_EQ(ReadText(path), "");
     // A box opens inside it: what is held is written, and while the box is
     // open an entry outside any chunk (a timer's repetition) goes at once.
@@ -115,7 +116,7 @@ TEST(TrafficLog, EachChunksEntriesAreOnDiskWhenItEndsWhateverBoxIsOpen)
     EXPECT_EQ(ReadText(path), flushed + "T");
     // A chunk handled inside the box's loop is on disk when it ends.
     log.Hold();
-    log.LogPacket(*ack, false);
+    log.LogPacket(*ack, false, kWhen);
     EXPECT_EQ(ReadText(path), flushed + "T");
     log.Release();
     std::string inner = ReadText(path);
@@ -149,7 +150,7 @@ TEST(TrafficLog, ACrashAfterLoggingLosesNothing)
         CTrafficLog log;
         if (!log.Open(path))
             _exit(1);
-        log.LogPacket(*Ack(), true);
+        log.LogPacket(*Ack(), true, kWhen);
         log.LogText("last words");
         std::abort();  // no Close, no destructor
     }
@@ -180,7 +181,7 @@ TEST(TrafficLog, FailuresToOpenAndToWriteAreReported)
     ASSERT_TRUE(log.Open("/dev/full", &error)) << error;
     std::vector<std::string> told;
     log.SetWriteErrorSink([&](const std::string& e) { told.push_back(e); });
-    log.LogPacket(*Ack(), true);
+    log.LogPacket(*Ack(), true, kWhen);
     log.LogText("more");
     EXPECT_NE(log.GetWriteError().find("No space left on device"), std::string::npos)
         << log.GetWriteError();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #ifdef _WIN32
 #include <windows.h>
@@ -37,6 +38,21 @@ const bool kStateFolderSet = [] {
     return true;
 }();
 #endif
+
+// Local-time texts (the log records' times, the traffic log's stamps) in UTC
+// when the test program is run by hand, as CTest runs it.
+const bool kTimeZoneSet = [] {
+    if (!std::getenv("TZ")) {
+#ifdef _WIN32
+        ::_putenv_s("TZ", "UTC");
+        ::_tzset();
+#else
+        ::setenv("TZ", "UTC", 0);
+        ::tzset();
+#endif
+    }
+    return true;
+}();
 
 } // namespace
 

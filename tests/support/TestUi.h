@@ -3,6 +3,11 @@
 // a scripted user answers message boxes and progress dialogs. The modal
 // calls run the harness's message loop (set with SetModalLoop), so data and
 // timers are processed while a box or the progress dialog is open.
+//
+// The virtual clock tells the time too: its millisecond 0 is the wall time
+// kTestWallStart (2024-03-07 09:05:03 UTC), and wall time and the steady
+// clock advance with it. A test program that finds no TZ runs in UTC, as
+// CTest runs it, so that local-time texts do not depend on the machine.
 
 #include "document/DocumentUi.h"
 #include "document/TimerTable.h"
@@ -11,6 +16,7 @@
 #include "params/ParamSheetData.h"
 
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -18,6 +24,9 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The wall time at virtual millisecond 0: 2024-03-07 09:05:03 UTC.
+inline constexpr std::time_t kTestWallStart = 1709802303;
 
 class CTestUi : public CDocumentUi {
 public:
@@ -45,6 +54,10 @@ public:
     // --- CDocumentUi -------------------------------------------------------
     bool StartTimer(int id, unsigned milliseconds) override;
     void StopTimer(int id) override;
+    // kTestWallStart plus the whole virtual seconds gone.
+    std::time_t WallTime() const override { return kTestWallStart + static_cast<std::time_t>(m_now / 1000); }
+    // The virtual time itself.
+    uint64_t MonotonicMs() const override { return m_now; }
     MsgAnswer ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons) override;
     bool RunProgress(std::string_view title, int total) override;
     void StepProgress() override;

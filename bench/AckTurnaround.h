@@ -16,8 +16,8 @@ inline std::vector<uint8_t> UserCommand(uint32_t n)
 {
     const uint8_t payload[6] = {130, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
                                 static_cast<uint8_t>(n >> 16), 0x55, 0xAA};
-    CPkt p(0x05, 0x0D, 13, payload);
-    p.SetStartAndSeq(0x05, 0);
+    CPkt p(kScStart, 0x0D, 13, payload);
+    p.SetStartAndSeq(kScStart, 0);
     return std::vector<uint8_t>(p.GetData(0), p.GetData(0) + 13);
 }
 

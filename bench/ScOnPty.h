@@ -12,7 +12,7 @@
 // before the next sample.
 
 #include "AckTurnaround.h"
-#include "tools/scsim/DteFrameAssembler.h"
+#include "serial/FrameAssembler.h"
 #include "tools/scsim/PtyAdapter.h"
 #include "tools/scsim/SimulatedSc.h"
 
@@ -84,7 +84,7 @@ public:
                 if (!m_frames.PutRxByte(buffer[i]))
                     continue;
                 const uint8_t* f = m_frames.GetFrame();
-                const uint32_t length = m_frames.GetFrameLength();
+                const uint32_t length = static_cast<uint32_t>(m_frames.GetFrameLength());
                 if (!IsLinkAck(f, length)) {
                     forSc.insert(forSc.end(), f, f + length);
                     continue;
@@ -147,6 +147,6 @@ private:
     Clock::time_point m_start;
     CPtyAdapter m_pty;
     CSimulatedSc m_sc;
-    CDteFrameAssembler m_frames;
+    CFrameAssembler m_frames{FrameSender::Dte};
     bool m_statusSent = false;
 };

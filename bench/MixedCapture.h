@@ -14,7 +14,7 @@ namespace bench {
 inline std::vector<uint8_t> Packet(uint8_t type, std::vector<uint8_t> payload)
 {
     uint32_t length = static_cast<uint32_t>(payload.size() + 7);
-    CPkt p(0x05, type, length, payload.data());
+    CPkt p(kScStart, type, length, payload.data());
     p.SetChecksum();
     return std::vector<uint8_t>(p.GetData(0), p.GetData(0) + length);
 }

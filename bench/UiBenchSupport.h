@@ -3,9 +3,8 @@
 // offscreen platform with settings of its own, and a Receive Log of many
 // delivered messages.
 
+#include "BenchPackets.h"
 #include "document/VeltraxDoc.h"
-#include "packets/PacketTypeTable.h"
-#include "tools/scsim/ScWire.h"
 #include "ui/AppSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -32,17 +31,6 @@ inline int RunUiBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
-}
-
-// A delivered message as the SC sends it, the n-th of a series.
-inline std::unique_ptr<CPkt> DeliveredMessage(int n)
-{
-    ScObMessage m;
-    m.originator = "DISPATCH" + std::to_string(n % 97);
-    m.subject = "Position check " + std::to_string(n);
-    m.body = "Please send your position, vehicle " + std::to_string(n) + ".";
-    const std::unique_ptr<CPkt> raw = BuildScPacket(kScObMsg, EncodeObMessage(m));
-    return CreatePacket(raw->GetLength(), raw->GetData(0), raw->GetType());
 }
 
 // Fills the Receive Log with count messages and their arrival records.

@@ -10,6 +10,7 @@
 // filed packet before its acknowledgment), as the program runs; 0: no
 // journal written, for the cost of it.
 
+#include "AckTurnaround.h"
 #include "JournalBenchFolder.h"
 #include "tests/support/SilentUi.h"
 #include "document/VeltraxDoc.h"
@@ -29,26 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A User Command from the SC; the data differ from one to the next so that
-// none is taken for a repetition.
-std::vector<uint8_t> UserCommand(uint32_t n)
-{
-    const uint8_t payload[6] = {130, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
-                                static_cast<uint8_t>(n >> 16), 0x55, 0xAA};
-    CPkt p(0x05, 0x0D, 13, payload);
-    p.SetStartAndSeq(0x05, 0);
-    return std::vector<uint8_t>(p.GetData(0), p.GetData(0) + 13);
-}
-
-double Percentile(std::vector<double> samples, double q)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const size_t i = std::min(samples.size() - 1, static_cast<size_t>(q * static_cast<double>(samples.size())));
-    return samples[i];
-}
 
 void BM_AckTurnaround(benchmark::State& state)
 {
@@ -109,14 +90,14 @@ void BM_AckTurnaround(benchmark::State& state)
             state.SkipWithError("the far end could not write");
             break;
         }
-        while (got < 7) {
+        while (got < kLinkAckLength) {
             const long r = far.Read(ack + got, sizeof ack - got, 1000);
             if (r <= 0)
                 break;
             got += static_cast<size_t>(r);
         }
         const Clock::time_point end = Clock::now();
-        if (got != 7 || ack[1] != 0x01 || ack[4] != 0) {
+        if (got != kLinkAckLength || !IsLinkAck(ack, got) || LinkAckCode(ack) != 0) {
             state.SkipWithError("no acknowledgment \"No error\" from the DTE");
             break;
         }

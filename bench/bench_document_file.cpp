@@ -80,10 +80,10 @@ CDocumentFileData FullDocument(size_t& held)
     CDocumentFileData d;
     held = 0;
     for (size_t i = 0; i < kMaxStoredEntries; ++i) {
-        d.receiveLog.push_back(RandomPacket(rng, 0x05, 0x0C));
+        d.receiveLog.push_back(RandomPacket(rng, kScStart, 0x0C));
         d.rcvLogRecords.emplace_back(1700000000u + static_cast<uint32_t>(i));
         held += d.receiveLog.back()->GetLength() + CRcvLog::kStoredSize;
-        d.sendLog.push_back(RandomPacket(rng, 0x85, 0x06));
+        d.sendLog.push_back(RandomPacket(rng, kDteStart, 0x06));
         d.sendLogRecords.emplace_back(static_cast<uint8_t>(i % 255), 2);
         held += d.sendLog.back()->GetLength() + CSendLog::kStoredSize;
     }

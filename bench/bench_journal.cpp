@@ -24,7 +24,7 @@ void BM_JournalNoteReceived(benchmark::State& state)
     }
     const std::string doc = dir + "/bench.crv";
     std::vector<uint8_t> payload(39, 0x41);
-    CPkt message(0x05, 0x0C, 46, payload.data());
+    CPkt message(kScStart, 0x0C, 46, payload.data());
     CReceiveJournal journal([] { return std::time_t{1700000000}; });
     journal.SetDocument(doc);
     long notes = 0;

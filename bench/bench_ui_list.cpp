@@ -1,13 +1,15 @@
 // The Receive Log's list pane with 65,535 delivered messages: a refresh of
-// the list (hint 0) and one new packet arriving while they are shown. Each
+// the views (hint 0) and one new packet arriving while they are shown. Each
 // iteration ends with the list pane painted, as the user would see it.
 //
-// Refresh: the document names the list changed; the rows are brought up to
-// date. Rebuild: the list is shown anew (its columns and every row), as after
-// a change of view mode. Arrival: a packet joins the list and every view is
-// refreshed, the status bar's count included; wall time on the user-interface
-// thread with 1,000, 10,000 and 65,535 rows shown, to see whether it depends
-// on the number of rows.
+// Refresh: every view is refreshed with nothing changed (the status bar's
+// texts and counts); the rows follow the document's notices and are not
+// compared. Rebuild: the list is shown anew (its columns and every row), as
+// after a change of view mode. Arrival: a packet joins the list (the
+// document's logs tell the list pane of the row appended) and every view is
+// refreshed, the status bar's count included; wall time on the
+// user-interface thread with 1,000, 10,000 and 65,535 rows shown, to see
+// whether it depends on the number of rows.
 
 #include "UiBenchSupport.h"
 

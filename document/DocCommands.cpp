@@ -217,11 +217,13 @@ void CVeltraxDoc::OnDeleteAll()
 void CVeltraxDoc::OnDisplayAllContent()
 {
     m_displayAllContent = !m_displayAllContent;
+    m_ui.DisplayOptionsChanged();
     m_ui.UpdateAllViews(kHintDisplayOptions);
 }
 
 void CVeltraxDoc::OnDisplayHex()
 {
     m_displayHex = !m_displayHex;
+    m_ui.DisplayOptionsChanged();
     m_ui.UpdateAllViews(kHintDisplayOptions);
 }

@@ -178,7 +178,9 @@ void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
     if (!record || record->m_accepted)
         return;
     record->m_accepted = true;
-    m_journal.NoteSendRecord(static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId)), *record);
+    const auto row = static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId));
+    m_logs.TellRowChanged(kSendLog, row);
+    m_journal.NoteSendRecord(row, *record);
     m_linkStats.OnAccepted(submissionId);
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
@@ -191,7 +193,9 @@ void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
     if (!record || !record->AwaitsAcceptance())
         return;
     record->MarkRefused();
-    m_journal.NoteSendRecord(static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId)), *record);
+    const auto row = static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId));
+    m_logs.TellRowChanged(kSendLog, row);
+    m_journal.NoteSendRecord(row, *record);
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
     ReportJournalTrouble();

@@ -137,7 +137,8 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
     CDocumentFileReport report;
     std::string error;
     const bool saved = SaveDocumentFile(path, data, error, &report);
-    TakeFileData(data);
+    // The lists come back as they went: the views hear of nothing.
+    m_logs.ReturnFileData(data);
     if (!saved) {
         std::string text = "Failed to save document.";
         if (!error.empty())
@@ -161,7 +162,7 @@ bool CVeltraxDoc::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         LendFileData(data);
         SerializeDocumentFile(ar, data);
-        TakeFileData(data);
+        m_logs.ReturnFileData(data);
         return ar.Ok();
     }
     // Loading: the members are replaced only by a file read completely.

@@ -1,23 +1,27 @@
 #include "document/DocLogs.h"
 
+#include "document/DocViews.h"
 #include "document/DocumentFile.h"
 
 void CDocLogs::AppendReceived(std::unique_ptr<CPkt> packet, CRcvLog record)
 {
     m_lists[kReceiveLog].push_back(std::move(packet));
     m_rcvRecords.push_back(std::move(record));
+    TellAppended(kReceiveLog);
 }
 
 uint64_t CDocLogs::AppendSent(std::unique_ptr<CPkt> packet, CSendLog record)
 {
     m_lists[kSendLog].push_back(std::move(packet));
     m_sendRecords.push_back(std::move(record));
+    TellAppended(kSendLog);
     return m_sendRecords.back().m_id;
 }
 
 void CDocLogs::AppendIbRef(std::unique_ptr<CPkt> packet)
 {
     m_lists[kIbQueue].push_back(std::move(packet));
+    TellAppended(kIbQueue);
 }
 
 void CDocLogs::Erase(int list, size_t row)
@@ -30,6 +34,7 @@ void CDocLogs::Erase(int list, size_t row)
     else if (list == kSendLog && row < m_sendRecords.size())
         m_sendRecords.erase(at(m_sendRecords));
     m_lists[list].erase(at(m_lists[list]));
+    TellReset(list);
 }
 
 void CDocLogs::Clear(int list)
@@ -41,6 +46,7 @@ void CDocLogs::Clear(int list)
         m_rcvRecords.clear();
     else if (list == kSendLog)
         m_sendRecords.clear();
+    TellReset(list);
 }
 
 void CDocLogs::ClearAll()
@@ -57,7 +63,28 @@ CSendLog* CDocLogs::FindSendRecord(uint64_t id)
 
 int CDocLogs::ApplySysResponse(const CSysResponsePkt& response, bool& changed)
 {
-    return ::ApplySysResponse(m_sendRecords, response, changed);
+    const int row = ::ApplySysResponse(m_sendRecords, response, changed);
+    if (row >= 0 && changed)
+        TellRowChanged(kSendLog, static_cast<size_t>(row));
+    return row;
+}
+
+void CDocLogs::TellRowChanged(int list, size_t row)
+{
+    if (m_views && list >= 0 && list < kLogCount && row < m_lists[list].size())
+        m_views->RowChanged(list, row);
+}
+
+void CDocLogs::TellAppended(int list)
+{
+    if (m_views)
+        m_views->RowsAppended(list, m_lists[list].size() - 1, 1);
+}
+
+void CDocLogs::TellReset(int list)
+{
+    if (m_views)
+        m_views->ListReset(list);
 }
 
 void CDocLogs::LendFileData(CDocumentFileData& data)
@@ -69,10 +96,17 @@ void CDocLogs::LendFileData(CDocumentFileData& data)
     data.sendLogRecords = std::move(m_sendRecords);
 }
 
-void CDocLogs::TakeFileData(CDocumentFileData& data)
+void CDocLogs::ReturnFileData(CDocumentFileData& data)
 {
     m_lists[kReceiveLog] = std::move(data.receiveLog);
     m_rcvRecords = std::move(data.rcvLogRecords);
     m_lists[kSendLog] = std::move(data.sendLog);
     m_sendRecords = std::move(data.sendLogRecords);
+}
+
+void CDocLogs::TakeFileData(CDocumentFileData& data)
+{
+    ReturnFileData(data);
+    TellReset(kReceiveLog);
+    TellReset(kSendLog);
 }

@@ -9,6 +9,11 @@
 //
 // A document file written by an older program may hold fewer records than
 // packets; a packet without its record is shown and kept as it is.
+//
+// Every change of a list is told to the views as it happens (CDocViews):
+// appended packets as RowsAppended, an erase, a clear or lists taken from a
+// file as ListReset, a Send Log record that took a delivery notification (or
+// one the document marked, TellRowChanged) as RowChanged.
 
 #include "document/RcvLog.h"
 #include "document/SendLog.h"
@@ -20,6 +25,7 @@
 #include <memory>
 
 struct CDocumentFileData;
+class CDocViews;
 class CSysResponsePkt;
 
 // The lists by index.
@@ -30,6 +36,9 @@ constexpr int kLogCount = 3;
 
 class CDocLogs {
 public:
+    // views (nullptr: none) hears of every change and must outlive the logs.
+    explicit CDocLogs(CDocViews* views = nullptr) : m_views(views) {}
+
     // A packet the SC delivered, with the time it arrived.
     void AppendReceived(std::unique_ptr<CPkt> packet, CRcvLog record = CRcvLog());
     // A copy of a submission, with its record; the record's identity.
@@ -56,13 +65,23 @@ public:
     // A delivery notification applied to the Send Log's records; the row
     // changed or -1 (ApplySysResponse).
     int ApplySysResponse(const CSysResponsePkt& response, bool& changed);
+    // The record at row of list was changed through FindSendRecord (accepted
+    // or refused): the views hear of it.
+    void TellRowChanged(int list, size_t row);
 
     // The Receive Log and the Send Log with their records, moved into the
-    // file layer's record and back.
+    // file layer's record and back. Lending tells nothing: the lists are
+    // either returned as they were (ReturnFileData, after a save) or replaced
+    // (TakeFileData: a file read or a journal replayed; both lists reset).
     void LendFileData(CDocumentFileData& data);
+    void ReturnFileData(CDocumentFileData& data);
     void TakeFileData(CDocumentFileData& data);
 
 private:
+    void TellAppended(int list);
+    void TellReset(int list);
+
+    CDocViews* m_views = nullptr;
     PacketList m_lists[kLogCount];
     std::deque<CRcvLog> m_rcvRecords;
     std::deque<CSendLog> m_sendRecords;

@@ -19,14 +19,15 @@ class CDocViews {
 public:
     virtual ~CDocViews() = default;
 
-    // Refresh every view of the document (kHintListContents,
-    // kHintDisplayOptions).
+    // Refresh the views of the document (kHintListContents,
+    // kHintDisplayOptions): the status bar's texts and counts, the detail of
+    // the selection. The rows of the lists are not compared on it: they
+    // follow the notices below.
     virtual void UpdateAllViews(int hint) = 0;
 
-    // What changed in list (kReceiveLog .. kIbQueue), told as it changes so
-    // a view updates only the rows concerned. Beside UpdateAllViews, which
-    // stays the refresh of everything; a view that needs no more than that
-    // leaves these as they are.
+    // What changed in list (kReceiveLog .. kIbQueue), told by the document's
+    // logs (CDocLogs) as it changes, so that a view updates only the rows
+    // concerned. A view without rows of its own leaves these as they are.
     // count rows appended to list, the first at row first.
     virtual void RowsAppended(int list, size_t first, size_t count) { (void)list, (void)first, (void)count; }
     // The texts of row of list changed (a Send Log entry's acknowledgment).

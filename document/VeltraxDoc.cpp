@@ -11,6 +11,7 @@ CVeltraxDoc::CVeltraxDoc(CDocumentUi& ui)
       m_progressDlg(ui),
       m_sendQueue(m_linkCore.SendQueue()),
       m_holdList(m_linkCore.HoldList()),
+      m_logs(&ui),
       m_ui(ui),
       m_journal([&ui] { return ui.WallTime(); })
 {

@@ -299,7 +299,7 @@ public:
     const PacketList* GetCurrentList() const;
     // The Receive Log, the Send Log and the IB Queue with their records.
     const CDocLogs& GetLogs() const { return m_logs; }
-    // A seeded entry (screenshots, benchmarks, tests): no journal, no view told.
+    // A seeded entry (screenshots, benchmarks, tests): the views told, no journal.
     void SeedReceiveLog(std::unique_ptr<CPkt> packet, CRcvLog record = CRcvLog())
     {
         m_logs.AppendReceived(std::move(packet), record);

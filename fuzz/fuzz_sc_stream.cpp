@@ -37,7 +37,7 @@ void QueueOurPacket(CVeltraxDoc& doc, uint8_t tag)
 {
     const uint8_t value[4] = {tag, 0, 0, 0};
     CDocTestAccess::SendQueue(doc).push_back(
-        std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
+        std::make_unique<CCommCmdPkt>(kDteStart, CCommCmdPkt::kDeleteIbMessage, 0, value));
 }
 
 void Run(FuzzInput& in)
@@ -57,7 +57,7 @@ void Run(FuzzInput& in)
     int steps = 0;
     while (!in.Empty() && ++steps < 400) {
         const uint8_t op = in.Byte();
-        const uint8_t start = (op & 0x10) ? 0x06 : 0x05;
+        const uint8_t start = (op & 0x10) ? kScStartNumbered : kScStart;
         switch (op & 0x0F) {
         case 0:
         case 1:

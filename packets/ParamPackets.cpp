@@ -245,5 +245,5 @@ std::string CFunctionCmdPkt::DescribeFields() const
 
 bool CFunctionCmdPkt::AwaitsReply() const
 {
-    return GetStartByte() == 0x85 || GetStartByte() == 0x86;
+    return GetStartByte() == kDteStart || GetStartByte() == kDteStartNumbered;
 }

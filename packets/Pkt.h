@@ -28,6 +28,9 @@ class CArchive;
 // kDteStart; the link sets the start byte of its mode when it transmits it.
 inline constexpr uint8_t kDteStart = 0x85;
 inline constexpr uint8_t kDteStartNumbered = 0x86;
+// The SC's start bytes: unnumbered and numbered mode.
+inline constexpr uint8_t kScStart = 0x05;
+inline constexpr uint8_t kScStartNumbered = 0x06;
 
 class CPkt {
 public:

@@ -1,9 +1,16 @@
 #include "serial/FrameAssembler.h"
 
 #include "packets/PacketTypeTable.h"
+#include "packets/Pkt.h"
 
 #include <algorithm>
 #include <cstring>
+
+CFrameAssembler::CFrameAssembler(FrameSender sender)
+    : m_start(sender == FrameSender::Sc ? kScStart : kDteStart),
+      m_startNumbered(sender == FrameSender::Sc ? kScStartNumbered : kDteStartNumbered)
+{
+}
 
 bool CFrameAssembler::PutRxByte(uint8_t b)
 {
@@ -11,7 +18,7 @@ bool CFrameAssembler::PutRxByte(uint8_t b)
     switch (m_rxPos) {
     case 0:
         m_rxFrameLength = 0;
-        if (b == 0x05 || b == 0x06) {
+        if (b == m_start || b == m_startNumbered) {
             m_rxPos = 1;
             m_startedAgain = m_feedingAgain;
         }

@@ -1,7 +1,11 @@
 #pragma once
-// The frame assembler: collects the bytes the SC sends into whole frames.
+// The frame assembler: collects the bytes one side of the line sends into
+// whole frames. The DTE's link collects the SC's frames; the simulated SC
+// collects the DTE's with the same assembler. The two differ only in their
+// start bytes (FrameSender).
 //
-// A frame starts with 0x05 or 0x06; bytes 2 and 3 are its total length. Bytes
+// A frame starts with one of its sender's two start bytes (0x05 or 0x06 from
+// the SC, 0x85 or 0x86 from the DTE); bytes 2 and 3 are its total length. Bytes
 // before a start byte are dropped. A length field below 5 can never complete a
 // frame: such a frame is dropped as soon as its length is known and the
 // assembler waits for the next start byte. Frames are stored in place in a
@@ -24,8 +28,13 @@
 
 #include <cstdint>
 
+// Whose frames an assembler collects, which decides its start bytes.
+enum class FrameSender { Sc, Dte };
+
 class CFrameAssembler {
 public:
+    explicit CFrameAssembler(FrameSender sender = FrameSender::Sc);
+
     // Feeds one byte; true when it completed a frame, which then occupies
     // GetFrame()[0 .. GetFrameLength() - 1] until the next byte is fed.
     bool PutRxByte(uint8_t b);
@@ -63,6 +72,8 @@ public:
     bool InFrame() const { return m_rxPos != 0; }
 
 private:
+    uint8_t m_start;          // the sender's start bytes
+    uint8_t m_startNumbered;
     uint8_t m_rxFrame[65536];
     int m_rxPos = 0;
     uint16_t m_rxExpected = 0;

@@ -105,7 +105,7 @@ bool CLinkState::CheckContents(const CPkt& packet, bool& needAck, uint8_t& code)
 
 void CLinkState::NoteRxStartByte(uint8_t start)
 {
-    if (start == 0x06)
+    if (start == kScStartNumbered)
         EnableSequencing();
 }
 

@@ -3,6 +3,7 @@
 #include "packets/Formatters.h"
 #include "serial/SerialStatusText.h"
 #include "serial/TermiosLine.h"
+#include "serial/WriteTimeout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -327,8 +328,7 @@ void CPosixSerialDevice::DrainOutput()
     int queued = 0;
     if (::ioctl(m_fd, TIOCOUTQ, &queued) < 0 || queued <= 0)
         return;
-    const uint32_t perByteMs = m_settings.baudRate ? 19200 / m_settings.baudRate : 0;
-    const uint64_t budgetMs = std::min<uint64_t>(uint64_t{perByteMs} * static_cast<uint64_t>(queued) + 10, 1000);
+    const uint64_t budgetMs = DrainTimeoutMs(m_settings.baudRate, static_cast<uint64_t>(queued));
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(budgetMs);
     while (::ioctl(m_fd, TIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < deadline)
         ::usleep(1000);
@@ -374,7 +374,7 @@ SerialStatus CPosixSerialDevice::Write(const uint8_t* bytes, size_t count, size_
         return SerialStatus::Closed;
     if (count == 0)
         return SerialStatus::Ok;
-    const uint32_t perByteMs = m_settings.baudRate ? 19200 / m_settings.baudRate : 0;
+    const uint32_t perByteMs = WriteTimeoutPerByteMs(m_settings.baudRate);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(uint64_t{perByteMs} * count);
     size_t total = 0;
     bool waited = false;

@@ -47,7 +47,7 @@ public:
     //
     // Opens the device exclusively and applies the settings: raw bytes,
     // driver queues of 4096 bytes each way, pending I/O and both buffers
-    // discarded, write timeout 19200 / baud ms per byte. On failure the
+    // discarded, the write timeout of serial/WriteTimeout.h. On failure the
     // device is closed again and GetOpenError says why.
     virtual SerialStatus Open(const CLineSettings& settings) = 0;
     // Discards pending I/O and closes; no effect when closed.

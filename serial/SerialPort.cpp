@@ -27,11 +27,6 @@ CSerialPort::~CSerialPort()
     Close();
 }
 
-uint32_t CSerialPort::WriteTimeoutPerByte(uint32_t baudRate)
-{
-    return baudRate ? 19200 / baudRate : 0;
-}
-
 bool CSerialPort::Open(uint8_t portNumber, uint32_t baudRate, uint8_t dataBits, uint8_t parity,
                        uint8_t stopBits, uint8_t flowFlags)
 {

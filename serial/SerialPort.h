@@ -163,9 +163,6 @@ public:
     // The open device, or nullptr.
     CSerialDevice* GetDevice() const { return m_device.get(); }
 
-    // Write timeout per byte at a baud rate: 19200 / baud ms (4 at 4800).
-    static uint32_t WriteTimeoutPerByte(uint32_t baudRate);
-
 private:
     // The modem lines; a device without any counts as both on.
     bool ReadModemLines(CModemLines& lines);

@@ -3,6 +3,7 @@
 #include "packets/Formatters.h"
 #include "platform/Win32Error.h"
 #include "serial/SerialStatusText.h"
+#include "serial/WriteTimeout.h"
 
 #include <windows.h>
 
@@ -202,11 +203,6 @@ SerialStatus CWin32SerialDevice::IoFailure(uint32_t error)
     return status == SerialStatus::Ok ? SerialStatus::Failed : status;
 }
 
-uint32_t CWin32SerialDevice::WriteTimeoutPerByte() const
-{
-    return m_settings.baudRate ? 19200 / m_settings.baudRate : 0;
-}
-
 SerialStatus CWin32SerialDevice::Open(const CLineSettings& settings)
 {
     if (IsOpen())
@@ -251,7 +247,7 @@ SerialStatus CWin32SerialDevice::Open(const CLineSettings& settings)
     timeouts.ReadIntervalTimeout = MAXDWORD;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = kReadTimeoutMs;
-    timeouts.WriteTotalTimeoutMultiplier = WriteTimeoutPerByte();
+    timeouts.WriteTotalTimeoutMultiplier = WriteTimeoutPerByteMs(m_settings.baudRate);
     timeouts.WriteTotalTimeoutConstant = 0;
     if (!::SetCommTimeouts(h, &timeouts))
         return Fail(SerialStatus::Unsupported, ::GetLastError());
@@ -293,7 +289,7 @@ void CWin32SerialDevice::DrainOutput()
     COMSTAT stat{};
     if (!::ClearCommError(m_h->device, &errors, &stat) || stat.cbOutQue == 0)
         return;
-    const ULONGLONG budget = std::min<ULONGLONG>(ULONGLONG{WriteTimeoutPerByte()} * stat.cbOutQue + 10, 1000);
+    const ULONGLONG budget = DrainTimeoutMs(m_settings.baudRate, stat.cbOutQue);
     const ULONGLONG deadline = ::GetTickCount64() + budget;
     while (::ClearCommError(m_h->device, &errors, &stat) && stat.cbOutQue > 0 && MillisecondsLeft(deadline) > 0)
         ::Sleep(1);
@@ -400,7 +396,7 @@ SerialStatus CWin32SerialDevice::Write(const uint8_t* bytes, size_t count, size_
     }
     // The driver ends the write at its timeout; a second more is allowed
     // before this side gives up on it.
-    const ULONGLONG budget = ULONGLONG{WriteTimeoutPerByte()} * n + 1000;
+    const ULONGLONG budget = ULONGLONG{WriteTimeoutPerByteMs(m_settings.baudRate)} * n + 1000;
     if (::WaitForSingleObject(ov.hEvent, static_cast<DWORD>(std::min<ULONGLONG>(budget, 0x7fffffff))) !=
         WAIT_OBJECT_0) {
         ::CancelIoEx(m_h->device, &ov);

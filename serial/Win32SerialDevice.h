@@ -113,7 +113,6 @@ private:
     void DrainOutput();
     void EndPendingIo();
     void Trace(std::string_view text);
-    uint32_t WriteTimeoutPerByte() const;
 
     std::string m_name;
     Options m_options;

@@ -1,33 +1,65 @@
 #include "ui/ListView.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include <algorithm>
 
+namespace {
+
+// Rows measured from each end of a list shown anew.
+constexpr size_t kFitSample = 50;
+
+} // namespace
+
 CVeltraxView::CVeltraxView(CColumnWidths& widths, QWidget* parent)
-    : QTreeView(parent)
+    : QTableView(parent)
     , m_widths(widths)
     , m_model(new CPacketListModel(this))
     , m_filter(new CListFilterModel(this))
 {
-    m_filter->setSourceModel(m_model);
-    setModel(m_filter);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setModel(m_model);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideRight);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SetRowHeight();
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
+    header()->setHighlightSections(false);
     header()->setStretchLastSection(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CVeltraxView::OnSelectionChanged);
     connect(header(), &QHeaderView::sectionResized, this, &CVeltraxView::OnSectionResized);
+}
+
+void CVeltraxView::SetRowHeight()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("Xg");
+    const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(std::max(height, fontMetrics().height()));
+}
+
+void CVeltraxView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        SetRowHeight();
 }
 
 void CVeltraxView::ShowList(int viewMode, const PacketList* list,
@@ -41,34 +73,50 @@ void CVeltraxView::ShowList(int viewMode, const PacketList* list,
                          hasList ? std::move(provider) : CPacketListModel::RowProvider());
     }
     ApplyWidths();
-    FitColumns();
+    FitColumnsToSample();
     if (m_onSelect)
         m_onSelect(-1);
 }
 
-void CVeltraxView::SyncList()
+void CVeltraxView::RowsAppended(int list, size_t first, size_t count)
 {
-    bool kept = false;
+    if (list != m_mode || !ListLayoutFor(m_mode) || count == 0)
+        return;
+    bool appended = false;
     {
         const QSignalBlocker block(selectionModel());
-        kept = m_model->Sync();
+        appended = m_model->RowsAppended(first, count);
     }
-    if (!kept) {
+    if (!appended) {
         ApplyWidths();
+        FitColumnsToSample();
         if (m_onSelect)
             m_onSelect(-1);
-    }
-    FitColumns();
-}
-
-void CVeltraxView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                               const QList<int>& roles)
-{
-    if (topLeft.isValid() && bottomRight.isValid() && topLeft.row() != bottomRight.row()) {
-        viewport()->update();
         return;
     }
-    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    FitColumns(first, first + count - 1);
+}
+
+void CVeltraxView::RowChanged(int list, size_t row)
+{
+    if (list != m_mode || !ListLayoutFor(m_mode))
+        return;
+    m_model->RowChanged(row);
+    FitColumns(row, row);
+}
+
+void CVeltraxView::ListReset(int list)
+{
+    if (list != m_mode || !ListLayoutFor(m_mode))
+        return;
+    {
+        const QSignalBlocker block(selectionModel());
+        m_model->Rebuild();
+    }
+    ApplyWidths();
+    FitColumnsToSample();
+    if (m_onSelect)
+        m_onSelect(-1);
 }
 
 void CVeltraxView::ApplyWidths()
@@ -80,21 +128,54 @@ void CVeltraxView::ApplyWidths()
     m_applyingWidths = false;
 }
 
-void CVeltraxView::FitColumns()
+void CVeltraxView::FitColumns(size_t first, size_t last)
 {
-    if (!ListLayoutFor(m_mode) || !m_model)
+    if (!ListLayoutFor(m_mode))
         return;
+    const size_t rows = static_cast<size_t>(m_model->rowCount());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     m_applyingWidths = true;
     for (int column = 0; column < m_model->columnCount(); ++column) {
         if (m_widths.IsKept(m_mode, column))
             continue;
-        const int fit = std::max(header()->sectionSizeHint(column), sizeHintForColumn(column));
+        int fit = header()->sectionSizeHint(column);
+        for (size_t row = first; row <= last && row < rows; ++row) {
+            const QModelIndex index = m_model->index(static_cast<int>(row), column);
+            fit = std::max(fit, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        }
         if (fit > header()->sectionSize(column)) {
             header()->resizeSection(column, fit);
             m_widths.FitWidth(m_mode, column, fit);
         }
     }
     m_applyingWidths = false;
+}
+
+void CVeltraxView::FitColumnsToSample()
+{
+    const size_t rows = static_cast<size_t>(m_model->rowCount());
+    if (rows <= 2 * kFitSample) {
+        FitColumns(0, rows == 0 ? 0 : rows - 1);
+        return;
+    }
+    FitColumns(0, kFitSample - 1);
+    FitColumns(rows - kFitSample, rows - 1);
+}
+
+void CVeltraxView::ShowThrough(QAbstractItemModel* shown)
+{
+    if (model() == shown)
+        return;
+    QItemSelectionModel* old = selectionModel();
+    // The header takes its sections afresh: the widths are put back, not
+    // taken for the user's.
+    m_applyingWidths = true;
+    setModel(shown);
+    m_applyingWidths = false;
+    delete old;
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &CVeltraxView::OnSelectionChanged);
+    ApplyWidths();
 }
 
 void CVeltraxView::OnSelectionChanged()
@@ -111,7 +192,7 @@ void CVeltraxView::focusInEvent(QFocusEvent* event)
     // The item view makes the first row current when the focus comes in; it
     // is not selected, and it must not look or act as if it were.
     const bool hadCurrent = currentIndex().isValid();
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     if (!hadCurrent && currentIndex().isValid() && !selectionModel()->isSelected(currentIndex())) {
         const QSignalBlocker block(selectionModel());
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -126,7 +207,7 @@ void CVeltraxView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void CVeltraxView::OnSectionResized(int column, int, int newSize)
@@ -137,9 +218,13 @@ void CVeltraxView::OnSectionResized(int column, int, int newSize)
 
 long long CVeltraxView::PositionOfIndex(const QModelIndex& shown) const
 {
-    if (!shown.isValid() || shown.model() != m_filter)
+    if (!shown.isValid())
         return -1;
-    return m_model->PositionOfRow(m_filter->mapToSource(shown).row());
+    if (shown.model() == m_model)
+        return m_model->PositionOfRow(shown.row());
+    if (shown.model() == m_filter && m_filter->sourceModel() == m_model)
+        return m_model->PositionOfRow(m_filter->mapToSource(shown).row());
+    return -1;
 }
 
 QModelIndexList CVeltraxView::SelectedShownRows() const
@@ -152,14 +237,29 @@ QModelIndexList CVeltraxView::SelectedShownRows() const
 void CVeltraxView::SetFilterText(const QString& text)
 {
     const QModelIndexList selected = selectionModel()->selectedRows();
-    const QPersistentModelIndex kept = selected.isEmpty() ? QModelIndex() : m_filter->mapToSource(selected.first());
-    bool lost = false;
+    QPersistentModelIndex kept;
+    if (!selected.isEmpty())
+        kept = selected.first().model() == m_filter ? m_filter->mapToSource(selected.first()) : selected.first();
+    bool filtering = false;
     {
         // The rows that come and go must not move the document's selection
         // to another packet.
         const QSignalBlocker block(selectionModel());
         m_filter->SetFilterText(text);
-        const QModelIndex shown = kept.isValid() ? m_filter->mapFromSource(kept) : QModelIndex();
+        filtering = m_filter->IsFiltering();
+        if (filtering && m_filter->sourceModel() != m_model)
+            m_filter->setSourceModel(m_model);
+    }
+    ShowThrough(filtering ? static_cast<QAbstractItemModel*>(m_filter) : m_model);
+    // Without words the filter hears nothing of the list.
+    if (!filtering && m_filter->sourceModel())
+        m_filter->setSourceModel(nullptr);
+    bool lost = false;
+    {
+        const QSignalBlocker block(selectionModel());
+        QModelIndex shown;
+        if (kept.isValid())
+            shown = filtering ? m_filter->mapFromSource(kept) : QModelIndex(kept);
         selectionModel()->clear();
         if (shown.isValid()) {
             selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -174,13 +274,13 @@ void CVeltraxView::SetFilterText(const QString& text)
 
 bool CVeltraxView::SelectNextShown(int direction)
 {
-    const int rows = m_filter->rowCount();
+    const int rows = model()->rowCount();
     if (rows == 0)
         return false;
     const QModelIndexList selected = SelectedShownRows();
     int row = selected.isEmpty() ? (direction > 0 ? -1 : rows) : selected.first().row();
     row = ((row + (direction > 0 ? 1 : -1)) % rows + rows) % rows;
-    const QModelIndex target = m_filter->index(row, 0);
+    const QModelIndex target = model()->index(row, 0);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
     return true;

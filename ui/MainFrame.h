@@ -123,6 +123,12 @@ public:
     void StepProgress() override;
     bool IsProgressOpen() const override;
     void UpdateAllViews(int hint) override;
+    // The shown list's rows follow these; notices for another list are
+    // ignored (its rows are read when its mode is shown).
+    void RowsAppended(int list, size_t first, size_t count) override;
+    void RowChanged(int list, size_t row) override;
+    void ListReset(int list) override;
+    void DisplayOptionsChanged() override;
     int GetViewMode() const override { return m_viewMode; }
     void ShowTerminalText(std::string_view text) override;
     void ShowNotice(std::string_view text) override;
@@ -189,6 +195,8 @@ private:
     void OnTimerExpired(int id);
     void OnListSelection(long long position);
     void RefreshListView();
+    // list (kReceiveLog .. kIbQueue) is the one the list view shows.
+    bool ShowsList(int list) const;
     void RefreshDetailView();
     void OnTerminalInput(uint8_t byte);
     std::unique_ptr<CSerialDevice> MakePortDevice(uint8_t portNumber);

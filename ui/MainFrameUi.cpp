@@ -153,6 +153,35 @@ void CMainFrame::UpdateAllViews(int hint)
     RefreshUi();
 }
 
+bool CMainFrame::ShowsList(int list) const
+{
+    return m_doc && m_list && list >= 0 && list < kLogCount && m_shownList == &m_doc->GetLogs().List(list);
+}
+
+void CMainFrame::RowsAppended(int list, size_t first, size_t count)
+{
+    if (ShowsList(list))
+        m_list->RowsAppended(list, first, count);
+}
+
+void CMainFrame::RowChanged(int list, size_t row)
+{
+    if (ShowsList(list))
+        m_list->RowChanged(list, row);
+}
+
+void CMainFrame::ListReset(int list)
+{
+    if (ShowsList(list))
+        m_list->ListReset(list);
+}
+
+void CMainFrame::DisplayOptionsChanged()
+{
+    // The lists' columns read the same whatever the options: only the detail
+    // changes, on the refresh that follows.
+}
+
 void CMainFrame::RefreshListView()
 {
     if (!m_list)
@@ -182,9 +211,9 @@ void CMainFrame::RefreshListView()
         m_shownList = list;
         return;
     }
-    // The same list: new packets become rows without rebuilding the rest.
-    // Like a rebuild it leaves nothing selected.
-    m_list->SyncList();
+    // The same list: its rows follow the document's notices (RowsAppended,
+    // RowChanged, ListReset), nothing is compared here. A refresh leaves
+    // nothing selected.
     if (m_list->selectionModel()->hasSelection() || m_list->currentIndex().isValid()) {
         const QSignalBlocker block(m_list->selectionModel());
         m_list->selectionModel()->clear();

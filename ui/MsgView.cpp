@@ -1,5 +1,7 @@
 #include "ui/MsgView.h"
 
+#include "ui/FixedPitchFont.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -7,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QScrollBar>
@@ -15,7 +16,7 @@
 CVeltraxMsgView::CVeltraxMsgView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(FixedPitchFont());
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);

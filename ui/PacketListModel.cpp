@@ -14,71 +14,36 @@ void CPacketListModel::SetList(const PacketList* list, const QStringList& header
     m_list = list;
     m_headers = headers;
     m_provider = std::move(provider);
-    TakeSnapshot();
+    m_rows = ListSize();
+    m_cachedRow = static_cast<size_t>(-1);
     endResetModel();
 }
 
 void CPacketListModel::Rebuild()
 {
     beginResetModel();
-    TakeSnapshot();
+    m_rows = ListSize();
+    m_cachedRow = static_cast<size_t>(-1);
     endResetModel();
 }
 
-void CPacketListModel::TakeSnapshot()
+bool CPacketListModel::RowsAppended(size_t first, size_t count)
 {
-    m_rows.clear();
-    m_cachedRow = static_cast<size_t>(-1);
-    if (!m_list)
-        return;
-    m_rows.reserve(m_list->size());
-    for (const auto& packet : *m_list)
-        m_rows.push_back(packet.get());
-}
-
-bool CPacketListModel::Sync()
-{
-    const size_t now = m_list ? m_list->size() : 0;
-    bool prefixKept = now >= m_rows.size();
-    for (size_t i = 0; prefixKept && i < m_rows.size(); ++i)
-        prefixKept = (*m_list)[i].get() == m_rows[i];
-    if (!prefixKept) {
+    if (count == 0)
+        return true;
+    if (first != m_rows || first + count > ListSize()) {
         Rebuild();
         return false;
     }
-    // The texts of rows already shown may have changed (a Send Log entry
-    // gets its acknowledgment level): drop the cache and repaint them.
-    m_cachedRow = static_cast<size_t>(-1);
-    if (!m_rows.empty() && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(static_cast<int>(m_rows.size()) - 1, columnCount() - 1),
-                         {Qt::DisplayRole});
-    if (now == m_rows.size())
-        return true;
-    beginInsertRows(QModelIndex(), static_cast<int>(m_rows.size()), static_cast<int>(now - 1));
-    for (size_t i = m_rows.size(); i < now; ++i)
-        m_rows.push_back((*m_list)[i].get());
+    beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
+    m_rows = first + count;
     endInsertRows();
     return true;
 }
 
-void CPacketListModel::RowsAppended(size_t first, size_t count)
-{
-    const size_t now = m_list ? m_list->size() : 0;
-    if (count == 0)
-        return;
-    if (first != m_rows.size() || first + count > now) {
-        Rebuild();
-        return;
-    }
-    beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + count - 1));
-    for (size_t i = first; i < first + count; ++i)
-        m_rows.push_back((*m_list)[i].get());
-    endInsertRows();
-}
-
 void CPacketListModel::RowChanged(size_t row)
 {
-    if (row >= m_rows.size() || columnCount() == 0)
+    if (row >= m_rows || columnCount() == 0)
         return;
     if (row == m_cachedRow)
         m_cachedRow = static_cast<size_t>(-1);
@@ -88,14 +53,14 @@ void CPacketListModel::RowChanged(size_t row)
 
 long long CPacketListModel::PositionOfRow(int row) const
 {
-    if (row < 0 || static_cast<size_t>(row) >= m_rows.size())
+    if (row < 0 || static_cast<size_t>(row) >= m_rows)
         return -1;
     return row;
 }
 
 int CPacketListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows);
 }
 
 int CPacketListModel::columnCount(const QModelIndex& parent) const
@@ -117,10 +82,9 @@ QVariant CPacketListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != kDecodedTextRole && role != kHexRole))
         return {};
     const size_t row = static_cast<size_t>(index.row());
-    // The list may have changed since the last Sync: never read past it.
-    if (row >= m_rows.size() || !m_list || row >= m_list->size())
+    // The list may have changed before its notice: never read past it.
+    if (row >= m_rows || row >= ListSize())
         return {};
-    // The packet as the list holds it now (the snapshot's may be gone).
     const CPkt& packet = *(*m_list)[row];
     if (role == kDecodedTextRole) {
         const std::string text = packet.Describe(true, false);

@@ -3,11 +3,9 @@
 // one row per packet, oldest first. The texts of a row come from a row
 // provider (the log's column texts); the model only lays them out.
 //
-// The model keeps a snapshot of the packets it shows. Sync compares it with
-// the list: packets appended at the end are announced as inserted rows, so a
-// list of tens of thousands of rows grows without being rebuilt; any other
-// change resets the model. RowsAppended and RowChanged are the same told by
-// the caller, with nothing compared.
+// The model is told what changed in the list (the document's notices): rows
+// appended, a row whose texts changed, the list reset. It compares nothing:
+// an arrival costs the same with ten rows as with 65,535.
 
 #include "packets/PacketList.h"
 
@@ -35,18 +33,12 @@ public:
 
     // Shows a list (nullptr: none) with these columns; resets the model.
     void SetList(const PacketList* list, const QStringList& headers, RowProvider provider);
-    // Rebuilds every row from the list.
+    // The list was emptied or rebuilt: every row is read again.
     void Rebuild();
-    // Brings the rows up to date with the list: appended packets become
-    // inserted rows and the rows already shown are repainted (their texts
-    // may have changed); anything else rebuilds. Returns true when the rows
-    // already shown were kept.
-    bool Sync();
-
-    // Told what changed, so that nothing is compared. count packets were
-    // appended to the list, the first at row first: announced as inserted
-    // rows (rows told out of order rebuild).
-    void RowsAppended(size_t first, size_t count);
+    // count packets were appended to the list, the first at row first:
+    // announced as inserted rows (rows told out of order rebuild). False
+    // when it rebuilt.
+    bool RowsAppended(size_t first, size_t count);
     // The texts of row changed: that row is repainted.
     void RowChanged(size_t row);
 
@@ -60,13 +52,14 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    void TakeSnapshot();
+    size_t ListSize() const { return m_list ? m_list->size() : 0; }
     const std::vector<std::string>& RowTexts(size_t row) const;
 
     const PacketList* m_list = nullptr;
     QStringList m_headers;
     RowProvider m_provider;
-    std::vector<const CPkt*> m_rows;
+    // The rows announced so far (the list may have grown since).
+    size_t m_rows = 0;
     // The last row asked for: a view asks for every column of a row in turn.
     mutable size_t m_cachedRow = static_cast<size_t>(-1);
     mutable std::vector<std::string> m_cachedTexts;

@@ -16,6 +16,10 @@ struct Parser {
                                   QStringLiteral("Open PATH as COM N in this run, for example "
                                                  "--port-device 1=/dev/ttyUSB0. May be given for each port."),
                                   QStringLiteral("N=PATH")};
+    QCommandLineOption quitAfterFirstPaint{
+        QStringLiteral("quit-after-first-paint"),
+        QStringLiteral("A measuring aid: once the window's list pane has been painted for the first time, "
+                       "print one line and end (exit code 0); the port is not opened.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             QStringLiteral("Show this help and end.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
@@ -27,6 +31,7 @@ struct Parser {
             QStringLiteral("Corvane drives a satellite subscriber communicator (SC) over a serial line."));
         parser.addOption(simulate);
         parser.addOption(portDevice);
+        parser.addOption(quitAfterFirstPaint);
         parser.addOption(help);
         parser.addOption(version);
         parser.addPositionalArgument(QStringLiteral("document"),
@@ -49,6 +54,7 @@ bool ParseStartOptions(const QStringList& arguments, CStartOptions& options, QSt
     options.showHelp = p.parser.isSet(p.help);
     options.showVersion = p.parser.isSet(p.version);
     options.simulate = p.parser.isSet(p.simulate);
+    options.quitAfterFirstPaint = p.parser.isSet(p.quitAfterFirstPaint);
     for (const QString& mapping : p.parser.values(p.portDevice)) {
         const qsizetype equals = mapping.indexOf(QLatin1Char('='));
         bool numberOk = false;

@@ -1,13 +1,16 @@
 #pragma once
 // The desktop program's command line:
 //
-//   corvane [--simulate] [--port-device N=PATH ...] [document]
+//   corvane [--simulate] [--port-device N=PATH ...] [--quit-after-first-paint]
+//           [document]
 //
 // A document named on the line is opened (as the desktop's file manager
 // does with a .crv file), by the copy already running if there is one.
 // --simulate starts a simulated SC inside the program and points the ports
 // at it for this run, with a new document unless one is named; --port-device points COM N at
-// another device for this run.
+// another device for this run; --quit-after-first-paint, a measuring aid,
+// prints one line once the window's list pane has been painted for the
+// first time and ends with exit code 0, the port never opened.
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +22,7 @@ struct CStartOptions {
     // COM port number (1..4) -> device path, for this run only.
     std::map<int, QString> portDevices;
     QString documentPath;
+    bool quitAfterFirstPaint = false;
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -1,9 +1,10 @@
 #include "ui/TerminalView.h"
 
+#include "ui/FixedPitchFont.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,7 +14,7 @@
 CVeltraxTerminalView::CVeltraxTerminalView(QWidget* parent)
     : QPlainTextEdit(parent)
 {
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(FixedPitchFont());
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);

@@ -5,6 +5,7 @@
 #include "ui/EmbeddedSc.h"
 #include "ui/ExitSignals.h"
 #include "ui/InstanceChannel.h"
+#include "ui/ListView.h"
 #include "ui/MainFrame.h"
 #include "ui/PortDeviceSettings.h"
 #include "ui/SingleInstance.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -24,6 +26,39 @@ void UseCNumericLocale()
 {
     std::setlocale(LC_NUMERIC, "C");
 }
+
+namespace {
+
+// Once the watched widget has been painted (the paint handled, the queued
+// call runs after it): one line on standard output and the end of the
+// event loop with exit code 0.
+class CFirstPaintQuit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    std::fputs("corvane: the list pane was painted; ending.\n", stdout);
+                    std::fflush(stdout);
+                    QApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
 
 CVeltraxApp::CVeltraxApp(CStartOptions options, QObject* parent)
     : QObject(parent)
@@ -84,11 +119,20 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
                 &CMainFrame::OnSecondStart);
     }
 
+    if (m_options.quitAfterFirstPaint)
+        QuitAfterFirstPaint();
     m_frame->show();
     m_frame->repaint();
     // WM_OPEN_PORT: once the window is up, the document opens its port.
-    QMetaObject::invokeMethod(m_frame.get(), &CMainFrame::OnOpenPort, Qt::QueuedConnection);
+    if (!m_options.quitAfterFirstPaint)
+        QMetaObject::invokeMethod(m_frame.get(), &CMainFrame::OnOpenPort, Qt::QueuedConnection);
     return StartResult::Running;
+}
+
+void CVeltraxApp::QuitAfterFirstPaint()
+{
+    m_firstPaintWatch = std::make_unique<CFirstPaintQuit>();
+    m_frame->ListView()->viewport()->installEventFilter(m_firstPaintWatch.get());
 }
 
 void CVeltraxApp::RouteDevices()

@@ -5,7 +5,8 @@
 // the document, opens the document named on the command line or else the
 // most recent one that can still be read (a new document otherwise), shows
 // the window and then, as a queued call once the window is up, has the
-// document open its port. With --simulate the simulated SC is started first
+// document open its port (with --quit-after-first-paint it prints one line
+// once the list pane has been painted and ends instead). With --simulate the simulated SC is started first
 // and the ports lead to it, and the document is a new one unless one is
 // named: simulated traffic never goes into the last document of a real run.
 //
@@ -75,6 +76,8 @@ public:
 
 private:
     void RouteDevices();
+    // --quit-after-first-paint: watches the list pane for its first paint.
+    void QuitAfterFirstPaint();
     bool OpenFirstDocument();
     StartResult PassToRunningCopy();
     // Where an untitled document goes when a signal ends the program.
@@ -90,4 +93,5 @@ private:
     std::unique_ptr<CEmbeddedSc> m_sim;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CVeltraxDoc> m_doc;
+    std::unique_ptr<QObject> m_firstPaintWatch;
 };

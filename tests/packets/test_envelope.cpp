@@ -78,6 +78,25 @@ TEST(Factory, TableHasEveryTypeOnceInAscendingOrder)
     EXPECT_EQ(GetPacketTypeName(0x71), "(Q)Function Command\n");
 }
 
+TEST(Factory, AFixedLengthIsTheOneItsKindAccepts)
+{
+    int fixed = 0;
+    for (const auto& e : PacketTypeTable) {
+        if (e.fixedLength == 0)
+            continue;
+        ++fixed;
+        for (uint32_t length : {e.fixedLength - 1u, uint32_t{e.fixedLength}, e.fixedLength + 1u}) {
+            std::vector<uint8_t> b(length, 0);
+            b[0] = kScStart;
+            b[1] = e.code;
+            b[2] = static_cast<uint8_t>(length);
+            EXPECT_EQ(CreatePacket(length, b.data(), e.code)->IsLengthValid(), length == e.fixedLength)
+                << e.name << " at " << length;
+        }
+    }
+    EXPECT_GT(fixed, 0);
+}
+
 TEST(Factory, TypePredicatesFollowTheirRanges)
 {
     for (int t = 0; t < 256; ++t) {

@@ -27,6 +27,30 @@ TEST(FrameAssembler, SkipsBytesBeforeAStartByteAndDtePrefixes)
     EXPECT_EQ(frames[0], (std::vector<uint8_t>{0x05, 0x01, 0x07, 0x00, 0x00, 0xC1, 0x32}));
 }
 
+TEST(FrameAssembler, EachSenderHasItsOwnStartBytes)
+{
+    const std::vector<uint8_t> body = {0x01, 0x07, 0x00, 0x00, 0xC1, 0x32};
+    struct Case {
+        FrameSender sender;
+        uint8_t ours[2];
+        uint8_t theirs[2];
+    };
+    for (const Case& c : {Case{FrameSender::Sc, {0x05, 0x06}, {0x85, 0x86}},
+                          Case{FrameSender::Dte, {0x85, 0x86}, {0x05, 0x06}}}) {
+        for (int i = 0; i < 2; ++i) {
+            auto fa = std::make_unique<CFrameAssembler>(c.sender);
+            std::vector<uint8_t> bytes = {c.theirs[i]};
+            bytes.insert(bytes.end(), body.begin(), body.end());
+            EXPECT_TRUE(Feed(*fa, bytes).empty()) << int(c.theirs[i]);
+            std::vector<uint8_t> frame = {c.ours[i]};
+            frame.insert(frame.end(), body.begin(), body.end());
+            auto frames = Feed(*fa, frame);
+            ASSERT_EQ(frames.size(), 1u) << int(c.ours[i]);
+            EXPECT_EQ(frames[0], frame);
+        }
+    }
+}
+
 TEST(FrameAssembler, FrameSplitAcrossChunksCompletesOnItsLastByteAndTwoInARowBothComplete)
 {
     auto fa = std::make_unique<CFrameAssembler>();

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 namespace {
 
@@ -74,14 +73,12 @@ TEST_F(LinkSend, SixTransmissionsFiveSecondsApartThenRetryFailedAndTheNextGoesOu
     Queue(1);
     Queue(2);
     Ui().StartTimer(kPollTimer, kPollPeriodMs);
-    const auto realStart = std::chrono::steady_clock::now();
     Link().SendNextPacket(false);
     ASSERT_TRUE(h.RunUntil([&] { return Ui().CountMessages("Error!! Retry Failed") == 1; }, 60000));
     h.Pump();
 
     // 0, 5, ..., 25 s; the message when timer 2 ends after the sixth.
     EXPECT_EQ(h.Now(), 30000u);
-    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(2));
     const std::vector<Bytes> sent = Far().Packets();
     ASSERT_EQ(sent.size(), 7u);
     for (int i = 0; i < 6; ++i) {

@@ -4,6 +4,7 @@
 #include "serial/SerialPort.h"
 
 #include "serial/MemoryLine.h"
+#include "serial/WriteTimeout.h"
 
 #include <gtest/gtest.h>
 
@@ -154,11 +155,17 @@ TEST_F(PortFixture, WritesAndTheirTimeouts)
 
     line.SetWriteFails(true);
     EXPECT_FALSE(port.Write(bytes, 5));
+}
 
+TEST(WriteTimeout, PerByteAtEachBaudRateAndTheWaitOnClose)
+{
     const std::pair<uint32_t, uint32_t> perByte[] = {{300, 64}, {600, 32}, {1200, 16},
                                                      {2400, 8}, {4800, 4}, {9600, 2}};
     for (auto [baud, ms] : perByte)
-        EXPECT_EQ(CSerialPort::WriteTimeoutPerByte(baud), ms) << baud;
+        EXPECT_EQ(WriteTimeoutPerByteMs(baud), ms) << baud;
+    EXPECT_EQ(WriteTimeoutPerByteMs(0), 0u);
+    EXPECT_EQ(DrainTimeoutMs(4800, 100), 410u);
+    EXPECT_EQ(DrainTimeoutMs(300, 100), 1000u);  // never more than a second
 }
 
 // The receive loop on a thread of its own, as the platform layer runs it:

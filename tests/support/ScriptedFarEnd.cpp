@@ -6,21 +6,11 @@ void CScriptedFarEnd::OnDteBytes(const uint8_t* bytes, size_t count)
 {
     m_raw.insert(m_raw.end(), bytes, bytes + count);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t b = bytes[i];
-        if (m_partial.empty() && b != 0x85 && b != 0x86)
-            continue; // raw text (Terminal mode), not a frame
-        m_partial.push_back(b);
-        if (m_partial.size() < 4)
+        // Bytes outside a frame are raw text (Terminal mode).
+        if (!m_assembler->PutRxByte(bytes[i]))
             continue;
-        const size_t length = m_partial[2] | (m_partial[3] << 8);
-        if (length < 7) {
-            m_partial.clear();
-            continue;
-        }
-        if (m_partial.size() < length)
-            continue;
-        Bytes frame;
-        frame.swap(m_partial);
+        const uint8_t* begin = m_assembler->GetFrame();
+        const Bytes frame(begin, begin + m_assembler->GetFrameLength());
         m_frames.push_back(frame);
         if (FrameType(frame) != 0x01) {
             if (m_autoAck >= 0)

@@ -3,11 +3,13 @@
 // DTE sends, optionally acknowledges them by itself, runs a responder the
 // test installs, and writes bytes to the line now or at a virtual time.
 
+#include "serial/FrameAssembler.h"
 #include "support/FarEnd.h"
 #include "support/Frames.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class CMemoryLine;
@@ -49,5 +51,5 @@ private:
     std::multimap<uint64_t, Bytes> m_scheduled;
     std::vector<Bytes> m_frames;
     Bytes m_raw;
-    Bytes m_partial;
+    std::unique_ptr<CFrameAssembler> m_assembler = std::make_unique<CFrameAssembler>(FrameSender::Dte);
 };

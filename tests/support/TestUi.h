@@ -36,6 +36,14 @@ public:
         MsgButtons buttons;
         uint64_t atMs;
     };
+    // A notice of what changed in a list, as the views heard it.
+    struct ListNotice {
+        enum Kind { kAppended, kChanged, kReset, kDisplayOptions } kind;
+        int list = -1;
+        size_t row = 0;    // the first appended, or the row changed
+        size_t count = 0;  // rows appended
+        bool operator==(const ListNotice&) const = default;
+    };
     struct Progress {
         std::string title;
         int total = 0;
@@ -66,6 +74,13 @@ public:
     // As the user's Cancel: the open run ends, not OK.
     void CancelProgress() override;
     void UpdateAllViews(int hint) override { m_viewUpdates.push_back(hint); }
+    void RowsAppended(int list, size_t first, size_t count) override
+    {
+        m_listNotices.push_back({ListNotice::kAppended, list, first, count});
+    }
+    void RowChanged(int list, size_t row) override { m_listNotices.push_back({ListNotice::kChanged, list, row, 0}); }
+    void ListReset(int list) override { m_listNotices.push_back({ListNotice::kReset, list, 0, 0}); }
+    void DisplayOptionsChanged() override { m_listNotices.push_back({ListNotice::kDisplayOptions, -1, 0, 0}); }
     int GetViewMode() const override { return m_viewMode; }
     void ShowTerminalText(std::string_view text) override { m_terminalText += text; }
     void ShowNotice(std::string_view text) override { m_notices.emplace_back(text); }
@@ -127,6 +142,8 @@ public:
     void ClearMessages() { m_messages.clear(); }
     const std::vector<Progress>& Progresses() const { return m_progresses; }
     const std::vector<int>& ViewUpdates() const { return m_viewUpdates; }
+    const std::vector<ListNotice>& ListNotices() const { return m_listNotices; }
+    void ClearListNotices() { m_listNotices.clear(); }
     const std::string& TerminalText() const { return m_terminalText; }
     const std::vector<std::string>& Notices() const { return m_notices; }
     int SaveAsRequests() const { return m_saveAsRequests; }
@@ -164,6 +181,7 @@ private:
     std::vector<Message> m_messages;
     std::vector<Progress> m_progresses;
     std::vector<int> m_viewUpdates;
+    std::vector<ListNotice> m_listNotices;
     std::string m_terminalText;
     std::vector<std::string> m_notices;
     int m_saveAsRequests = 0;

@@ -145,7 +145,8 @@ void ApplicationTest::helpListsTheOptionsAndTheDocument()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
-    for (const char* expected : {"--simulate", "--port-device <N=PATH>", "--help", "document"})
+    for (const char* expected : {"--simulate", "--port-device <N=PATH>", "--quit-after-first-paint", "--help",
+                                "document"})
         QVERIFY2(help.contains(expected), expected);
     QVERIFY(!help.contains("--screenshots"));
 

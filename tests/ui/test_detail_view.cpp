@@ -1,4 +1,5 @@
 #include "ui/DetailLines.h"
+#include "ui/FixedPitchFont.h"
 #include "ui/MsgView.h"
 
 #include <QScrollBar>
@@ -43,18 +44,23 @@ void DetailViewTest::splitting()
 
 void DetailViewTest::scrollsByWholeCharactersAndLines()
 {
+    if (!FindFixedPitchFont())
+        QSKIP("no fixed-pitch font on this machine: 'i' and 'W' differ in width in every candidate");
     CVeltraxMsgView view;
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QVERIFY(QFontInfo(view.font()).fixedPitch());
-    std::string text;
-    for (int i = 0; i < 100; ++i)
-        text += std::string(120, 'x') + "\r\n";
-    view.SetText(text);
-    QCOMPARE(view.LineCount(), size_t(101));
+    QVERIFY(IsFixedPitch(view.font()));
     const int cw = view.CharWidth();
     const int lh = view.LineHeight();
+    // Wider and taller than the view in the font's own measure.
+    const size_t columns = static_cast<size_t>(view.viewport()->width() / cw + 20);
+    const int rows = view.viewport()->height() / lh + 20;
+    std::string text;
+    for (int i = 0; i < rows; ++i)
+        text += std::string(columns, 'x') + "\r\n";
+    view.SetText(text);
+    QCOMPARE(view.LineCount(), size_t(rows + 1));
     QCOMPARE(view.horizontalScrollBar()->singleStep(), cw);
     QCOMPARE(view.verticalScrollBar()->singleStep(), lh);
     QCOMPARE(view.verticalScrollBar()->pageStep() % lh, 0);

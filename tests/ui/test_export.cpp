@@ -23,6 +23,7 @@
 #include <QScatterSeries>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <pcap/pcap.h>
@@ -208,7 +209,11 @@ void ExportTest::failedOrCancelledExportsWriteNothing()
     auto cancelled = ChooseFile(QString());
     rig.frame->OnCommand(cmd::kFileExportCapture);
     QVERIFY(*cancelled);
-    QTest::qWait(50);
+    // Whatever the command posted has been handled once a timer started
+    // after it has fired.
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    QTRY_VERIFY(handled);
     QVERIFY(watchdog.TakeClosed().isEmpty());
     QCOMPARE(QDir(rig.dir.path()).entryList(QDir::Files), QStringList());
 }

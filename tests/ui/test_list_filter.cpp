@@ -192,6 +192,7 @@ void ListFilterTest::rowsComeIntoTheFilterWhenTheirTextsChange()
     record.m_notified = true;
     record.m_origin = 1;
     record.m_status = 1;
+    CDocTestAccess::Logs(*rig.doc).TellRowChanged(kSendLog, 0);
     rig.frame->UpdateAllViews(kHintListContents);
     QCOMPARE(rig.List().model()->rowCount(), 1);
     QCOMPARE(rig.List().model()->index(0, 6).data().toString(), QString("Gwy Nack"));

@@ -1,3 +1,4 @@
+#include "document/DocLogs.h"
 #include "ui/ListView.h"
 
 #include <QHeaderView>
@@ -84,13 +85,18 @@ void ListViewTest::appendsKeepTheSelectionAndRebuildsClearIt()
     seen.clear();
 
     list.push_back(Packet(3));
-    view.SyncList();
+    view.RowsAppended(kReceiveLog, 2, 1);
     QCOMPARE(view.Model()->rowCount(), 3);
     QVERIFY(seen.isEmpty());
     QCOMPARE(view.currentIndex().row(), 1);
+    // Another list's notices are not this one's.
+    view.RowsAppended(kSendLog, 0, 1);
+    view.ListReset(kIbQueue);
+    QCOMPARE(view.Model()->rowCount(), 3);
+    QVERIFY(seen.isEmpty());
 
     list.pop_front();
-    view.SyncList();
+    view.ListReset(kReceiveLog);
     QCOMPARE(seen, QList<long long>{-1});
     QCOMPARE(view.Model()->rowCount(), 2);
 }

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -75,14 +74,14 @@ void PacketListModelTest::appendsAreAnnouncedAsInsertedRows()
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     list.push_back(Packet(2));
     list.push_back(Packet(3));
-    QVERIFY(model.Sync());
+    QVERIFY(model.RowsAppended(1, 2));
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted[0][1].toInt(), 1);
     QCOMPARE(inserted[0][2].toInt(), 2);
     QCOMPARE(reset.size(), 0);
     QCOMPARE(model.data(model.index(2, 1)).toString(), QString("3"));
     // Nothing new: no rows announced.
-    QVERIFY(model.Sync());
+    QVERIFY(model.RowsAppended(3, 0));
     QCOMPARE(inserted.size(), 1);
 }
 
@@ -96,13 +95,18 @@ void PacketListModelTest::otherChangesRebuild()
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     list.erase(list.begin() + 1);
     list.push_back(Packet(9)); // same length as before, other packets
-    QVERIFY(!model.Sync());
+    model.Rebuild();
     QCOMPARE(reset.size(), 1);
     QCOMPARE(model.data(model.index(1, 1)).toString(), QString("3"));
     QCOMPARE(model.data(model.index(2, 1)).toString(), QString("9"));
     list.clear();
-    QVERIFY(!model.Sync());
+    model.Rebuild();
     QCOMPARE(model.rowCount(), 0);
+    // Rows told that the list does not hold rebuild it.
+    list.push_back(Packet(4));
+    QVERIFY(!model.RowsAppended(0, 2));
+    QCOMPARE(reset.size(), 3);
+    QCOMPARE(model.rowCount(), 1);
 }
 
 void PacketListModelTest::changedTextsAreRepainted()
@@ -115,7 +119,7 @@ void PacketListModelTest::changedTextsAreRepainted()
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("None"));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     ack = "Gwy Ack";
-    QVERIFY(model.Sync());
+    model.RowChanged(0);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Gwy Ack"));
 }
@@ -127,7 +131,7 @@ void PacketListModelTest::neverReadsPastTheList()
     list.push_back(Packet(2));
     CPacketListModel model;
     model.SetList(&list, {"n", "type"}, TypeRows(list));
-    list.pop_back(); // not yet synchronised
+    list.pop_back(); // not yet told
     QCOMPARE(model.data(model.index(1, 1)), QVariant());
     QCOMPARE(model.data(model.index(0, 1)).toString(), QString("1"));
 }
@@ -147,30 +151,30 @@ void PacketListModelTest::staysAConsistentModel()
 
     for (uint8_t t = 1; t <= 5; ++t) {
         list.push_back(Packet(t));
-        QVERIFY(model.Sync());
+        QVERIFY(model.RowsAppended(list.size() - 1, 1));
         QCoreApplication::processEvents();
     }
     list.push_back(Packet(6));
     list.push_back(Packet(7));
-    QVERIFY(model.Sync());
+    QVERIFY(model.RowsAppended(5, 2));
     list.erase(list.begin() + 2);
-    QVERIFY(!model.Sync());
+    model.Rebuild();
     QCOMPARE(model.data(model.index(2, 1)).toString(), QString("4"));
     list.erase(list.begin());
     list.push_back(Packet(8));
-    model.Sync();
+    model.Rebuild();
     QCoreApplication::processEvents();
     QCOMPARE(model.rowCount(), 6);
     list.clear();
-    QVERIFY(!model.Sync());
+    model.Rebuild();
     QCOMPARE(model.rowCount(), 0);
     list.push_back(Packet(9));
-    QVERIFY(model.Sync());
+    QVERIFY(model.RowsAppended(0, 1));
     QCoreApplication::processEvents();
     QCOMPARE(model.data(model.index(0, 1)).toString(), QString("9"));
 
-    // Told rather than compared: appended rows are inserted, a changed row
-    // repainted alone, rows told out of order rebuild.
+    // Appended rows are inserted, a changed row repainted alone, rows told
+    // out of order rebuild.
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
@@ -201,9 +205,8 @@ void PacketListModelTest::manyRowsStayFast()
     PacketList list;
     CPacketListModel model;
     model.SetList(&list, ColumnTitles(0), TypeRows(list));
-    QTreeView view;
-    view.setUniformRowHeights(true);
-    view.setRootIsDecorated(false);
+    QTableView view;
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.setModel(&model);
     view.resize(600, 400);
     view.show();
@@ -211,11 +214,13 @@ void PacketListModelTest::manyRowsStayFast()
 
     for (int i = 0; i < 65534; ++i)
         list.push_back(Packet(static_cast<uint8_t>(i)));
-    QVERIFY(model.Sync());
+    QVERIFY(model.RowsAppended(0, list.size()));
     // One more packet arrives into a full list: announced as one row (what
     // it costs is measured by bench_ui_list's BM_PacketArrives).
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     list.push_back(Packet(0x77));
-    QVERIFY(model.Sync());
+    QVERIFY(model.RowsAppended(65534, 1));
+    QCOMPARE(inserted.size(), 1);
     view.scrollToBottom();
     QCoreApplication::processEvents();
     QCOMPARE(model.rowCount(), 65535);

@@ -1,7 +1,9 @@
 // The desktop program as a process: without a display, started a second
-// time, and ended by the signals of a kill, Ctrl+C and the end of a session.
+// time, ended by the signals of a kill, Ctrl+C and the end of a session, and
+// ended by itself after its first paint.
 
 #include "document/DocumentFile.h"
+#include "tools/scsim/PtyAdapter.h"
 #include "ui/SingleInstance.h"
 
 #include <QDeadlineTimer>
@@ -66,6 +68,7 @@ private slots:
     void aSecondStartNobodyAnswersFails();
     void aSignalEndsAsExitDoesAndSavesWhatWasReceived_data();
     void aSignalEndsAsExitDoesAndSavesWhatWasReceived();
+    void quitAfterFirstPaintEndsWithoutOpeningThePort();
 
 private:
     // The program with its settings, lock and data in the test's folders.
@@ -236,6 +239,48 @@ void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived()
     QVERIFY(LoadDocumentFile(path.toStdString(), data, error));
     QCOMPARE(data.receiveLog.size(), size_t(1));
     QCOMPARE(QString::fromStdString(data.receiveLog.front()->GetKindName()), QString("Message"));
+}
+
+void ProgramProcessTest::quitAfterFirstPaintEndsWithoutOpeningThePort()
+{
+    const QString path = m_home->filePath("painted.crv");
+    {
+        CDocumentFileData data;
+        std::string error;
+        QVERIFY(SaveDocumentFile(path.toStdString(), data, error));
+    }
+    const QByteArray stored = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    // COM1 leads to a pseudo-terminal: opening it would set the document's
+    // line settings (4800 baud) and start the connection set-up on it.
+    CPtyAdapter far;
+    std::string farError;
+    QVERIFY2(far.Open(&farError), farError.c_str());
+    termios before {};
+    QVERIFY(far.GetLineSettings(before));
+    QVERIFY(cfgetospeed(&before) != B4800);
+    QProcess program;
+    Prepare(program);
+    program.start(kCorvane, {"--quit-after-first-paint", "--port-device",
+                             "1=" + QString::fromStdString(far.GetSlavePath()), path});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray told = program.readAllStandardOutput();
+    QCOMPARE(told.count('\n'), 1);
+    QVERIFY2(told.contains("painted"), told.constData());
+    // The port was never opened: the line as it was, nothing written to it.
+    termios after {};
+    QVERIFY(far.GetLineSettings(after));
+    QCOMPARE(cfgetospeed(&after), cfgetospeed(&before));
+    uint8_t byte = 0;
+    QCOMPARE(far.Read(&byte, 1, 0), 0L);
+    // The document opened, shown and left as it was.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), stored);
 }
 
 QTEST_MAIN(ProgramProcessTest)

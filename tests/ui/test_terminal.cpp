@@ -1,3 +1,4 @@
+#include "ui/FixedPitchFont.h"
 #include "ui/TerminalText.h"
 #include "ui/TerminalView.h"
 
@@ -20,6 +21,7 @@ private slots:
     void trimDropsTheOldest4097Characters();
     void displayShowsEachBreakOnce();
     void viewShowsReceivedTextWithCaretAtTheEnd();
+    void viewUsesAFixedPitchFont();
     void typedCharactersGoOutAtOnceAndAreNotShown();
     void copyPasteAndClearKeepClearOfTheControlBytes();
 };
@@ -101,7 +103,14 @@ void TerminalTest::viewShowsReceivedTextWithCaretAtTheEnd()
     QCOMPARE(view.textCursor().position(), view.toPlainText().size());
     view.AppendReceived("\b\b9");
     QCOMPARE(view.toPlainText(), QString("line1\nlin9"));
-    QVERIFY(view.font().fixedPitch() || QFontInfo(view.font()).fixedPitch());
+}
+
+void TerminalTest::viewUsesAFixedPitchFont()
+{
+    if (!FindFixedPitchFont())
+        QSKIP("no fixed-pitch font on this machine: 'i' and 'W' differ in width in every candidate");
+    CVeltraxTerminalView view;
+    QVERIFY(IsFixedPitch(view.font()));
 }
 
 void TerminalTest::typedCharactersGoOutAtOnceAndAreNotShown()

@@ -51,7 +51,7 @@ public:
     // The next packet carries sequence number 1 again, as after a restart.
     void RestartNumbering() { m_txSeq = 0; }
     bool IsNumbered() const { return m_numbered; }
-    uint8_t StartByte() const { return m_numbered ? 0x06 : 0x05; }
+    uint8_t StartByte() const { return m_numbered ? kScStartNumbered : kScStart; }
 
     // Appends a packet. A reply (the answer the DTE waits for) goes ahead of
     // every packet not yet on the line except earlier replies. tag is handed

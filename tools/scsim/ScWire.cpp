@@ -39,7 +39,7 @@ bool AnyExceeds(const CPkt& p, std::initializer_list<FieldLimit> limits)
 std::unique_ptr<CPkt> BuildScPacket(uint8_t type, const std::vector<uint8_t>& payload)
 {
     const uint32_t length = static_cast<uint32_t>(payload.size()) + 7;
-    auto p = std::make_unique<CPkt>(0x05, type, length, payload.empty() ? nullptr : payload.data());
+    auto p = std::make_unique<CPkt>(kScStart, type, length, payload.empty() ? nullptr : payload.data());
     p->SetChecksum();
     return p;
 }

@@ -124,8 +124,8 @@ void CSimulatedSc::Drain()
                 continue;
             }
             for (uint8_t b : chunk)
-                if (m_rx.PutRxByte(b))
-                    HandleFrame(m_rx.GetFrame(), m_rx.GetFrameLength());
+                if (m_rx->PutRxByte(b))
+                    HandleFrame(m_rx->GetFrame(), static_cast<uint32_t>(m_rx->GetFrameLength()));
             continue;
         }
         Pump();
@@ -239,13 +239,13 @@ void CSimulatedSc::HandleFrame(const uint8_t* bytes, uint32_t length)
         return;
     }
     // A DTE that numbers its packets gets numbered packets back.
-    if (p.GetStartByte() == 0x86 && !m_tx.IsNumbered()) {
+    if (p.GetStartByte() == kDteStartNumbered && !m_tx.IsNumbered()) {
         m_tx.SetNumbered(true);
         Event("the DTE numbers its packets: numbered mode");
     }
     if (IsDuplicate(p)) {
         Event("repeated packet: acknowledged again, not handled twice");
-        SendAck(p.GetStartByte() == 0x86 ? kScAckDuplicate : kScAckNoError);
+        SendAck(p.GetStartByte() == kDteStartNumbered ? kScAckDuplicate : kScAckNoError);
         return;
     }
     uint8_t code = CheckDteContents(p);
@@ -276,8 +276,8 @@ bool CSimulatedSc::IsDuplicate(const CPkt& p) const
 {
     if (!m_last.valid || ContentOf(p) != m_last.content)
         return false;
-    if (p.GetStartByte() == 0x86)
-        return m_last.start == 0x86 && p.GetSeqByte() == m_last.seq;
+    if (p.GetStartByte() == kDteStartNumbered)
+        return m_last.start == kDteStartNumbered && p.GetSeqByte() == m_last.seq;
     // Unnumbered: a repetition carries attempt number 1, 2, ...; attempt 0
     // is always a new packet, however much it resembles the last one.
     return p.GetSeqByte() > 0;
@@ -520,7 +520,7 @@ void CSimulatedSc::Restart()
 {
     m_tx.RestartNumbering();
     m_last = LastAccepted();
-    m_rx.Reset();
+    m_rx->Reset();
     Event("restarted");
 }
 
@@ -529,7 +529,7 @@ void CSimulatedSc::SetSilent(bool silent)
     if (silent == m_silent)
         return;
     m_silent = silent;
-    m_rx.Reset();
+    m_rx->Reset();
     Event(silent ? "silent" : "speaking again");
     if (!silent)
         Drain();

@@ -17,7 +17,7 @@
 // straight back into Receive; such input is queued and handled once the
 // current operation has finished.
 
-#include "tools/scsim/DteFrameAssembler.h"
+#include "serial/FrameAssembler.h"
 #include "tools/scsim/ScInboundQueue.h"
 #include "tools/scsim/ScParamStore.h"
 #include "tools/scsim/ScTransmitter.h"
@@ -211,7 +211,8 @@ private:
     Config m_config;
     OutputFn m_output;
     LogFn m_logListener;
-    CDteFrameAssembler m_rx;
+    // The DTE's frames; 128 KiB, kept off the stack of whoever holds the SC.
+    std::unique_ptr<CFrameAssembler> m_rx = std::make_unique<CFrameAssembler>(FrameSender::Dte);
     CScTransmitter m_tx;
     CScParamStore m_params;
     int64_t m_now = 0;

@@ -70,7 +70,9 @@ std::unique_ptr<CPkt> RandomPacket(std::mt19937& rng, uint8_t start, uint8_t typ
     bytes[1] = type;
     bytes[2] = static_cast<uint8_t>(length);
     bytes[3] = static_cast<uint8_t>(length >> 8);
-    return CreatePacket(length, bytes.data(), type);
+    std::unique_ptr<CPkt> packet = CreatePacket(length, bytes.data(), type);
+    packet->SetChecksum();  // the loader refuses a stored packet whose checksum fails
+    return packet;
 }
 
 // The document and the bytes it holds.
@@ -107,8 +109,10 @@ void BM_SaveFullDocument(benchmark::State& state)
         std::string error;
         long long before = g_live.load();
         g_peak = before;
-        if (!SaveDocumentFile(path, d, error))
+        if (!SaveDocumentFile(path, d, error)) {
             state.SkipWithError(error.c_str());
+            break;
+        }
         worst = std::max(worst, g_peak.load() - before);
     }
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
@@ -135,8 +139,10 @@ void BM_LoadFullDocument(benchmark::State& state)
         std::string error;
         long long before = g_live.load();
         g_peak = before;
-        if (!LoadDocumentFile(path, out, error))
+        if (!LoadDocumentFile(path, out, error)) {
             state.SkipWithError(error.c_str());
+            break;
+        }
         worst = std::max(worst, g_peak.load() - before);
         state.PauseTiming();
         out = CDocumentFileData();  // freeing is not part of the load

@@ -2,7 +2,7 @@
 // entries each, packets of 20 to 400 bytes). Besides the time, each run
 // reports the most heap the operation held at once beyond what was in use
 // before it, as a multiple of the bytes the document holds (packet bytes plus
-// record bytes).
+// record bytes); the load also what the loaded lists keep afterwards.
 
 #include "document/DocumentFile.h"
 #include "packets/PacketTypeTable.h"
@@ -134,6 +134,7 @@ void BM_LoadFullDocument(benchmark::State& state)
         }
     }
     long long worst = 0;
+    long long kept = 0;
     for (auto _ : state) {
         CDocumentFileData out;
         std::string error;
@@ -144,12 +145,17 @@ void BM_LoadFullDocument(benchmark::State& state)
             break;
         }
         worst = std::max(worst, g_peak.load() - before);
+        kept = g_live.load() - before;
         state.PauseTiming();
         out = CDocumentFileData();  // freeing is not part of the load
         state.ResumeTiming();
     }
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
     state.counters["peak_extra_heap_x_held"] = static_cast<double>(worst) / static_cast<double>(held);
+    // What the loaded lists keep once the load is over, and the load's peak
+    // beside it: what loading costs beyond the lists it leaves.
+    state.counters["kept_heap_x_held"] = static_cast<double>(kept) / static_cast<double>(held);
+    state.counters["peak_x_kept"] = kept > 0 ? static_cast<double>(worst) / static_cast<double>(kept) : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(held));
     unlink(path.c_str());
 }

@@ -2,7 +2,7 @@
 // entries each, packets of 20 to 400 bytes). Besides the time, each run
 // reports the most heap the operation held at once beyond what was in use
 // before it, as a multiple of the bytes the document holds (packet bytes plus
-// record bytes).
+// record bytes); the load also what the loaded lists keep afterwards.
 
 #include "document/DocumentFile.h"
 #include "packets/PacketTypeTable.h"
@@ -70,7 +70,9 @@ std::unique_ptr<CPkt> RandomPacket(std::mt19937& rng, uint8_t start, uint8_t typ
     bytes[1] = type;
     bytes[2] = static_cast<uint8_t>(length);
     bytes[3] = static_cast<uint8_t>(length >> 8);
-    return CreatePacket(length, bytes.data(), type);
+    std::unique_ptr<CPkt> packet = CreatePacket(length, bytes.data(), type);
+    packet->SetChecksum();  // the loader refuses a stored packet whose checksum fails
+    return packet;
 }
 
 // The document and the bytes it holds.
@@ -107,8 +109,10 @@ void BM_SaveFullDocument(benchmark::State& state)
         std::string error;
         long long before = g_live.load();
         g_peak = before;
-        if (!SaveDocumentFile(path, d, error))
+        if (!SaveDocumentFile(path, d, error)) {
             state.SkipWithError(error.c_str());
+            break;
+        }
         worst = std::max(worst, g_peak.load() - before);
     }
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
@@ -130,20 +134,28 @@ void BM_LoadFullDocument(benchmark::State& state)
         }
     }
     long long worst = 0;
+    long long kept = 0;
     for (auto _ : state) {
         CDocumentFileData out;
         std::string error;
         long long before = g_live.load();
         g_peak = before;
-        if (!LoadDocumentFile(path, out, error))
+        if (!LoadDocumentFile(path, out, error)) {
             state.SkipWithError(error.c_str());
+            break;
+        }
         worst = std::max(worst, g_peak.load() - before);
+        kept = g_live.load() - before;
         state.PauseTiming();
         out = CDocumentFileData();  // freeing is not part of the load
         state.ResumeTiming();
     }
     state.counters["held_MB"] = static_cast<double>(held) / 1e6;
     state.counters["peak_extra_heap_x_held"] = static_cast<double>(worst) / static_cast<double>(held);
+    // What the loaded lists keep once the load is over, and the load's peak
+    // beside it: what loading costs beyond the lists it leaves.
+    state.counters["kept_heap_x_held"] = static_cast<double>(kept) / static_cast<double>(held);
+    state.counters["peak_x_kept"] = kept > 0 ? static_cast<double>(worst) / static_cast<double>(kept) : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(held));
     unlink(path.c_str());
 }

@@ -37,6 +37,6 @@ inline int RunUiBenchmarks(int argc, char** argv)
 inline void FillReceiveLog(CVeltraxDoc& doc, int count)
 {
     for (int i = 0; i < count; ++i) {
-        doc.m_logs.AppendReceived(DeliveredMessage(i), CRcvLog(static_cast<uint32_t>(1'700'000'000 + i)));
+        doc.SeedReceiveLog(DeliveredMessage(i), CRcvLog(static_cast<uint32_t>(1'700'000'000 + i)));
     }
 }

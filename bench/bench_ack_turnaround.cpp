@@ -63,7 +63,7 @@ void BM_AckTurnaround(benchmark::State& state)
             if (!p || p->message != WM_SERIAL_DATA)
                 continue;
             doc.OnDataReceived(p->count);
-            if (doc.m_logs.Count(kReceiveLog) >= 4096) {
+            if (doc.GetLogs().Count(kReceiveLog) >= 4096) {
                 doc.ClearList(kReceiveLog);
             }
         }

@@ -77,7 +77,7 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         return;
     }
     std::string error;
-    if (logPath && !doc->m_logFile.Open(logPath, &error)) {
+    if (logPath && !doc->OpenLogFile(logPath, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -94,16 +94,16 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         doc->ClearList(kIbQueue);
         // A file log is started afresh so that the disk does not fill up;
         // closing puts the file on the disk, which is not the receive path.
-        if (logPath && doc->m_logFile.GetPath() != "/dev/null" && ++rounds % 64 == 0) {
+        if (logPath && doc->GetTrafficLog().GetPath() != "/dev/null" && ++rounds % 64 == 0) {
             state.PauseTiming();
-            doc->m_logFile.Open(logPath, &error);
+            doc->OpenLogFile(logPath, &error);
             state.ResumeTiming();
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
     // Stays small: the acknowledgments in the stream retire what the Status
     // packets ask for.
-    state.counters["send_queue"] = static_cast<double>(doc->m_sendQueue.size());
+    state.counters["send_queue"] = static_cast<double>(doc->GetSendQueue().size());
     doc->SetModifiedFlag(false);  // nothing to keep for a next start
 }
 

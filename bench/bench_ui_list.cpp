@@ -75,7 +75,7 @@ void BM_PacketArrives(benchmark::State& state)
         std::unique_ptr<CPkt> packet = DeliveredMessage(n++);
         state.ResumeTiming();
         // What the receive path does when it files a delivered message.
-        rig.doc.m_logs.AppendReceived(std::move(packet));
+        rig.doc.SeedReceiveLog(std::move(packet));
         rig.doc.SetModifiedFlag();
         rig.frame.UpdateAllViews(kHintListContents);
         rig.Paint();

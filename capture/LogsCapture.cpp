@@ -39,7 +39,7 @@ std::vector<CaptureRecord> LogsAsCapture(const PacketList& receiveLog, const std
 bool ExportLogsCapture(const CVeltraxDoc& doc, const std::string& path, std::string& error)
 {
     return WriteCaptureFile(path,
-                            LogsAsCapture(doc.m_logs.List(kReceiveLog), doc.m_logs.RcvRecords(),
-                                          doc.m_logs.List(kSendLog), doc.m_logs.SendRecords()),
+                            LogsAsCapture(doc.GetLogs().List(kReceiveLog), doc.GetLogs().RcvRecords(),
+                                          doc.GetLogs().List(kSendLog), doc.GetLogs().SendRecords()),
                             error);
 }

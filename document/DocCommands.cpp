@@ -5,11 +5,17 @@
 #include "packets/ControlPackets.h"
 #include "packets/Formatters.h"
 
+bool CVeltraxDoc::OpenDevice()
+{
+    const CPortSettings& s = m_portSettings;
+    return m_port.Open(s.portNumber, s.baudRate, s.dataBits, s.parity, s.stopBits, 0);
+}
+
 bool CVeltraxDoc::OpenPort()
 {
     ResetReceiver();
-    if (!m_port.Open(m_portNumber, m_baudRate, m_dataBits, m_parity, m_stopBits, 0)) {
-        std::string text = StrPrintf("Can't Open COM %d", m_portNumber);
+    if (!OpenDevice()) {
+        std::string text = StrPrintf("Can't Open COM %d", m_portSettings.portNumber);
         // The device and the reason, when the platform knows them.
         if (!m_port.GetOpenError().empty())
             text += "\n" + m_port.GetOpenError();
@@ -71,7 +77,7 @@ void CVeltraxDoc::OnReconnectTimer()
         return;
     ResetReceiver();
     // Not there yet (or not yet usable): the next tick tries again, quietly.
-    if (!m_port.Open(m_portNumber, m_baudRate, m_dataBits, m_parity, m_stopBits, 0))
+    if (!OpenDevice())
         return;
     StopWaitingForDevice();
     if (m_ui.GetViewMode() != kViewTerminal)

@@ -108,22 +108,22 @@ bool CVeltraxDoc::DoSaveAs()
 
 void CVeltraxDoc::LendFileData(CDocumentFileData& data)
 {
-    data.portNumber = m_portNumber;
-    data.baudRate = m_baudRate;
-    data.parity = m_parity;
-    data.stopBits = m_stopBits;
-    data.dataBits = m_dataBits;
+    data.portNumber = m_portSettings.portNumber;
+    data.baudRate = m_portSettings.baudRate;
+    data.parity = m_portSettings.parity;
+    data.stopBits = m_portSettings.stopBits;
+    data.dataBits = m_portSettings.dataBits;
     data.mhaRefNum = m_mhaRefNum;
     m_logs.LendFileData(data);
 }
 
 void CVeltraxDoc::TakeFileData(CDocumentFileData& data)
 {
-    m_portNumber = data.portNumber;
-    m_baudRate = data.baudRate;
-    m_parity = data.parity;
-    m_stopBits = data.stopBits;
-    m_dataBits = data.dataBits;
+    m_portSettings.portNumber = data.portNumber;
+    m_portSettings.baudRate = data.baudRate;
+    m_portSettings.parity = data.parity;
+    m_portSettings.stopBits = data.stopBits;
+    m_portSettings.dataBits = data.dataBits;
     // 255 is "no number" and never given out: a file holding it (written by
     // hand or damaged) continues from 0.
     m_mhaRefNum = data.mhaRefNum == kNoMhaRefNum ? 0 : data.mhaRefNum;

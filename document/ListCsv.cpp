@@ -113,7 +113,7 @@ bool ExportListCsv(const CVeltraxDoc& doc, int list, const std::string& path, st
         error = "Cannot write \"" + path + "\": there is no such list";
         return false;
     }
-    return WriteExportFile(path, FormatListCsv(list, doc.m_logs.List(list), doc.m_logs.RcvRecords(),
-                                               doc.m_logs.SendRecords()),
+    return WriteExportFile(path, FormatListCsv(list, doc.GetLogs().List(list), doc.GetLogs().RcvRecords(),
+                                               doc.GetLogs().SendRecords()),
                            error);
 }

@@ -117,20 +117,10 @@ std::string CVeltraxDoc::GetMessageCountText() const
 
 CPortSettings CVeltraxDoc::GetPortSettings() const
 {
-    CPortSettings s;
-    s.portNumber = m_portNumber;
-    s.baudRate = m_baudRate;
-    s.dataBits = m_dataBits;
-    s.parity = m_parity;
-    s.stopBits = m_stopBits;
-    return s;
+    return m_portSettings;
 }
 
 void CVeltraxDoc::SetPortSettings(const CPortSettings& s)
 {
-    m_portNumber = s.portNumber;
-    m_baudRate = s.baudRate;
-    m_dataBits = s.dataBits;
-    m_parity = s.parity;
-    m_stopBits = s.stopBits;
+    m_portSettings = s;
 }

@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,8 +297,22 @@ public:
     bool SetMhaRefNum(uint8_t value);
     // The list the view mode shows; nullptr in Terminal mode.
     const PacketList* GetCurrentList() const;
-    // Where the list view records the selected packet (nullptr: none).
-    const CPkt** GetSelectionSlot() { return &m_selection; }
+    // The Receive Log, the Send Log and the IB Queue with their records.
+    const CDocLogs& GetLogs() const { return m_logs; }
+    // A seeded entry (screenshots, benchmarks, tests): the views told, no journal.
+    void SeedReceiveLog(std::unique_ptr<CPkt> packet, CRcvLog record = CRcvLog())
+    {
+        m_logs.AppendReceived(std::move(packet), record);
+    }
+    // The same for the Send Log; the record's identity.
+    uint64_t SeedSendLog(std::unique_ptr<CPkt> packet, CSendLog record)
+    {
+        return m_logs.AppendSent(std::move(packet), std::move(record));
+    }
+    // The packet selected in the list view; nullptr when none.
+    const CPkt* GetSelection() const { return m_selection; }
+    // The list view's selection changed (nullptr: none).
+    void SetSelection(const CPkt* packet) { m_selection = packet; }
     bool StartTimer(int id, unsigned milliseconds) { return m_ui.StartTimer(id, milliseconds); }
     void StopTimer(int id) { m_ui.StopTimer(id); }
     void ClearList(int index);
@@ -354,12 +369,44 @@ public:
         m_packetListener = std::move(listener);
     }
     void LogText(std::string_view text);
+    // The traffic log at path (the one open before is closed); false with the reason.
+    bool OpenLogFile(const std::string& path, std::string* error) { return m_logFile.Open(path, error); }
+    // The traffic log as it stands (its path, its write error).
+    const CTrafficLog& GetTrafficLog() const { return m_logFile; }
 
+    // ---- Port (VeltraxDoc.cpp) ----------------------------------------------
+    // The settings the port is opened with, saved in the document file.
     CPortSettings GetPortSettings() const;
     void SetPortSettings(const CPortSettings& settings);
+    // The serial port, for the front ends' notifications and line polling.
     CSerialPort& GetPort() { return m_port; }
 
-    // ---- Members, as the flows of the other subsystems use them ---------
+    // ---- What the windows and the tools show --------------------------------
+    // The link's state: numbering, sequence numbers, the packet in flight.
+    const CLinkState& GetLinkState() const { return m_link; }
+    // Packets waiting for the SC; the head is the packet in flight.
+    const PacketList& GetSendQueue() const { return m_sendQueue; }
+    // Packets the SC refused with "Buffer unavailable", waiting for timer 3.
+    const PacketList& GetHoldList() const { return m_holdList; }
+    // The SC's status as it last reported it.
+    const CScStatus& GetScStatus() const { return m_scStatus; }
+    // The SC's parameters as it last answered them.
+    const CScParamCache& GetScParams() const { return m_scParams; }
+    // This session's link statistics (View > Link Statistics).
+    const CLinkStatistics& GetLinkStats() const { return m_linkStats; }
+    // The Link Statistics window's Reset: a new session from now.
+    void ResetLinkStats() { m_linkStats.Reset(); }
+    // The next Parameter Settings reads the defaults and parameters again.
+    void ForgetParamsRead();
+    // The next Monitor reads the conditions again, from their reset state.
+    void ForgetMonitorRead();
+
+private:
+    // The tests' set-up where no operation offers it (tests/support).
+    friend class CDocTestAccess;
+
+    // The flows of params/, monitor/ and mail/ are the document's own
+    // member functions and use these directly.
     CTrafficLog m_logFile;
     CSerialPort m_port;
     // The link: the frame assembler, the link state, the send queue and the
@@ -384,13 +431,9 @@ public:
     CDocLogs m_logs;
     uint8_t m_mhaRefNum = 0;
     const CPkt* m_selection = nullptr;
-    uint8_t m_stopBits = 0;
-    uint8_t m_parity = 0;
-    uint8_t m_dataBits = 8;
-    uint32_t m_baudRate = 4800;
-    uint8_t m_portNumber = 1;
+    // The settings the port is opened with, saved in the document file.
+    CPortSettings m_portSettings;
 
-private:
     // DocLink.cpp: what the link hands up.
     void OnChunkBegin() override;
     void OnChunkEnd() override;
@@ -415,6 +458,8 @@ private:
     // the user cancelled the reading.
     bool EnsureDefaultsRead();
     // DocCommands.cpp
+    // The port opened with the document's settings, nothing more.
+    bool OpenDevice();
     void QueueCommCommand(uint8_t typeCode, const uint8_t* value4 = nullptr);
     // VeltraxDoc.cpp
     // Forgets the selection when it points into the list.

@@ -13,6 +13,7 @@
 #include "packets/ControlPackets.h"
 #include "packets/PacketTypeTable.h"
 #include "support/DocHarness.h"
+#include "support/DocTestAccess.h"
 #include "support/Frames.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ void Check(bool holds, const char* what)
 void QueueOurPacket(CVeltraxDoc& doc, uint8_t tag)
 {
     const uint8_t value[4] = {tag, 0, 0, 0};
-    doc.m_sendQueue.push_back(std::make_unique<CCommCmdPkt>(kDteStart, CCommCmdPkt::kDeleteIbMessage, 0, value));
+    CDocTestAccess::SendQueue(doc).push_back(
+        std::make_unique<CCommCmdPkt>(kDteStart, CCommCmdPkt::kDeleteIbMessage, 0, value));
 }
 
 void Run(FuzzInput& in)
@@ -124,12 +126,12 @@ void Run(FuzzInput& in)
             break;
         }
         }
-        Check(doc.m_logs.RcvRecords().size() == doc.m_logs.Count(kReceiveLog), "Receive Log records parallel");
+        Check(doc.GetLogs().RcvRecords().size() == doc.GetLogs().Count(kReceiveLog), "Receive Log records parallel");
     }
     h.RunFor(5000);
-    Check(!doc.m_port.IsRxBusy(), "no chunk left in transit");
-    Check(doc.m_logs.RcvRecords().size() == doc.m_logs.Count(kReceiveLog), "Receive Log records parallel");
-    Check(doc.m_logs.SendRecords().size() == doc.m_logs.Count(kSendLog), "Send Log records parallel");
+    Check(!doc.GetPort().IsRxBusy(), "no chunk left in transit");
+    Check(doc.GetLogs().RcvRecords().size() == doc.GetLogs().Count(kReceiveLog), "Receive Log records parallel");
+    Check(doc.GetLogs().SendRecords().size() == doc.GetLogs().Count(kSendLog), "Send Log records parallel");
 }
 
 } // namespace

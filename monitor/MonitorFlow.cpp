@@ -116,3 +116,15 @@ void CVeltraxDoc::OnToolMonitor()
         QueueQueries(MonitorRereadQueries());
     SendNextPacket(false);
 }
+
+void CVeltraxDoc::ForgetMonitorRead()
+{
+    // An answer adds the data items it names to those the cache holds: the
+    // conditions are read back from their Reset state, as at a connection.
+    m_scParams.m_monitorRead = false;
+    for (CApptTimeCond& t : m_scParams.m_apptTimes)
+        t.Reset();
+    m_scParams.m_interval.Reset();
+    for (CIoTriggerCond& t : m_scParams.m_ioTriggers)
+        t.Reset();
+}

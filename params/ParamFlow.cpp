@@ -212,3 +212,9 @@ void CVeltraxDoc::OnToolParameterSettings()
     if (!settings.empty())
         SendNextPacket(false);
 }
+
+void CVeltraxDoc::ForgetParamsRead()
+{
+    m_scParams.m_paramsRead = false;
+    m_scParams.m_defaultsRead = false;
+}

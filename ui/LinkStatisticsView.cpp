@@ -109,8 +109,8 @@ CLinkStatisticsView::CLinkStatisticsView(QWidget* parent)
     m_reset = new QPushButton(QStringLiteral("&Reset"), this);
     m_reset->setToolTip(QStringLiteral("Start counting again from now"));
     connect(m_reset, &QPushButton::clicked, this, [this] {
-        if (m_stats)
-            m_stats->Reset();
+        if (m_stats && m_resetStats)
+            m_resetStats();
         Refresh();
     });
     auto* buttons = new QHBoxLayout;
@@ -128,9 +128,10 @@ CLinkStatisticsView::CLinkStatisticsView(QWidget* parent)
     Refresh();
 }
 
-void CLinkStatisticsView::SetStatistics(CLinkStatistics* statistics)
+void CLinkStatisticsView::SetStatistics(const CLinkStatistics* statistics, std::function<void()> reset)
 {
     m_stats = statistics;
+    m_resetStats = std::move(reset);
     Refresh();
 }
 

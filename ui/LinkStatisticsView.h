@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class CLinkStatistics;
 class QChartView;
@@ -28,7 +29,8 @@ public:
     explicit CLinkStatisticsView(QWidget* parent = nullptr);
 
     // The statistics shown (nullptr: none); they must outlive their use.
-    void SetStatistics(CLinkStatistics* statistics);
+    // "Reset" calls reset, which starts them afresh.
+    void SetStatistics(const CLinkStatistics* statistics, std::function<void()> reset = {});
     // Shows the statistics as they are now.
     void Refresh();
 
@@ -52,7 +54,8 @@ private:
     void FollowStatistics();
     void ShowTotals();
 
-    CLinkStatistics* m_stats = nullptr;
+    const CLinkStatistics* m_stats = nullptr;
+    std::function<void()> m_resetStats;
     uint64_t m_shownGeneration = 0;
     QLabel* m_totals = nullptr;
     QTableWidget* m_types = nullptr;

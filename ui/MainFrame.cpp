@@ -113,7 +113,7 @@ void CMainFrame::AttachDocument(CVeltraxDoc& doc)
     });
     m_poller = std::make_unique<CLinePoller>(port);
     if (m_statistics)
-        m_statistics->SetStatistics(&doc.m_linkStats);
+        m_statistics->SetStatistics(&doc.GetLinkStats(), [&doc] { doc.ResetLinkStats(); });
     UpdateAllViews(kHintListContents);
 }
 

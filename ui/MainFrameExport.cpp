@@ -97,7 +97,10 @@ void CMainFrame::OnLinkStatistics()
 {
     if (!m_statistics) {
         m_statistics = new CLinkStatisticsView(this);
-        m_statistics->SetStatistics(m_doc ? &m_doc->m_linkStats : nullptr);
+        if (m_doc)
+            m_statistics->SetStatistics(&m_doc->GetLinkStats(), [doc = m_doc] { doc->ResetLinkStats(); });
+        else
+            m_statistics->SetStatistics(nullptr);
     }
     m_statistics->show();
     m_statistics->raise();

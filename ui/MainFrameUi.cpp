@@ -155,7 +155,7 @@ void CMainFrame::UpdateAllViews(int hint)
 
 bool CMainFrame::ShowsList(int list) const
 {
-    return m_doc && m_list && list >= 0 && list < kLogCount && m_shownList == &m_doc->m_logs.List(list);
+    return m_doc && m_list && list >= 0 && list < kLogCount && m_shownList == &m_doc->GetLogs().List(list);
 }
 
 void CMainFrame::RowsAppended(int list, size_t first, size_t count)
@@ -194,7 +194,7 @@ void CMainFrame::RefreshListView()
             CVeltraxDoc* doc = m_doc;
             const int mode = m_viewMode;
             rows = [doc, mode](size_t row) -> std::vector<std::string> {
-                const CDocLogs& logs = doc->m_logs;
+                const CDocLogs& logs = doc->GetLogs();
                 if (row >= logs.Count(mode))
                     return {};
                 const CPkt& packet = logs.At(mode, row);
@@ -219,18 +219,18 @@ void CMainFrame::RefreshListView()
         m_list->selectionModel()->clear();
     }
     if (m_doc)
-        m_doc->m_selection = nullptr;
+        m_doc->SetSelection(nullptr);
 }
 
 void CMainFrame::RefreshDetailView()
 {
     if (!m_detail)
         return;
-    if (!m_doc || !m_doc->m_selection) {
+    if (!m_doc || !m_doc->GetSelection()) {
         m_detail->Clear();
         return;
     }
-    m_detail->SetText(m_doc->m_selection->Describe(m_doc->m_displayAllContent, m_doc->m_displayHex));
+    m_detail->SetText(m_doc->GetSelection()->Describe(m_doc->IsDisplayingAllContent(), m_doc->IsDisplayingHex()));
 }
 
 void CMainFrame::OnListSelection(long long position)
@@ -239,9 +239,9 @@ void CMainFrame::OnListSelection(long long position)
         return;
     const PacketList* list = m_doc->GetCurrentList();
     if (position < 0 || !list || static_cast<size_t>(position) >= list->size())
-        m_doc->m_selection = nullptr;
+        m_doc->SetSelection(nullptr);
     else
-        m_doc->m_selection = (*list)[static_cast<size_t>(position)].get();
+        m_doc->SetSelection((*list)[static_cast<size_t>(position)].get());
     RefreshDetailView();
     RefreshUi();
 }

@@ -167,7 +167,7 @@ TEST_F(CliProgram, WatchEndsOnSigtermAndSavesTheDocument)
     CSilentUi ui;
     CVeltraxDoc saved(ui);
     ASSERT_TRUE(saved.OnOpenDocument(dir / "w.crv"));
-    EXPECT_GE(saved.m_logs.Count(kReceiveLog), 1u);
+    EXPECT_GE(saved.GetLogs().Count(kReceiveLog), 1u);
 }
 
 TEST_F(CliProgram, WatchEndsWithStatus2WhenTheDeviceGoesAway)

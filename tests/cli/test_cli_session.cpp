@@ -410,7 +410,7 @@ TEST(CliSession, WatchEndsWithStatus2WhenTheDeviceIsPulledAndTheDocumentKeepsWha
     const CliRun run = RunCli(sc, {"--document", dir / "buoy.crv", "watch"}, [&](CVirtualCliLoop& loop, CCliSession& s) {
         loop.At(20000, [&sc] { sc.DeliverMessage(ScObMessage{}); });
         loop.At(60000, [&loop, &s, &received] {
-            received = s.Doc().m_logs.Count(kReceiveLog);
+            received = s.Doc().GetLogs().Count(kReceiveLog);
             loop.Unplug();
         });
     });
@@ -420,7 +420,7 @@ TEST(CliSession, WatchEndsWithStatus2WhenTheDeviceIsPulledAndTheDocumentKeepsWha
     CSilentUi ui;
     CVeltraxDoc saved(ui);
     ASSERT_TRUE(saved.OnOpenDocument(dir / "buoy.crv"));
-    EXPECT_EQ(saved.m_logs.Count(kReceiveLog), received);
+    EXPECT_EQ(saved.GetLogs().Count(kReceiveLog), received);
     EXPECT_NE(run.out.find("<- "), std::string::npos);
 }
 

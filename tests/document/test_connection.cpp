@@ -28,7 +28,7 @@ struct Connection : ::testing::Test {
     int QueuedCommands(uint8_t typeCode)
     {
         int n = 0;
-        for (const auto& p : Doc().m_sendQueue)
+        for (const auto& p : Doc().GetSendQueue())
             n += p->GetType() == 0x03 && p->GetByte(5) == typeCode;
         return n;
     }
@@ -38,7 +38,7 @@ struct Connection : ::testing::Test {
         const Bytes f = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, mhaRef, 1, 2, 3, 4, 5, 6});
         CSendLog record(mhaRef, 2);
         record.m_accepted = accepted;
-        Doc().m_logs.AppendSent(Packet(f), record);
+        Doc().SeedSendLog(Packet(f), record);
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(Connection, SetUpReadsTheSCAndStartsThePoll)
 
     h.Pump();
     EXPECT_EQ(Doc().GetStatusPaneText(), "Sat 2     Gwy   1  12      Status Idle");
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 
     // Each poll asks once.
     h.RunFor(kPollPeriodMs);
@@ -81,8 +81,8 @@ TEST_F(Connection, UnacceptedSubmissionsAreSentAgainAndAcceptedBySC)
             reports.push_back(f[9]);
     EXPECT_EQ(reports, (std::vector<int>{4, 6}));
     // The Send Log keeps its own copies; the SC's "No error" accepted them.
-    EXPECT_EQ(Doc().m_logs.Count(kSendLog), 3u);
-    for (const CSendLog& r : Doc().m_logs.SendRecords())
+    EXPECT_EQ(Doc().GetLogs().Count(kSendLog), 3u);
+    for (const CSendLog& r : Doc().GetLogs().SendRecords())
         EXPECT_TRUE(r.m_accepted);
     EXPECT_TRUE(Doc().IsModified());
 }
@@ -91,17 +91,17 @@ TEST_F(Connection, SubmissionAcceptedThenNotified)
 {
     AddSubmission(7, false);
     ASSERT_TRUE(Doc().OpenPort());
-    ASSERT_TRUE(Doc().m_logs.SendRecords()[0].m_accepted);
+    ASSERT_TRUE(Doc().GetLogs().SendRecords()[0].m_accepted);
     h.Far().Send(SysResponseFrame(0, 1, 15, 7, 0x1234, 0));
     h.Pump();
-    const CSendLog& r = Doc().m_logs.SendRecords()[0];
+    const CSendLog& r = Doc().GetLogs().SendRecords()[0];
     EXPECT_EQ(r.GetReceiveAckText(), "Gwy Ack");
     EXPECT_EQ(r.m_gwyRefNum, 0x1234);
     // A recipient's acknowledgment follows by the gateway's number.
     Doc().SetModifiedFlag(false);
     h.Far().Send(SysResponseFrame(0, 2, 15, 0, 0x1234, 1));
     h.Pump();
-    EXPECT_EQ(Doc().m_logs.SendRecords()[0].GetReceiveAckText(), "Recipient Ack");
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[0].GetReceiveAckText(), "Recipient Ack");
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Ui().ViewUpdates().back(), kHintListContents);
 }
@@ -112,10 +112,10 @@ TEST_F(Connection, GivingUpOnASilentSCClosesThePort)
     Ui().SetProgressPatience(60000);
     Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("Fail to read SC Status\nTry again"), 1);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_FALSE(Ui().IsTimerRunning(kPollTimer));
     EXPECT_FALSE(Ui().IsTimerRunning(kRetryTimer));
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     // Meanwhile each head was repeated six times, 30 s apiece, and dropped.
     EXPECT_EQ(Ui().CountMessages("Error!! Retry Failed"), 2);
 }
@@ -129,7 +129,7 @@ TEST_F(Connection, ClearToSendLowAsksUntilTheUserGivesUp)
     Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("SC isn't active\nConfirm power"), 3);
     EXPECT_EQ(Ui().Messages()[0].buttons, MsgButtons::OkCancel);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Ui().Progresses().empty());
     EXPECT_TRUE(h.Far().Packets().empty());
 }
@@ -143,7 +143,7 @@ TEST_F(Connection, ClearToSendQuestionEndsWhenThePortGoesMeanwhile)
     Ui().QueueAnswer(MsgAnswer::Cancel);
     Doc().OpenPort();
     EXPECT_EQ(Ui().CountMessages("SC isn't active\nConfirm power"), 1);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Ui().Progresses().empty());
 }
 
@@ -154,7 +154,7 @@ TEST_F(Connection, InboundQueueFollowsTheSCsCount)
     ASSERT_TRUE(Doc().OpenPort());
     h.Pump();
     EXPECT_EQ(sc.queueListings, 1);
-    EXPECT_EQ(Doc().m_logs.Count(kIbQueue), 3u);
+    EXPECT_EQ(Doc().GetLogs().Count(kIbQueue), 3u);
     EXPECT_EQ(Doc().GetMessageCountText(), "  3 msgs");
 
     // The same count again: no reload.
@@ -168,7 +168,7 @@ TEST_F(Connection, InboundQueueFollowsTheSCsCount)
     Doc().SendNextPacket(false);
     h.Pump();
     EXPECT_EQ(sc.queueListings, 2);
-    EXPECT_EQ(Doc().m_logs.Count(kIbQueue), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kIbQueue), 2u);
 }
 
 TEST_F(Connection, AStatusReportingOutboundTrafficFetchesIt)
@@ -177,10 +177,10 @@ TEST_F(Connection, AStatusReportingOutboundTrafficFetchesIt)
     ASSERT_TRUE(Doc().OpenPort());
     h.Pump();
     EXPECT_EQ(sc.obRequests, 1);
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     h.RunFor(kPollPeriodMs);
     EXPECT_EQ(sc.obRequests, 2);
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 2u);
 }
 
 TEST_F(Connection, StatusPane)

@@ -130,7 +130,7 @@ const Scenario kScenarios[] = {
          r.SubmitReport(1, [&r] { r.sc.AnswerInvalidChecksumAlways(true); });
          Settle(r);
          EXPECT_GE(r.Ui().CountMessages("Error!! Retry Failed"), 1);
-         EXPECT_FALSE(r.Doc().m_logs.SendRecords()[0].m_accepted);
+         EXPECT_FALSE(r.Doc().GetLogs().SendRecords()[0].m_accepted);
          // Six transmissions of the report, not thousands.
          int reports = 0;
          for (const ScLogEntry& e : r.sc.Log())
@@ -167,7 +167,7 @@ TEST_P(DeliveryScenarios, EachSubmissionIsTakenExactlyOnce)
     s.play(r);
     EXPECT_EQ(r.TakenTags(), s.taken);
     EXPECT_EQ(r.ReceiveAckColumn(), s.sendLog);
-    EXPECT_EQ(r.Doc().m_logs.Count(kReceiveLog), static_cast<size_t>(s.receiveLog));
+    EXPECT_EQ(r.Doc().GetLogs().Count(kReceiveLog), static_cast<size_t>(s.receiveLog));
 }
 
 std::string ScenarioName(const ::testing::TestParamInfo<Scenario>& info)
@@ -225,7 +225,7 @@ TEST(FlowScenarios, AHeldQueryHoldsTheDialogUntilItIsAnswered)
     // the SC has answered it, and an unchanged sheet writes nothing.
     bool heldWhenShown = true;
     r.Ui().QueueParamSheet([&](CParamSheetData&, CTestUi&) {
-        heldWhenShown = !r.Doc().m_holdList.empty();
+        heldWhenShown = !r.Doc().GetHoldList().empty();
         return true;
     });
     r.sc.AnswerBufferUnavailable(1);
@@ -233,11 +233,11 @@ TEST(FlowScenarios, AHeldQueryHoldsTheDialogUntilItIsAnswered)
     ASSERT_EQ(r.Ui().ParamSheetsShown().size(), 1u);
     EXPECT_FALSE(heldWhenShown);
     EXPECT_EQ(r.Ui().ParamSheetsShown()[0].satellite.desiredGwyId, 42);
-    EXPECT_TRUE(r.Doc().m_sendQueue.empty() || r.Doc().m_sendQueue.front()->GetType() != 0x71);
+    EXPECT_TRUE(r.Doc().GetSendQueue().empty() || r.Doc().GetSendQueue().front()->GetType() != 0x71);
 
     heldWhenShown = true;
     r.Ui().QueueMonitor([&](CMonitorData&, CTestUi&) {
-        heldWhenShown = !r.Doc().m_holdList.empty();
+        heldWhenShown = !r.Doc().GetHoldList().empty();
         return true;
     });
     r.sc.AnswerBufferUnavailable(1);

@@ -44,7 +44,7 @@ TEST_F(DeviceLoss, UnplugDuringTheSetUpDialogClosesThePortAndSaysSoOnce)
     ASSERT_EQ(Ui().Progresses().size(), 1u);
     EXPECT_FALSE(Ui().Progresses()[0].ok);
     EXPECT_EQ(Ui().Messages().size(), 1u);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_FALSE(Doc().IsWaitingForDevice()); // not asked for by this device
     EXPECT_FALSE(Ui().IsTimerRunning(kReconnectTimer));
     EXPECT_EQ(Doc().GetStatusPaneText(), "Disconnect");
@@ -64,7 +64,7 @@ TEST_F(DeviceLoss, DeviceThatComesBackIsTakenUpAgain)
     h.Line().Unplug();
     h.Pump();
     EXPECT_EQ(Ui().CountMessages(kLostText), 1);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Doc().IsWaitingForDevice());
     EXPECT_EQ(Doc().GetStatusPaneText(), "Waiting for COM1");
     EXPECT_STREQ(Doc().GetPortToggleText(), "&Port Close");
@@ -76,7 +76,7 @@ TEST_F(DeviceLoss, DeviceThatComesBackIsTakenUpAgain)
 
     h.Line().Replug();
     const size_t progressesBefore = Ui().Progresses().size();
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_port.IsOpen(); }, 1500));
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetPort().IsOpen(); }, 1500));
     EXPECT_FALSE(Doc().IsWaitingForDevice());
     EXPECT_FALSE(Ui().IsTimerRunning(kReconnectTimer));
     // Set up as at Port Open.
@@ -108,7 +108,7 @@ TEST_F(DeviceLoss, DeviceBackRightAfterALossDuringSetUpIsTakenUpAgain)
     // The device is taken up again, with a set-up of its own.
     h.Far().SetResponder(nullptr);
     CScriptedSc again{h.Far()};
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_port.IsOpen() && !Ui().IsProgressOpen(); }, 5000));
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetPort().IsOpen() && !Ui().IsProgressOpen(); }, 5000));
     ASSERT_EQ(Ui().Progresses().size(), 2u);
     EXPECT_TRUE(Ui().Progresses()[1].ok);
     EXPECT_FALSE(Doc().IsWaitingForDevice());
@@ -129,11 +129,11 @@ TEST_F(DeviceLoss, PortCloseEndsTheWaiting)
     EXPECT_STREQ(Doc().GetPortToggleText(), "&Port Open");
     h.Line().Replug();
     h.RunFor(5000);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
 
     // A new document ends it too.
     Doc().TogglePort();
-    ASSERT_TRUE(Doc().m_port.IsOpen());
+    ASSERT_TRUE(Doc().GetPort().IsOpen());
     h.Pump();
     h.Line().Unplug();
     h.Pump();

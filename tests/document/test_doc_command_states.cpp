@@ -4,6 +4,7 @@
 #include "document/VeltraxDoc.h"
 
 #include "support/DocHarness.h"
+#include "support/DocTestAccess.h"
 #include "support/Frames.h"
 #include "support/PacketFromBytes.h"
 #include "support/TempDir.h"
@@ -34,19 +35,19 @@ struct StateCase {
 
 const CPkt* Received(CDocHarness& h, uint8_t tag)
 {
-    h.Doc().m_logs.AppendReceived(Packet(UserCommandFrame(0, tag)), CRcvLog(0));
-    return h.Doc().m_logs.List(kReceiveLog).back().get();
+    h.Doc().SeedReceiveLog(Packet(UserCommandFrame(0, tag)), CRcvLog(0));
+    return h.Doc().GetLogs().List(kReceiveLog).back().get();
 }
 
 const CPkt* IbEntry(CDocHarness& h, uint8_t ref)
 {
-    h.Doc().m_logs.AppendIbRef(Packet(IbReportRefFrame(0, ref)));
-    return h.Doc().m_logs.List(kIbQueue).back().get();
+    CDocTestAccess::Logs(h.Doc()).AppendIbRef(Packet(IbReportRefFrame(0, ref)));
+    return h.Doc().GetLogs().List(kIbQueue).back().get();
 }
 
 void Select(CDocHarness& h, const CPkt* packet)
 {
-    *h.Doc().GetSelectionSlot() = packet;
+    h.Doc().SetSelection(packet);
 }
 
 void Open(CDocHarness& h)

@@ -5,6 +5,7 @@
 #include "packets/ControlPackets.h"
 #include "support/DocHarness.h"
 #include "support/PacketFromBytes.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,20 @@ struct DocCommands : ::testing::Test {
     const CPkt* AddTo(int list, const Bytes& f)
     {
         if (list == kIbQueue)
-            Doc().m_logs.AppendIbRef(Packet(f));
+            CDocTestAccess::Logs(Doc()).AppendIbRef(Packet(f));
         else
-            Doc().m_logs.AppendReceived(Packet(f));
-        return Doc().m_logs.List(list).back().get();
+            Doc().SeedReceiveLog(Packet(f));
+        return Doc().GetLogs().List(list).back().get();
     }
     const CPkt* AddReceived(uint8_t tag, uint32_t time)
     {
-        Doc().m_logs.AppendReceived(Packet(UserCommandFrame(0, tag)), CRcvLog(time));
-        return Doc().m_logs.List(kReceiveLog).back().get();
+        Doc().SeedReceiveLog(Packet(UserCommandFrame(0, tag)), CRcvLog(time));
+        return Doc().GetLogs().List(kReceiveLog).back().get();
     }
     std::vector<Bytes> Queued()
     {
         std::vector<Bytes> out;
-        for (const auto& p : Doc().m_sendQueue)
+        for (const auto& p : Doc().GetSendQueue())
             out.emplace_back(p->GetData(0), p->GetData(0) + p->GetLength());
         return out;
     }
@@ -78,21 +79,21 @@ TEST_F(DocCommands, DeleteInReceiveLogRemovesThePacketWithItsRecord)
     AddReceived(1, 100);
     const CPkt* middle = AddReceived(2, 200);
     AddReceived(3, 300);
-    *Doc().GetSelectionSlot() = middle;
+    Doc().SetSelection(middle);
     ASSERT_TRUE(Doc().CanDeleteSelection());
     Doc().OnDelete();
 
-    const PacketList& log = Doc().m_logs.List(kReceiveLog);
+    const PacketList& log = Doc().GetLogs().List(kReceiveLog);
     ASSERT_EQ(log.size(), 2u);
-    ASSERT_EQ(Doc().m_logs.RcvRecords().size(), 2u);
+    ASSERT_EQ(Doc().GetLogs().RcvRecords().size(), 2u);
     EXPECT_EQ(log[0]->GetByte(6), 1);
     EXPECT_EQ(log[1]->GetByte(6), 3);
-    EXPECT_EQ(Doc().m_logs.RcvRecords()[0].m_time, 100u);
-    EXPECT_EQ(Doc().m_logs.RcvRecords()[1].m_time, 300u);
-    EXPECT_EQ(*Doc().GetSelectionSlot(), nullptr);
+    EXPECT_EQ(Doc().GetLogs().RcvRecords()[0].m_time, 100u);
+    EXPECT_EQ(Doc().GetLogs().RcvRecords()[1].m_time, 300u);
+    EXPECT_EQ(Doc().GetSelection(), nullptr);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Ui().ViewUpdates(), (std::vector<int>{kHintListContents}));
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 TEST_F(DocCommands, DeleteInIbQueueAsksTheSC)
@@ -103,20 +104,20 @@ TEST_F(DocCommands, DeleteInIbQueueAsksTheSC)
     const CPkt* noRef = AddTo(kIbQueue, IbReportRefFrame(0, 255));
 
     EXPECT_FALSE(Doc().CanDeleteSelection()); // nothing selected
-    *Doc().GetSelectionSlot() = noRef;
+    Doc().SetSelection(noRef);
     EXPECT_FALSE(Doc().CanDeleteSelection());
-    *Doc().GetSelectionSlot() = entry;
+    Doc().SetSelection(entry);
     ASSERT_TRUE(Doc().CanDeleteSelection());
     Doc().OnDelete();
 
-    EXPECT_EQ(Doc().m_logs.Count(kIbQueue), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kIbQueue), 2u);
     h.Pump();
     const std::vector<Bytes> sent = h.Far().Packets();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(CommTypeCode(sent[0]), CCommCmdPkt::kDeleteIbMessage);
     EXPECT_EQ(Bytes(sent[0].begin() + 6, sent[0].begin() + 11), (Bytes{42, 0, 0, 0, 0}));
-    ASSERT_EQ(Doc().m_sendQueue.size(), 2u);
-    EXPECT_EQ(Doc().m_sendQueue[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
+    ASSERT_EQ(Doc().GetSendQueue().size(), 2u);
+    EXPECT_EQ(Doc().GetSendQueue()[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
 
     Ui().SetViewMode(kViewTerminal);
     EXPECT_FALSE(Doc().CanDeleteSelection());
@@ -131,11 +132,11 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
         CVeltraxDoc& doc = hm.Doc();
         const Bytes f = mode == kViewIbQueue ? IbReportRefFrame(0, 1) : UserCommandFrame(0, 1);
         if (mode == kViewReceiveLog)
-            doc.m_logs.AppendReceived(Packet(f), CRcvLog(0));
+            doc.SeedReceiveLog(Packet(f), CRcvLog(0));
         else if (mode == kViewSendLog)
-            doc.m_logs.AppendSent(Packet(f), CSendLog(1, 0));
+            doc.SeedSendLog(Packet(f), CSendLog(1, 0));
         else
-            doc.m_logs.AppendIbRef(Packet(f));
+            CDocTestAccess::Logs(doc).AppendIbRef(Packet(f));
         ASSERT_TRUE(doc.CanDeleteAll());
 
         hm.Ui().QueueAnswer(MsgAnswer::Cancel);
@@ -143,20 +144,21 @@ TEST_F(DocCommands, DeleteAllAsksFirst)
         ASSERT_EQ(hm.Ui().Messages().size(), 1u);
         EXPECT_EQ(hm.Ui().Messages()[0].text, questions[mode]);
         EXPECT_EQ(hm.Ui().Messages()[0].buttons, MsgButtons::OkCancel);
-        EXPECT_EQ(doc.m_logs.Count(mode), 1u);
-        EXPECT_TRUE(doc.m_sendQueue.empty());
+        EXPECT_EQ(doc.GetLogs().Count(mode), 1u);
+        EXPECT_TRUE(doc.GetSendQueue().empty());
 
         doc.OnDeleteAll();
         if (mode == kViewIbQueue) {
             // The SC clears its queue; the list follows its next Status.
-            EXPECT_EQ(doc.m_logs.Count(mode), 1u);
-            ASSERT_EQ(doc.m_sendQueue.size(), 2u);
-            EXPECT_EQ(doc.m_sendQueue[0]->GetByte(5), CCommCmdPkt::kClearIbQueue);
-            EXPECT_EQ(doc.m_sendQueue[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
+            EXPECT_EQ(doc.GetLogs().Count(mode), 1u);
+            ASSERT_EQ(doc.GetSendQueue().size(), 2u);
+            EXPECT_EQ(doc.GetSendQueue()[0]->GetByte(5), CCommCmdPkt::kClearIbQueue);
+            EXPECT_EQ(doc.GetSendQueue()[1]->GetByte(5), CCommCmdPkt::kStatusRequest);
             EXPECT_FALSE(doc.IsModified());
         } else {
-            EXPECT_TRUE(doc.m_logs.List(mode).empty());
-            EXPECT_TRUE((mode == kViewReceiveLog ? doc.m_logs.RcvRecords().empty() : doc.m_logs.SendRecords().empty()));
+            EXPECT_TRUE(doc.GetLogs().List(mode).empty());
+            const CDocLogs& logs = doc.GetLogs();
+            EXPECT_TRUE((mode == kViewReceiveLog ? logs.RcvRecords().empty() : logs.SendRecords().empty()));
             EXPECT_TRUE(doc.IsModified());
         }
     }
@@ -185,12 +187,14 @@ TEST_F(DocCommands, PortSettingsOnlyWhileClosed)
 
 TEST_F(DocCommands, OpeningAMissingPortSaysSo)
 {
-    Doc().m_portNumber = 2;
+    CPortSettings settings = Doc().GetPortSettings();
+    settings.portNumber = 2;
+    Doc().SetPortSettings(settings);
     EXPECT_FALSE(Doc().OpenPort());
     ASSERT_EQ(Ui().Messages().size(), 1u);
     EXPECT_EQ(Ui().Messages()[0].text, "Can't Open COM 2");
     EXPECT_EQ(Ui().Messages()[0].icon, MsgIcon::Information);
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_STREQ(Doc().GetPortToggleText(), "&Port Open");
     EXPECT_EQ(Doc().GetLampState(), 2);
 }
@@ -205,8 +209,8 @@ TEST_F(DocCommands, TerminalMode)
     h.Far().Send(Bytes{'O', 'K', '\r'});
     h.Pump();
     EXPECT_EQ(Ui().TerminalText(), "OK\r");
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
 
     Doc().LeaveTerminalMode();
     h.Pump();
@@ -219,45 +223,45 @@ TEST_F(DocCommands, EnteringTerminalModeTearsTheLinkDownButKeepsThePortOpen)
     Ui().StartTimer(kPollTimer, kPollPeriodMs);
     Doc().QueueStatusRequest();
     Doc().SendNextPacket(false);
-    Doc().m_holdList.push_back(std::make_unique<CCommCmdPkt>(0x85, 16, 0));
+    CDocTestAccess::HoldList(Doc()).push_back(std::make_unique<CCommCmdPkt>(0x85, 16, 0));
     Ui().StartTimer(kHoldTimer, kHoldPeriodMs);
     AddTo(kIbQueue, IbReportRefFrame(0, 1));
     AddReceived(1, 0);
 
     Ui().SetViewMode(kViewTerminal);
     Doc().TearDownLink();
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
-    EXPECT_TRUE(Doc().m_holdList.empty());
-    EXPECT_TRUE(Doc().m_logs.List(kIbQueue).empty());
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
+    EXPECT_TRUE(Doc().GetHoldList().empty());
+    EXPECT_TRUE(Doc().GetLogs().List(kIbQueue).empty());
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
         EXPECT_FALSE(Ui().IsTimerRunning(id)) << id;
-    EXPECT_TRUE(Doc().m_port.IsOpen());
-    EXPECT_FALSE(Doc().m_link.IsTransmitting());
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
+    EXPECT_FALSE(Doc().GetLinkState().IsTransmitting());
 }
 
 TEST_F(DocCommands, TogglePortAndConfirmDisconnect)
 {
     Ui().SetViewMode(kViewTerminal);
     Doc().TogglePort();
-    ASSERT_TRUE(Doc().m_port.IsOpen());
+    ASSERT_TRUE(Doc().GetPort().IsOpen());
     EXPECT_STREQ(Doc().GetPortToggleText(), "&Port Close");
     EXPECT_FALSE(Doc().CanChangePortSettings());
 
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().ConfirmDisconnect());
-    EXPECT_TRUE(Doc().m_port.IsOpen());
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
     EXPECT_EQ(Ui().Messages().back().text,
               "You are currently connected.\nAre you sure you want to disconnect now?");
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
     EXPECT_TRUE(Doc().ConfirmDisconnect());
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     EXPECT_TRUE(Doc().ConfirmDisconnect());
     EXPECT_EQ(Ui().Messages().size(), 2u);
 
     Doc().TogglePort();
     Doc().TogglePort();
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
 }
 
 } // namespace

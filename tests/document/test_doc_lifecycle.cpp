@@ -3,6 +3,7 @@
 #include "document/VeltraxDoc.h"
 
 #include "support/DocHarness.h"
+#include "support/DocTestAccess.h"
 #include "support/FileContents.h"
 #include "support/PacketFromBytes.h"
 #include "support/TempDir.h"
@@ -22,44 +23,54 @@ struct DocLifecycle : ::testing::Test {
     {
         CVeltraxDoc& d = Doc();
         const Bytes f = UserCommandFrame(0, 1);
-        d.m_logs.AppendReceived(Packet(f), CRcvLog(1000));
+        d.SeedReceiveLog(Packet(f), CRcvLog(1000));
         const Bytes r = MakeFrame(0x85, 0x08, 0, {0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6});
-        d.m_logs.AppendSent(Packet(r), CSendLog(3, 2));
-        d.m_mhaRefNum = 4;
-        d.m_portNumber = 2;
-        d.m_baudRate = 9600;
+        d.SeedSendLog(Packet(r), CSendLog(3, 2));
+        d.SetMhaRefNum(4);
+        d.SetModifiedFlag(false); // as if opened from a file
+        CPortSettings s = d.GetPortSettings();
+        s.portNumber = 2;
+        s.baudRate = 9600;
+        d.SetPortSettings(s);
+    }
+
+    void UsePort(uint8_t number)
+    {
+        CPortSettings s = Doc().GetPortSettings();
+        s.portNumber = number;
+        Doc().SetPortSettings(s);
     }
 };
 
 TEST_F(DocLifecycle, NewWithThePortOpenAsksToDisconnectFirst)
 {
     Fill();
-    Doc().m_portNumber = 1;
+    UsePort(1);
     ASSERT_TRUE(Doc().OpenPort());
     Doc().SetModifiedFlag();
 
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().OnNewDocument());
-    EXPECT_TRUE(Doc().m_port.IsOpen());
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(Doc().m_mhaRefNum, 4);
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
     EXPECT_EQ(Ui().SaveAsRequests(), 0);
 
     Ui().QueueAnswer(MsgAnswer::Ok);
     EXPECT_TRUE(Doc().OnNewDocument());
-    EXPECT_FALSE(Doc().m_port.IsOpen());
+    EXPECT_FALSE(Doc().GetPort().IsOpen());
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(Doc().m_logs.List(i).empty());
-    EXPECT_TRUE(Doc().m_logs.RcvRecords().empty());
-    EXPECT_TRUE(Doc().m_logs.SendRecords().empty());
+        EXPECT_TRUE(Doc().GetLogs().List(i).empty());
+    EXPECT_TRUE(Doc().GetLogs().RcvRecords().empty());
+    EXPECT_TRUE(Doc().GetLogs().SendRecords().empty());
     EXPECT_EQ(Doc().GetPortSettings(), CPortSettings());
-    EXPECT_EQ(Doc().m_portNumber, 1);
-    EXPECT_EQ(Doc().m_baudRate, 4800u);
-    EXPECT_EQ(Doc().m_dataBits, 8);
-    EXPECT_EQ(Doc().m_parity, 0);
-    EXPECT_EQ(Doc().m_stopBits, 0);
-    EXPECT_EQ(Doc().m_mhaRefNum, 0);
-    EXPECT_EQ(*Doc().GetSelectionSlot(), nullptr);
+    EXPECT_EQ(Doc().GetPortSettings().portNumber, 1);
+    EXPECT_EQ(Doc().GetPortSettings().baudRate, 4800u);
+    EXPECT_EQ(Doc().GetPortSettings().dataBits, 8);
+    EXPECT_EQ(Doc().GetPortSettings().parity, 0);
+    EXPECT_EQ(Doc().GetPortSettings().stopBits, 0);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
+    EXPECT_EQ(Doc().GetSelection(), nullptr);
     // Saved at once: with no path yet, the user is asked for one (and
     // cancels here; the new document exists all the same).
     EXPECT_EQ(Ui().SaveAsRequests(), 1);
@@ -91,38 +102,38 @@ TEST_F(DocLifecycle, ADamagedFileLeavesTheDocumentAsItWas)
     EXPECT_FALSE(Doc().OnOpenDocument(path));
     ASSERT_FALSE(Ui().Messages().empty());
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(Doc().m_logs.SendRecords().size(), 1u);
-    EXPECT_EQ(Doc().m_mhaRefNum, 4);
-    EXPECT_EQ(Doc().m_portNumber, 2);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().SendRecords().size(), 1u);
+    EXPECT_EQ(Doc().PeekMhaRefNum(), 4);
+    EXPECT_EQ(Doc().GetPortSettings().portNumber, 2);
     EXPECT_TRUE(Doc().GetPathName().empty());
 }
 
 TEST_F(DocLifecycle, SavedDocumentOpensAsItWas)
 {
     Fill();
-    Doc().m_logs.FindSendRecord(Doc().m_logs.SendRecords()[0].m_id)->m_accepted = true;
+    CDocTestAccess::Logs(Doc()).FindSendRecord(Doc().GetLogs().SendRecords()[0].m_id)->m_accepted = true;
     const std::string path = dir / "round.crv";
     ASSERT_TRUE(Doc().OnSaveDocument(path));
     EXPECT_EQ(Doc().GetPathName(), path);
 
     CDocHarness other;
     CVeltraxDoc& d = other.Doc();
-    d.m_holdList.push_back(Packet(AckFrame(0)));
+    CDocTestAccess::HoldList(d).push_back(Packet(AckFrame(0)));
     ASSERT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.GetPathName(), path);
     EXPECT_FALSE(d.IsModified());
-    EXPECT_EQ(d.m_portNumber, 2);
-    EXPECT_EQ(d.m_baudRate, 9600u);
-    EXPECT_EQ(d.m_mhaRefNum, 4);
-    ASSERT_EQ(d.m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(d.m_logs.List(kReceiveLog)[0]->HexDump(), Doc().m_logs.List(kReceiveLog)[0]->HexDump());
-    ASSERT_EQ(d.m_logs.RcvRecords().size(), 1u);
-    EXPECT_EQ(d.m_logs.RcvRecords()[0].m_time, 1000u);
-    ASSERT_EQ(d.m_logs.SendRecords().size(), 1u);
-    EXPECT_TRUE(d.m_logs.SendRecords()[0].m_accepted);
-    EXPECT_EQ(d.m_logs.SendRecords()[0].m_mhaRef, 3);
-    EXPECT_TRUE(d.m_holdList.empty());
+    EXPECT_EQ(d.GetPortSettings().portNumber, 2);
+    EXPECT_EQ(d.GetPortSettings().baudRate, 9600u);
+    EXPECT_EQ(d.PeekMhaRefNum(), 4);
+    ASSERT_EQ(d.GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_EQ(d.GetLogs().List(kReceiveLog)[0]->HexDump(), Doc().GetLogs().List(kReceiveLog)[0]->HexDump());
+    ASSERT_EQ(d.GetLogs().RcvRecords().size(), 1u);
+    EXPECT_EQ(d.GetLogs().RcvRecords()[0].m_time, 1000u);
+    ASSERT_EQ(d.GetLogs().SendRecords().size(), 1u);
+    EXPECT_TRUE(d.GetLogs().SendRecords()[0].m_accepted);
+    EXPECT_EQ(d.GetLogs().SendRecords()[0].m_mhaRef, 3);
+    EXPECT_TRUE(d.GetHoldList().empty());
     EXPECT_TRUE(other.Ui().Messages().empty());
 
     // Saved again without a change of path: File > Save writes in place.
@@ -164,14 +175,14 @@ TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
 TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)
 {
     Fill();
-    Doc().m_portNumber = 1;
+    UsePort(1);
     ASSERT_TRUE(Doc().OpenPort());
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().OnOpenDocument(dir / "x.crv"));
     Ui().QueueAnswer(MsgAnswer::Cancel);
     EXPECT_FALSE(Doc().DeleteContents());
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
-    EXPECT_TRUE(Doc().m_port.IsOpen());
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_TRUE(Doc().GetPort().IsOpen());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "support/LinkFixture.h"
 
+#include "support/DocTestAccess.h"
 #include "support/Frames.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST_F(DocLink, AStatusThatNeverComesHoldsTheQueueOnlyUntilThePoll)
     h.RunFor(kPollPeriodMs);
     ASSERT_EQ(Far().Packets().size(), 2u);
     EXPECT_EQ(TagOf(Far().Packets()[1]), 2);
-    EXPECT_EQ(Doc().m_sendQueue.size(), 2u);
+    EXPECT_EQ(Doc().GetSendQueue().size(), 2u);
 }
 
 TEST_F(DocLink, AcknowledgmentsStepTheOpenProgressDialog)
@@ -33,10 +34,10 @@ TEST_F(DocLink, AcknowledgmentsStepTheOpenProgressDialog)
     Queue(2);
     Queue(3);
     Doc().SendNextPacket(false);
-    EXPECT_TRUE(Doc().m_progressDlg.RunProgress("Sending", 3));
+    EXPECT_TRUE(CDocTestAccess::Progress(Doc()).RunProgress("Sending", 3));
     ASSERT_EQ(Ui().Progresses().size(), 1u);
     EXPECT_EQ(Ui().Progresses()[0].steps, 3);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 } // namespace

@@ -45,11 +45,11 @@ struct Rig {
     Rig()
     {
         for (uint8_t tag = 1; tag <= 2; ++tag)
-            Doc().m_logs.AppendReceived(Packet(UserCommandFrame(0, tag)), CRcvLog(100u * tag));
+            Doc().SeedReceiveLog(Packet(UserCommandFrame(0, tag)), CRcvLog(100u * tag));
         CSendLog first(7, 2);
         first.m_accepted = true;
-        accepted = Doc().m_logs.AppendSent(Packet(IbReportRefFrame(0, 7)), first);
-        waiting = Doc().m_logs.AppendSent(Packet(IbReportRefFrame(0, 8)), CSendLog(8, 2));
+        accepted = Doc().SeedSendLog(Packet(IbReportRefFrame(0, 7)), first);
+        waiting = Doc().SeedSendLog(Packet(IbReportRefFrame(0, 8)), CSendLog(8, 2));
         h.OpenPortOnly();
         h.Ui().ClearListNotices();
     }
@@ -75,7 +75,7 @@ const Case kCases[] = {
      [](Rig& r) { r.FarSends(IbReportRefFrame(0, 3)); },
      {Appended(kIbQueue, 0, 1)}},
     {"a submission filed in the Send Log",
-     [](Rig& r) { r.Doc().m_logs.AppendSent(Packet(IbReportRefFrame(0, 9)), CSendLog(9, 2)); },
+     [](Rig& r) { r.Doc().SeedSendLog(Packet(IbReportRefFrame(0, 9)), CSendLog(9, 2)); },
      {Appended(kSendLog, 2, 1)}},
     {"the SC's acceptance changes its record's row",
      [](Rig& r) { r.Doc().AcceptSubmission(r.waiting); },
@@ -94,7 +94,7 @@ const Case kCases[] = {
      {}},
     {"Edit > Delete resets the list",
      [](Rig& r) {
-         *r.Doc().GetSelectionSlot() = r.Doc().m_logs.List(kReceiveLog)[1].get();
+         r.Doc().SetSelection(r.Doc().GetLogs().List(kReceiveLog)[1].get());
          r.Doc().OnDelete();
      },
      {Reset(kReceiveLog)}},

@@ -65,21 +65,21 @@ void ExpectLinkInStep(FaultRig& r, const char* when)
     SCOPED_TRACE(when);
     CVeltraxDoc& doc = r.Doc();
     const CTestUi& ui = r.Ui();
-    if (!doc.m_port.IsOpen()) {
-        EXPECT_TRUE(doc.m_sendQueue.empty());
-        EXPECT_TRUE(doc.m_holdList.empty());
+    if (!doc.GetPort().IsOpen()) {
+        EXPECT_TRUE(doc.GetSendQueue().empty());
+        EXPECT_TRUE(doc.GetHoldList().empty());
         EXPECT_FALSE(ui.IsTimerRunning(kRetryTimer));
         EXPECT_FALSE(ui.IsTimerRunning(kHoldTimer));
         EXPECT_FALSE(ui.IsTimerRunning(kPollTimer));
         return;
     }
     EXPECT_TRUE(ui.IsTimerRunning(kPollTimer));
-    if (doc.m_link.IsTransmitting()) {
+    if (doc.GetLinkState().IsTransmitting()) {
         EXPECT_TRUE(ui.IsTimerRunning(kRetryTimer)) << "a packet in flight with nothing to repeat it";
     }
-    EXPECT_EQ(ui.IsTimerRunning(kHoldTimer), !doc.m_holdList.empty());
-    EXPECT_LE(doc.m_sendQueue.size() + doc.m_holdList.size(), 16u);
-    EXPECT_LE(doc.m_logs.List(kIbQueue).size(), 255u);
+    EXPECT_EQ(ui.IsTimerRunning(kHoldTimer), !doc.GetHoldList().empty());
+    EXPECT_LE(doc.GetSendQueue().size() + doc.GetHoldList().size(), 16u);
+    EXPECT_LE(doc.GetLogs().List(kIbQueue).size(), 255u);
 }
 
 struct FaultRow {
@@ -197,7 +197,7 @@ std::vector<FaultRow> Rows()
              r.h.Pump();
              r.h.Line().Unplug();
              r.h.RunFor(1000);
-             EXPECT_FALSE(r.Doc().m_port.IsOpen());
+             EXPECT_FALSE(r.Doc().GetPort().IsOpen());
              r.Deliver(1);
          },
          [](FaultRig& r) { r.h.Line().Replug(); }, {1}, 3, {"was disconnected"}, 1},
@@ -246,7 +246,7 @@ std::vector<FaultRow> Rows()
              ASSERT_TRUE(r.Connect());
              r.Deliver(1);
              r.Settle();
-             ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 1u);
+             ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 1u);
              // Its numbering starts again, twice: its first packet after the
              // first restart is the Status telling of a message waiting
              // (number 1); then it restarts again, and the message goes out
@@ -265,7 +265,7 @@ std::vector<FaultRow> Rows()
                  30000));
              r.sc.Restart();
              r.Settle();
-             EXPECT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 2u);
+             EXPECT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 2u);
              r.SubmitReport(1);
              r.Settle();
          },
@@ -275,7 +275,7 @@ std::vector<FaultRow> Rows()
              r.dir = std::make_unique<TempDir>();
              ASSERT_TRUE(r.Doc().OnSaveDocument(*r.dir / "field.crv"));
              std::string error;
-             ASSERT_TRUE(r.Doc().m_logFile.Open(*r.dir / "traffic.log", &error)) << error;
+             ASSERT_TRUE(r.Doc().OpenLogFile(*r.dir / "traffic.log", &error)) << error;
              // No file of this process grows past 1 KB from now on.
              std::signal(SIGXFSZ, SIG_IGN);
              rlimit limit{1024, RLIM_INFINITY};
@@ -294,7 +294,7 @@ std::vector<FaultRow> Rows()
              setrlimit(RLIMIT_FSIZE, &limit);
              std::signal(SIGXFSZ, SIG_DFL);
              EXPECT_EQ(r.Told("receive journal"), 1);
-             EXPECT_GE(r.Doc().m_logs.List(kReceiveLog).size(), 30u);
+             EXPECT_GE(r.Doc().GetLogs().List(kReceiveLog).size(), 30u);
          },
          {1}, 30, {"receive journal", "traffic.log"}, 1},
     };
@@ -314,7 +314,7 @@ TEST_P(FaultMatrix, NothingLostNothingTwiceNothingStuckAndTheUserTold)
         row.heal(r);
     // The next connection, with the fault gone: what was not accepted goes
     // again, what the SC still holds comes over.
-    if (r.Doc().m_port.IsOpen())
+    if (r.Doc().GetPort().IsOpen())
         r.Doc().ClosePort();
     ASSERT_TRUE(r.Connect());
     r.Settle();
@@ -322,22 +322,22 @@ TEST_P(FaultMatrix, NothingLostNothingTwiceNothingStuckAndTheUserTold)
 
     // Every submission taken as expected, and accepted.
     EXPECT_EQ(r.TakenTags(), row.taken);
-    for (const CSendLog& record : r.Doc().m_logs.SendRecords())
+    for (const CSendLog& record : r.Doc().GetLogs().SendRecords())
         EXPECT_TRUE(record.m_accepted) << "a submission never accepted";
     // Nothing in flight, nothing held.
-    EXPECT_TRUE(r.Doc().m_sendQueue.empty());
-    EXPECT_TRUE(r.Doc().m_holdList.empty());
+    EXPECT_TRUE(r.Doc().GetSendQueue().empty());
+    EXPECT_TRUE(r.Doc().GetHoldList().empty());
     EXPECT_FALSE(r.Ui().IsTimerRunning(kRetryTimer));
     // Every message the SC handed over filed once, and nothing else.
     std::map<std::vector<uint8_t>, int> filed;
-    for (const auto& p : r.Doc().m_logs.List(kReceiveLog))
+    for (const auto& p : r.Doc().GetLogs().List(kReceiveLog))
         ++filed[std::vector<uint8_t>(p->GetData(5), p->GetData(5) + p->GetLength() - 7)];
     for (const auto& [payload, count] : filed)
         EXPECT_EQ(count, 1) << "a message filed twice";
     for (const std::vector<uint8_t>& payload : r.sc.DeliveredPayloads())
         EXPECT_EQ(filed.count(payload), 1u) << "a message the SC handed over is not in the Receive Log";
-    EXPECT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), static_cast<size_t>(row.filed));
-    EXPECT_EQ(r.Doc().m_logs.RcvRecords().size(), r.Doc().m_logs.List(kReceiveLog).size());
+    EXPECT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), static_cast<size_t>(row.filed));
+    EXPECT_EQ(r.Doc().GetLogs().RcvRecords().size(), r.Doc().GetLogs().List(kReceiveLog).size());
     EXPECT_EQ(r.sc.HeldOutboundCount(), 0u);
     // The user told.
     for (const std::string& text : row.told) {

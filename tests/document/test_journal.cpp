@@ -170,13 +170,13 @@ struct JournalRig : DeliveryRig {
         ASSERT_TRUE(Connect());
         SubmitReport(1);
         h.RunFor(60000);
-        ASSERT_EQ(Doc().m_logs.List(kReceiveLog).size(), 3u);
-        ASSERT_EQ(Doc().m_logs.SendRecords().size(), 1u);
-        ASSERT_TRUE(Doc().m_logs.SendRecords()[0].m_accepted);
-        ASSERT_TRUE(Doc().m_logs.SendRecords()[0].m_notified);
-        Doc().m_selection = Doc().m_logs.List(kReceiveLog)[1].get();
+        ASSERT_EQ(Doc().GetLogs().List(kReceiveLog).size(), 3u);
+        ASSERT_EQ(Doc().GetLogs().SendRecords().size(), 1u);
+        ASSERT_TRUE(Doc().GetLogs().SendRecords()[0].m_accepted);
+        ASSERT_TRUE(Doc().GetLogs().SendRecords()[0].m_notified);
+        Doc().SetSelection(Doc().GetLogs().List(kReceiveLog)[1].get());
         Doc().OnDelete();
-        ASSERT_EQ(Doc().m_logs.List(kReceiveLog).size(), 2u);
+        ASSERT_EQ(Doc().GetLogs().List(kReceiveLog).size(), 2u);
     }
 };
 
@@ -227,8 +227,8 @@ TEST(Journal, NoKeepsTheJournalAsideAndTheDocumentAsSaved)
         h.Ui().QueueAnswer(MsgAnswer::Cancel);
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
         EXPECT_EQ(h.Ui().CountMessages(Question(2 + 1, 1)), 1);
-        EXPECT_TRUE(h.Doc().m_logs.List(kReceiveLog).empty());
-        EXPECT_TRUE(h.Doc().m_logs.List(kSendLog).empty());
+        EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
+        EXPECT_TRUE(h.Doc().GetLogs().List(kSendLog).empty());
         EXPECT_FALSE(h.Doc().IsModified());
     }
     EXPECT_EQ(ReadText(path), saved);
@@ -270,7 +270,7 @@ TEST(Journal, AnEmptyOrForeignJournalAsksNothing)
     EXPECT_EQ(JournalsIn(dir)[0], "truck.crv.journal.20240307-090503");
     EXPECT_NE(h.Ui().Messages()[0].text.find("It was kept as \"" + (dir / "truck.crv.journal.20240307-090503") + "\"."),
               std::string::npos) << h.Ui().Messages()[0].text;
-    EXPECT_TRUE(h.Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
 }
 
 TEST(Journal, AJournalOlderThanTheFileIsNotReplayedButKept)
@@ -293,7 +293,7 @@ TEST(Journal, AJournalOlderThanTheFileIsNotReplayedButKept)
     ASSERT_EQ(h.Ui().Messages().size(), 1u);
     EXPECT_NE(h.Ui().Messages()[0].text.find("earlier version"), std::string::npos);
     EXPECT_EQ(h.Doc().PeekMhaRefNum(), 99);
-    EXPECT_TRUE(h.Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
     ASSERT_EQ(JournalsIn(dir).size(), 1u);
     EXPECT_NE(JournalsIn(dir)[0], "truck.crv.journal");
 }
@@ -306,13 +306,13 @@ TEST(Journal, SaveAsEndsTheJournalOfTheOldNameAndTheNextChangeStartsOneBesideThe
     r.sc.DeliverMessage(m);
     ASSERT_TRUE(r.Connect());
     r.h.RunFor(30000);
-    ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 1u);
+    ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 1u);
     ASSERT_TRUE(Exists(dir / "a.crv.journal"));
     ASSERT_TRUE(r.Doc().OnSaveDocument(dir / "b.crv"));
     EXPECT_TRUE(JournalsIn(dir).empty());
     r.sc.DeliverMessage(m);
     r.h.RunFor(30000);
-    ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 2u);
+    ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 2u);
     EXPECT_EQ(JournalsIn(dir), std::vector<std::string>{"b.crv.journal"});
 }
 
@@ -359,14 +359,14 @@ TEST(Journal, WithoutUntitledJournalsOnlyANamedDocumentKeepsOne)
     r.sc.DeliverMessage(m);
     ASSERT_TRUE(r.Connect());
     r.h.RunFor(30000);
-    ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 1u);
+    ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 1u);
     EXPECT_EQ(CountFiles(state.Journals()), 0);
     EXPECT_TRUE(r.Ui().Messages().empty());
     // Saved under a name, it is a document like any other.
     ASSERT_TRUE(r.Doc().OnSaveDocument(state.dir / "kept.crv"));
     r.sc.DeliverMessage(m);
     r.h.RunFor(30000);
-    ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 2u);
+    ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 2u);
     EXPECT_EQ(::access((state.dir / "kept.crv.journal").c_str(), F_OK), 0);
 }
 
@@ -380,7 +380,7 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
         r.sc.DeliverMessage(m);
         ASSERT_TRUE(r.Connect());
         r.h.RunFor(30000);
-        ASSERT_EQ(r.Doc().m_logs.List(kReceiveLog).size(), 1u);
+        ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 1u);
         EXPECT_EQ(r.Doc().GetJournal().GetPath().rfind(state.Journals() + "/untitled-", 0), 0u)
             << r.Doc().GetJournal().GetPath();
         before = Stored(r.Doc());

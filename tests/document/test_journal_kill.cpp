@@ -130,14 +130,14 @@ KillRun KillOnce(std::mt19937& random)
     CDocHarness h;
     EXPECT_TRUE(h.Doc().OnOpenDocument(path));
     std::map<std::vector<uint8_t>, int> inDocument;
-    for (const auto& p : h.Doc().m_logs.List(kReceiveLog))
+    for (const auto& p : h.Doc().GetLogs().List(kReceiveLog))
         ++inDocument[ReceivedPayload(*p)];
     for (const auto& [payload, count] : inDocument)
         EXPECT_EQ(count, 1) << "a message filed twice";
     for (const std::vector<uint8_t>& payload : sc.DeliveredPayloads())
         EXPECT_EQ(inDocument.count(payload), 1u) << "an acknowledged message is lost";
     result.acknowledged = sc.DeliveredPayloads().size();
-    result.recovered = h.Doc().m_logs.List(kReceiveLog).size();
+    result.recovered = h.Doc().GetLogs().List(kReceiveLog).size();
     return result;
 }
 

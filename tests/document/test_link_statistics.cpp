@@ -120,7 +120,7 @@ TEST_F(OwnClock, ResetStartsANewSession)
 // The document's statistics run on the seam's steady clock: the harness's
 // virtual time.
 struct LinkStatisticsFeed : LinkFixture {
-    const CLinkStatistics& Stats() { return Doc().m_linkStats; }
+    const CLinkStatistics& Stats() { return Doc().GetLinkStats(); }
 };
 
 TEST_F(LinkStatisticsFeed, SixTransmissionsAreOneOutFiveRepeatsAndADrop)
@@ -184,7 +184,7 @@ TEST_F(LinkStatisticsFeed, AcknowledgmentsBothWaysHoldsAndPacketsIn)
 
 struct SimStatistics : SimScTest {
     SimStatistics() : SimScTest(kViewSendLog) {}
-    const CLinkStatistics& Stats() { return Doc().m_linkStats; }
+    const CLinkStatistics& Stats() { return Doc().GetLinkStats(); }
 };
 
 TEST_F(SimStatistics, AcceptanceAndDeliveryTimesOfASubmission)
@@ -199,8 +199,8 @@ TEST_F(SimStatistics, AcceptanceAndDeliveryTimesOfASubmission)
         return write(g, ui);
     });
     Doc().OnMailGlobalGram();
-    ASSERT_EQ(Doc().m_logs.SendRecords().size(), 1u);
-    const CSendLog& record = Doc().m_logs.SendRecords()[0];
+    ASSERT_EQ(Doc().GetLogs().SendRecords().size(), 1u);
+    const CSendLog& record = Doc().GetLogs().SendRecords()[0];
     ASSERT_TRUE(h.RunUntil([&] { return record.m_accepted; }, 10000));
     const uint64_t accepted = h.Now();
     ASSERT_TRUE(h.RunUntil([&] { return record.GetReceiveAckText() == "Gwy Ack"; }, 60000));
@@ -219,7 +219,7 @@ TEST_F(SimStatistics, AcceptanceAndDeliveryTimesOfASubmission)
     EXPECT_GE(delivered - gateway, static_cast<uint64_t>(sc.GetConfig().recipientDelayMs));
     EXPECT_EQ(Stats().ByType()[0x0B].in, 3u);  // satellite, gateway, recipient
     EXPECT_EQ(Stats().Retransmissions(), 0u);
-    EXPECT_EQ(Stats().ByType()[Doc().m_logs.List(kSendLog)[0]->GetType()].out, 1u);
+    EXPECT_EQ(Stats().ByType()[Doc().GetLogs().List(kSendLog)[0]->GetType()].out, 1u);
 }
 
 } // namespace

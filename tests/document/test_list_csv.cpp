@@ -11,6 +11,7 @@
 #include "support/SilentUi.h"
 #include "support/ShellCommand.h"
 #include "support/TempDir.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -126,12 +127,12 @@ TEST(ListCsv, TheDocumentsListIsWrittenWholeOrNotAtAll)
 {
     CSilentUi ui;
     CVeltraxDoc doc(ui);
-    doc.m_logs.AppendIbRef(GGram(0x33, 9, "queued"));
+    CDocTestAccess::Logs(doc).AppendIbRef(GGram(0x33, 9, "queued"));
     TempDir dir;
     std::string error;
     std::string path = dir / "queue.csv";
     ASSERT_TRUE(ExportListCsv(doc, kIbQueue, path, error)) << error;
-    EXPECT_EQ(FileText(path), FormatListCsv(kIbQueue, doc.m_logs.List(kIbQueue), {}, {}));
+    EXPECT_EQ(FileText(path), FormatListCsv(kIbQueue, doc.GetLogs().List(kIbQueue), {}, {}));
 
     // A folder in the way, or no folder at all: an error naming the file, and
     // nothing left behind.

@@ -26,7 +26,7 @@ struct SimSession : SimScTest {
     }
     bool Connect()
     {
-        return Doc().OpenPort() && Doc().m_port.IsOpen() && Ui().Progresses().size() == 1 &&
+        return Doc().OpenPort() && Doc().GetPort().IsOpen() && Ui().Progresses().size() == 1 &&
                Ui().Progresses()[0].ok;
     }
 };
@@ -40,7 +40,7 @@ TEST_F(SimSession, ConnectionSetUp)
     EXPECT_EQ(Doc().GetStatusPaneText(), "Sat 2     Gwy 130      Status Idle");
     EXPECT_EQ(Doc().GetLampState(), 1);
     EXPECT_TRUE(Ui().Messages().empty());
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_EQ(sc.PendingTransmitCount(), 0u);
 
     // The poll keeps going, and a carrier loss shows in the lamp.
@@ -56,12 +56,12 @@ TEST_F(SimSession, SubmissionIsAcceptedThenNotified)
 {
     ASSERT_TRUE(Connect());
     const uint8_t ref = SubmitReport();
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_logs.SendRecords()[0].m_accepted; }, 10000));
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetLogs().SendRecords()[0].m_accepted; }, 10000));
     // Satellite, then Gwy, then Recipient: the Send Log shows the latest.
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_logs.SendRecords()[0].GetReceiveAckText() == "Gwy Ack"; }, 60000));
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_logs.SendRecords()[0].GetReceiveAckText() == "Recipient Ack"; },
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetLogs().SendRecords()[0].GetReceiveAckText() == "Gwy Ack"; }, 60000));
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetLogs().SendRecords()[0].GetReceiveAckText() == "Recipient Ack"; },
                            60000));
-    const CSendLog& r = Doc().m_logs.SendRecords()[0];
+    const CSendLog& r = Doc().GetLogs().SendRecords()[0];
     EXPECT_EQ(r.m_mhaRef, ref);
     EXPECT_NE(r.m_gwyRefNum, 0);
     EXPECT_TRUE(Doc().IsModified());
@@ -74,7 +74,7 @@ TEST_F(SimSession, UnacceptedSubmissionGoesOutAgainAtTheNextConnection)
     ASSERT_TRUE(h.OpenPortOnly());
     SubmitReport();
     h.RunFor(35000);
-    EXPECT_FALSE(Doc().m_logs.SendRecords()[0].m_accepted);
+    EXPECT_FALSE(Doc().GetLogs().SendRecords()[0].m_accepted);
     EXPECT_GE(Ui().CountMessages("Error!! Retry Failed"), 1);
     Doc().ClosePort();
 
@@ -82,8 +82,8 @@ TEST_F(SimSession, UnacceptedSubmissionGoesOutAgainAtTheNextConnection)
     Ui().ClearMessages();
     ASSERT_TRUE(Connect());
     EXPECT_EQ(Ui().Progresses()[0].total, 4);
-    EXPECT_TRUE(Doc().m_logs.SendRecords()[0].m_accepted);
-    EXPECT_EQ(Doc().m_logs.Count(kSendLog), 1u);
+    EXPECT_TRUE(Doc().GetLogs().SendRecords()[0].m_accepted);
+    EXPECT_EQ(Doc().GetLogs().Count(kSendLog), 1u);
 }
 
 TEST_F(SimSession, BufferUnavailableDelaysTheSubmissionByThirtySeconds)
@@ -93,10 +93,10 @@ TEST_F(SimSession, BufferUnavailableDelaysTheSubmissionByThirtySeconds)
     const uint64_t start = h.Now();
     SubmitReport();
     h.Pump();
-    EXPECT_EQ(Doc().m_holdList.size(), 1u);
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_logs.SendRecords()[0].m_accepted; }, 60000));
+    EXPECT_EQ(Doc().GetHoldList().size(), 1u);
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetLogs().SendRecords()[0].m_accepted; }, 60000));
     EXPECT_GE(h.Now(), start + kHoldPeriodMs);
-    EXPECT_TRUE(Doc().m_holdList.empty());
+    EXPECT_TRUE(Doc().GetHoldList().empty());
     EXPECT_TRUE(Ui().Messages().empty());
 }
 
@@ -105,7 +105,7 @@ TEST_F(SimSession, LostAcknowledgmentsAreRepeatedWithoutADoubleSubmission)
     ASSERT_TRUE(Connect());
     sc.LoseAcks(2);
     SubmitReport();
-    ASSERT_TRUE(h.RunUntil([&] { return Doc().m_logs.SendRecords()[0].m_accepted; }, 20000));
+    ASSERT_TRUE(h.RunUntil([&] { return Doc().GetLogs().SendRecords()[0].m_accepted; }, 20000));
     // Taken once: the repetitions were recognised by the SC.
     EXPECT_LE(sc.InboundQueueSize(), 1u);
     EXPECT_TRUE(Ui().Messages().empty());
@@ -123,10 +123,10 @@ TEST_F(SimSession, DeliveredTrafficWhoseFirstCopyWasDamagedIsNotLost)
             sc.CorruptNextPacket();
     });
     sc.DeliverUserCommand(130, {9, 8, 7, 6, 5});
-    ASSERT_TRUE(h.RunUntil([&] { return !Doc().m_logs.List(kReceiveLog).empty(); }, 30000));
+    ASSERT_TRUE(h.RunUntil([&] { return !Doc().GetLogs().List(kReceiveLog).empty(); }, 30000));
     h.RunFor(20000);
-    ASSERT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
-    EXPECT_EQ(Doc().m_logs.List(kReceiveLog).back()->GetByte(6), 9);
+    ASSERT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().List(kReceiveLog).back()->GetByte(6), 9);
     EXPECT_EQ(sc.HeldOutboundCount(), 0u);
 }
 
@@ -138,13 +138,13 @@ TEST_F(SimSession, NumberedSCSwitchesTheLinkAndDuplicatesAreRecognised)
     ASSERT_TRUE(numbered.Doc().OpenPort());
     ASSERT_EQ(numbered.Ui().Progresses().size(), 1u);
     EXPECT_TRUE(numbered.Ui().Progresses()[0].ok);
-    EXPECT_TRUE(numbered.Doc().m_link.IsSequenced());
+    EXPECT_TRUE(numbered.Doc().GetLinkState().IsSequenced());
 
     numbered.sc.DeliverUserCommand(130, {1, 2, 3, 4, 5});
     numbered.sc.RepeatNextPacket();
-    ASSERT_TRUE(numbered.h.RunUntil([&] { return numbered.Doc().m_logs.Count(kReceiveLog) == 1; }, 30000));
+    ASSERT_TRUE(numbered.h.RunUntil([&] { return numbered.Doc().GetLogs().Count(kReceiveLog) == 1; }, 30000));
     numbered.h.RunFor(20000);
-    EXPECT_EQ(numbered.Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(numbered.Doc().GetLogs().Count(kReceiveLog), 1u);
     EXPECT_TRUE(numbered.Ui().Messages().empty());
 }
 
@@ -154,12 +154,12 @@ TEST_F(SimSession, ASilentSCIsGivenUpAfterSixTransmissions)
     sc.SetSilent(true);
     SubmitReport();
     ASSERT_TRUE(h.RunUntil([&] { return Ui().CountMessages("Error!! Retry Failed") >= 1; }, 40000));
-    EXPECT_FALSE(Doc().m_logs.SendRecords()[0].m_accepted);
+    EXPECT_FALSE(Doc().GetLogs().SendRecords()[0].m_accepted);
     sc.SetSilent(false);
     // The status request behind it goes out next and the link carries on.
     h.RunFor(kPollPeriodMs * 2);
     EXPECT_EQ(Ui().CountMessages("Error!! Retry Failed"), 1);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 } // namespace

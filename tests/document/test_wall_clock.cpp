@@ -59,7 +59,7 @@ TEST(WallClock, APacketIsStampedWithTheVirtualInstantItArrivedAt)
     }
     h.Doc().OnCloseLogFile();
 
-    const auto& records = h.Doc().m_logs.RcvRecords();
+    const auto& records = h.Doc().GetLogs().RcvRecords();
     ASSERT_EQ(records.size(), std::size(cases));
     const std::vector<std::string> entries = Entries(ReadText(dir / "traffic.log"));
     ASSERT_EQ(entries.size(), 2 * std::size(cases)) << ReadText(dir / "traffic.log");
@@ -94,8 +94,8 @@ TEST(WallClock, ASubmissionKeepsTheTimeOfTheUsersOk)
     });
     rig.Doc().OnMailGlobalGram();
     ASSERT_EQ(okAt, 61'500u);
-    ASSERT_EQ(rig.Doc().m_logs.SendRecords().size(), 1u);
-    const CSendLog& record = rig.Doc().m_logs.SendRecords()[0];
+    ASSERT_EQ(rig.Doc().GetLogs().SendRecords().size(), 1u);
+    const CSendLog& record = rig.Doc().GetLogs().SendRecords()[0];
     EXPECT_EQ(record.m_time, 1709802364u);
     EXPECT_EQ(record.GetTimeText(), "Mar 07, 2024  09:06:04");
     // The journal's note of it keeps the same time.

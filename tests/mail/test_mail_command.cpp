@@ -72,7 +72,7 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
     EXPECT_EQ(Ui().Progresses()[1].title, "Reading Parameter");
     EXPECT_EQ(Ui().Progresses()[1].total, 9);
     EXPECT_TRUE(Ui().Progresses()[1].ok);
-    EXPECT_TRUE(Doc().m_scParams.m_defaultsRead);
+    EXPECT_TRUE(Doc().GetScParams().m_defaultsRead);
 
     // The dialog was seeded from the answers.
     ASSERT_EQ(Ui().MessagesShown().size(), 1u);
@@ -96,15 +96,15 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
 
     // The Send Log holds its own copy and a record that the SC's "No error"
     // accepted.
-    ASSERT_EQ(Doc().m_logs.Count(kSendLog), 1u);
-    const CPkt& logged = *Doc().m_logs.List(kSendLog)[0];
+    ASSERT_EQ(Doc().GetLogs().Count(kSendLog), 1u);
+    const CPkt& logged = *Doc().GetLogs().List(kSendLog)[0];
     EXPECT_NE(dynamic_cast<const CIbMsgPkt*>(&logged), nullptr);
     EXPECT_EQ(Bytes(logged.GetData(5), logged.GetData(0) + logged.PayloadEnd()), expected);
-    ASSERT_EQ(Doc().m_logs.SendRecords().size(), 1u);
-    EXPECT_EQ(Doc().m_logs.SendRecords()[0].m_mhaRef, 0);
-    EXPECT_EQ(Doc().m_logs.SendRecords()[0].m_ackLevel, 2);
-    EXPECT_TRUE(Doc().m_logs.SendRecords()[0].m_accepted);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    ASSERT_EQ(Doc().GetLogs().SendRecords().size(), 1u);
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[0].m_mhaRef, 0);
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[0].m_ackLevel, 2);
+    EXPECT_TRUE(Doc().GetLogs().SendRecords()[0].m_accepted);
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().PeekMhaRefNum(), 1);
     // The Send Log is on screen: the views were refreshed.
@@ -114,8 +114,8 @@ TEST_F(MailCommand, MessageSubmittedLoggedAcceptedAndNotified)
     // The gateway's notification finds the record.
     h.Far().Send(SysResponseFrame(0, 1, 15, 0, 0x1234, 0));
     h.Pump();
-    EXPECT_TRUE(Doc().m_logs.SendRecords()[0].m_notified);
-    EXPECT_EQ(Doc().m_logs.SendRecords()[0].m_gwyRefNum, 0x1234);
+    EXPECT_TRUE(Doc().GetLogs().SendRecords()[0].m_notified);
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[0].m_gwyRefNum, 0x1234);
 
     // The defaults are known now: the next message goes straight to its
     // dialog.
@@ -166,13 +166,13 @@ TEST_F(MailCommand, DefaultMessageAndReportsWithTheirLevels)
     EXPECT_EQ(Ui().ReportsShown()[0].to, 2);
     EXPECT_EQ(Ui().Progresses().size(), 2u);
 
-    ASSERT_EQ(Doc().m_logs.SendRecords().size(), 3u);
+    ASSERT_EQ(Doc().GetLogs().SendRecords().size(), 3u);
     // Message: the SC's default acknowledgment level; default report: its
     // default service type 10, modulo 5; report: service type 2.
-    EXPECT_EQ(Doc().m_logs.SendRecords()[0].m_ackLevel, 2);
-    EXPECT_EQ(Doc().m_logs.SendRecords()[1].m_ackLevel, 0);
-    EXPECT_EQ(Doc().m_logs.SendRecords()[2].m_ackLevel, 2);
-    for (const CSendLog& r : Doc().m_logs.SendRecords())
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[0].m_ackLevel, 2);
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[1].m_ackLevel, 0);
+    EXPECT_EQ(Doc().GetLogs().SendRecords()[2].m_ackLevel, 2);
+    for (const CSendLog& r : Doc().GetLogs().SendRecords())
         EXPECT_TRUE(r.m_accepted);
 }
 
@@ -193,8 +193,8 @@ TEST_F(MailCommand, GlobalGramNeedsNoDefaults)
     EXPECT_EQ(Ui().GlobalGramsShown()[0].to, 1);
     ASSERT_EQ(Sent(0x0A).size(), 1u);
     EXPECT_EQ(Sent(0x0A)[0].size(), 229u + 10);
-    EXPECT_EQ(Doc().m_logs.SendRecords().back().m_ackLevel, 4);
-    EXPECT_TRUE(Doc().m_logs.SendRecords().back().m_accepted);
+    EXPECT_EQ(Doc().GetLogs().SendRecords().back().m_ackLevel, 4);
+    EXPECT_TRUE(Doc().GetLogs().SendRecords().back().m_accepted);
 }
 
 TEST_F(MailCommand, UncomposableDefaultsAreRefused)
@@ -227,7 +227,7 @@ TEST_F(MailCommand, UncomposableDefaultsAreRefused)
         EXPECT_EQ(hh.Ui().Messages().back().icon, MsgIcon::Exclamation);
         EXPECT_TRUE(hh.Ui().MessagesShown().empty());
         EXPECT_TRUE(hh.Ui().ReportsShown().empty());
-        EXPECT_TRUE(hh.Doc().m_logs.List(kSendLog).empty());
+        EXPECT_TRUE(hh.Doc().GetLogs().List(kSendLog).empty());
         EXPECT_EQ(hh.Doc().PeekMhaRefNum(), 0);
     }
 }
@@ -240,9 +240,9 @@ TEST_F(MailCommand, CancelledGateEmptiesTheQueueAndOpensNoDialog)
     Ui().QueueReport([](ComposedReport&, CTestUi&) { return true; });
     Doc().OnMailReport();
     EXPECT_FALSE(Ui().Progresses().back().ok);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_TRUE(Ui().ReportsShown().empty());
-    EXPECT_FALSE(Doc().m_scParams.m_defaultsRead);
+    EXPECT_FALSE(Doc().GetScParams().m_defaultsRead);
     // No message of its own beyond what the link reported.
     EXPECT_EQ(Ui().CountMessages(kUnsupportedServTypeText), 0);
 }
@@ -259,7 +259,7 @@ TEST_F(MailCommand, ABodyThatFailsToLoadSendsNothing)
     h.Pump();
     EXPECT_EQ(Ui().CountMessages("Can't Open /no/such/file"), 1);
     EXPECT_TRUE(Sent(0x0A).empty());
-    EXPECT_TRUE(Doc().m_logs.List(kSendLog).empty());
+    EXPECT_TRUE(Doc().GetLogs().List(kSendLog).empty());
     EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
 }
 

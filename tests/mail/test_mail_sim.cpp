@@ -40,7 +40,7 @@ TEST_F(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
     EXPECT_EQ(h.Ui().MessagesShown()[0].bodyType, 0x50);
     EXPECT_EQ(h.Ui().ReportsShown()[0].servType, 2);
 
-    auto& records = h.Doc().m_logs.SendRecords();
+    auto& records = h.Doc().GetLogs().SendRecords();
     ASSERT_EQ(records.size(), 3u);
     ASSERT_TRUE(h.RunUntil([&] { return records[0].m_accepted && records[1].m_accepted && records[2].m_accepted; },
                            30000));
@@ -55,7 +55,7 @@ TEST_F(MailSim, MessageReportAndGlobalGramAreAcceptedAndNotified)
     EXPECT_EQ(records[0].m_ackLevel, 4);
     EXPECT_EQ(records[1].m_ackLevel, 2);
     EXPECT_EQ(records[2].m_ackLevel, 4);
-    EXPECT_EQ(h.Doc().m_logs.Count(kSendLog), 3u);
+    EXPECT_EQ(h.Doc().GetLogs().Count(kSendLog), 3u);
     EXPECT_EQ(h.Doc().PeekMhaRefNum(), 3);
     EXPECT_TRUE(h.Doc().IsModified());
     EXPECT_TRUE(h.Ui().Messages().empty());

@@ -235,7 +235,7 @@ TEST_F(MonitorCommand, AConditionWrittenIsFollowedByTheReReadQueries)
     // After the 16 queries: the settings, then the two re-reads.
     const Strings after(sc.commands.begin() + 16, sc.commands.end());
     EXPECT_EQ(after, (Strings{"QZM01=BYE", "QZB01=3,+9,0,12,45,0,2,2", "?S18", "?S37"}));
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     // Their answers refreshed the cache; the settings did not.
     EXPECT_EQ(Cache().m_contPosition, 1);
     EXPECT_EQ(Cache().m_powerDown, 0);
@@ -276,7 +276,7 @@ TEST_F(MonitorCommand, CancelledReadingEmptiesTheQueueAndShowsNoDialog)
     Ui().SetProgressPatience(15000);
     Run([](CMonitorData&, CTestUi&) { return true; });
     EXPECT_FALSE(Ui().Progresses()[1].ok);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_TRUE(Ui().MonitorsShown().empty());
     EXPECT_FALSE(Cache().m_monitorRead);
 }
@@ -292,7 +292,7 @@ TEST_F(MonitorCommand, RomX2C1ShowsTheDialogButWritesNothing)
     });
     EXPECT_EQ(Ui().MonitorsShown().size(), 1u);
     EXPECT_TRUE(sc.settings.empty());
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 TEST_F(MonitorCommand, CancelledDialogWritesNothing)

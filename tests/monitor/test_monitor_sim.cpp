@@ -92,11 +92,11 @@ TEST_F(MonitorSim, EveryRowIsWrittenTakenAndReRead)
     EXPECT_EQ(p.Value("M01"), "ALL WELL\r\nCALL BACK");
     EXPECT_EQ(p.Value("B01", 3), "+9,0,8,30,2,3,1,8");
     EXPECT_EQ(p.Value("A05", 1), "3,8,2");
-    EXPECT_TRUE(h.Doc().m_sendQueue.empty());
+    EXPECT_TRUE(h.Doc().GetSendQueue().empty());
 
     // The SC's confirmations are in the cache; the next dialog has nothing
     // to write.
-    const CScParamCache& c = h.Doc().m_scParams;
+    const CScParamCache& c = h.Doc().GetScParams();
     EXPECT_EQ(c.m_fixedMessage, "ALL WELL\r\nCALL BACK");
     EXPECT_EQ(c.m_apptTimes[5].m_hour, 20);
     EXPECT_EQ(c.m_area.m_longitude, 151.5);
@@ -139,7 +139,7 @@ TEST_F(MonitorSim, TheIntervalOnADualPortSC)
     EXPECT_EQ(CountEvents(dual.sc, "refused"), 0);
     EXPECT_EQ(dual.sc.Params().Value("B02"), "+0,0,0,0,90,0,1,4");
     EXPECT_EQ(dual.sc.Params().Value("B05", 0), "1,1,0");
-    EXPECT_FALSE(dual.Doc().m_scParams.m_apptTimes[0].IsActive());
+    EXPECT_FALSE(dual.Doc().GetScParams().m_apptTimes[0].IsActive());
 }
 
 } // namespace

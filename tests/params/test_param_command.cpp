@@ -6,6 +6,7 @@
 #include "packets/ReportPackets.h"
 #include "params/ParamFlow.h"
 #include "support/AnsweringScTest.h"
+#include "support/DocTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST_F(ParamCommand, FirstRunReadsDefaultsAndParametersThenTheCache)
     EXPECT_FALSE(s.hasUserAppPage);
     // Nothing changed: nothing written.
     EXPECT_TRUE(sc.settings.empty());
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 
     // Within the connection the cache is shown at once.
     sc.ClearRecords();
@@ -96,7 +97,8 @@ TEST_F(ParamCommand, FirstRunReadsDefaultsAndParametersThenTheCache)
 TEST_F(ParamCommand, DefaultsAlreadyReadLeavesTheParameterQueries)
 {
     Connect();
-    Cache().m_defaultsRead = true;
+    // As if a Mail command had read S01 ... S08 on this connection.
+    CDocTestAccess::ScParams(Doc()).m_defaultsRead = true;
     Run(nullptr);
     EXPECT_EQ(sc.queries, kParams);
     EXPECT_EQ(Ui().Progresses().back().total, 27);
@@ -108,7 +110,7 @@ TEST_F(ParamCommand, ProgressTotalCountsPacketsAlreadyWaiting)
     Connect();
     sc.silent = true;
     const uint8_t data[] = {'h', 'i'};
-    Doc().m_sendQueue.push_back(std::make_unique<CGGramPkt>(0x85, 0x0A, 130, 5, 1, data, 2));
+    CDocTestAccess::SendQueue(Doc()).push_back(std::make_unique<CGGramPkt>(0x85, 0x0A, 130, 5, 1, data, 2));
     Doc().SendNextPacket(false);
     Ui().SetProgressPatience(20000);
     Run(nullptr);
@@ -117,7 +119,7 @@ TEST_F(ParamCommand, ProgressTotalCountsPacketsAlreadyWaiting)
     EXPECT_FALSE(Ui().Progresses()[1].ok);
     // Cancel: everything waiting is gone, the mail packet included, and no
     // sheet was shown.
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_TRUE(Ui().ParamSheetsShown().empty());
     EXPECT_FALSE(Cache().m_defaultsRead);
     EXPECT_FALSE(Cache().m_paramsRead);
@@ -145,7 +147,7 @@ TEST_F(ParamCommand, ChangedFieldsGoOutAsSettingsAndLeaveTheCacheAlone)
     // No progress dialog and no further queries for the write phase.
     EXPECT_EQ(Progresses(), 2u);
     EXPECT_EQ(sc.queries.size(), 34u);
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     // The SC did not confirm: the cache still holds what it answered.
     EXPECT_EQ(Cache().m_desiredGwyId, 99);
     EXPECT_EQ(Cache().m_posEnabled, 1);
@@ -208,7 +210,7 @@ TEST_F(ParamCommand, RomX2C1IsWarnedBeforeTheSheetAndNothingIsWritten)
     EXPECT_EQ(Ui().Messages().back().icon, MsgIcon::None);
     EXPECT_TRUE(Ui().ParamSheetsShown()[0].hasUserAppPage);
     EXPECT_TRUE(sc.settings.empty());
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 }
 
 TEST_F(ParamCommand, DualPortSCIsNumberedAndGetsItsSecondPort)
@@ -216,7 +218,7 @@ TEST_F(ParamCommand, DualPortSCIsNumberedAndGetsItsSecondPort)
     sc.SetValue("S43", "4,2,1,8/4,2,1,8");
     Connect();
     EXPECT_TRUE(Cache().m_dualPort);
-    EXPECT_TRUE(Doc().m_link.IsSequenced());
+    EXPECT_TRUE(Doc().GetLinkState().IsSequenced());
     Run([](CParamSheetData& s, CTestUi&) {
         s.serial.ports[1].m_baud = 5;
         s.position.posSource = 2;

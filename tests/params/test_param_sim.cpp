@@ -87,7 +87,7 @@ TEST_F(ParamSim, EveryRowIsWrittenTakenAndConfirmed)
     EXPECT_EQ(p.Value("S71"), "Z9Z9");
     EXPECT_EQ(p.Value("S85", 2), "17");
     EXPECT_EQ(p.Value("S85", 11), "255");
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
 
     // The SC confirmed each value: the cache holds them, and the next sheet
     // opens on them with nothing to write.
@@ -116,7 +116,7 @@ TEST_F(ParamSim, DualPortSCTakesItsSecondPort)
         config.numbered = numberedFromStart;
         SimScRig dual(config);
         ASSERT_TRUE(dual.Doc().OpenPort());
-        EXPECT_TRUE(dual.Doc().m_link.IsSequenced());
+        EXPECT_TRUE(dual.Doc().GetLinkState().IsSequenced());
         dual.Ui().QueueParamSheet([](CParamSheetData& s, CTestUi&) {
             s.serial.ports[1].m_baud = 2;
             s.serial.ports[1].m_dataBits = 7;
@@ -129,7 +129,7 @@ TEST_F(ParamSim, DualPortSCTakesItsSecondPort)
         EXPECT_TRUE(dual.sc.IsNumbered());
         EXPECT_EQ(dual.sc.Params().Value("S43", 1), "2,2,1,7");
         EXPECT_EQ(dual.sc.Params().Value("S43", 0), "4,2,1,8");
-        EXPECT_EQ(dual.Doc().m_scParams.m_serial[1].ToText(), "2,2,1,7");
+        EXPECT_EQ(dual.Doc().GetScParams().m_serial[1].ToText(), "2,2,1,7");
         EXPECT_EQ(CountEvents(dual.sc, "refused"), 0);
         EXPECT_TRUE(dual.Ui().Messages().empty());
     }

@@ -4,6 +4,7 @@
 #include "support/LinkFixture.h"
 
 #include "serial/FrameAssembler.h"
+#include "support/DocTestAccess.h"
 #include "support/Frames.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,7 @@ TEST_F(LinkFaults, TheDocumentFindsTheFramesAfterAStrayByteAndAfterAnIdleLine)
     FarSends(UserCommandFrame(1, 2));
     h.RunFor(600);
     FarSends(UserCommandFrame(2, 3));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 3u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 3u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 
     // A header whose length is never reached, then a pause.
@@ -110,7 +111,7 @@ TEST_F(LinkFaults, TheDocumentFindsTheFramesAfterAStrayByteAndAfterAnIdleLine)
     FarSends(UserCommandFrame(3, 4));
     h.RunFor(600);
     FarSends(UserCommandFrame(4, 5));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 5u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 5u);
 }
 
 TEST_F(LinkFaults, CodeTwoCountsTowardTheSixTransmissions)
@@ -145,7 +146,7 @@ TEST_F(LinkFaults, ALateAcknowledgmentRetiresNothingAndReleasesNothingHeldForARe
     FarSends(AckFrame(5));
     EXPECT_EQ(Ui().CountMessages("Ill-formed"), 1);
     EXPECT_EQ(Far().Packets().size(), 1u);
-    EXPECT_EQ(Doc().m_sendQueue.size(), 1u);
+    EXPECT_EQ(Doc().GetSendQueue().size(), 1u);
     // The Status lets the next one go.
     FarSends(StatusFrame(0, 0, 2, {130}, 0, 0));
     ASSERT_EQ(Far().Packets().size(), 2u);
@@ -161,10 +162,10 @@ TEST_F(LinkFaults, TheSCsFirstNumberedPacketDoesNotSendTheHeadAgainAtOnce)
     // The SC switches to numbered mode with a packet of its own before it
     // acknowledges ours: ours may already be with it.
     FarSends(UserCommandFrame(1, 9, 0x06));
-    EXPECT_TRUE(Doc().m_link.IsSequenced());
+    EXPECT_TRUE(Doc().GetLinkState().IsSequenced());
     EXPECT_EQ(Far().Packets().size(), 1u);
     FarSends(AckFrame(0, 0x06));
-    EXPECT_TRUE(Doc().m_sendQueue.empty());
+    EXPECT_TRUE(Doc().GetSendQueue().empty());
     EXPECT_EQ(Far().Packets().size(), 1u);
     // The next new packet carries sequence number 1.
     Queue(2);
@@ -177,14 +178,14 @@ TEST_F(LinkFaults, TheSCsFirstNumberedPacketDoesNotSendTheHeadAgainAtOnce)
 TEST_F(LinkFaults, AConnectionStartsFromAnEmptySendQueueAndHoldList)
 {
     Queue(7);
-    Doc().m_holdList.push_back(std::make_unique<CPkt>(0x85, 0x0C, 13));
+    CDocTestAccess::HoldList(Doc()).push_back(std::make_unique<CPkt>(0x85, 0x0C, 13));
     Doc().ClosePort();  // the port went away; the document stays
-    Doc().m_sendQueue.push_back(std::make_unique<CPkt>(0x85, 0x0C, 13));
-    Doc().m_holdList.push_back(std::make_unique<CPkt>(0x85, 0x0C, 13));
+    CDocTestAccess::SendQueue(Doc()).push_back(std::make_unique<CPkt>(0x85, 0x0C, 13));
+    CDocTestAccess::HoldList(Doc()).push_back(std::make_unique<CPkt>(0x85, 0x0C, 13));
     Far().Clear();
     ASSERT_TRUE(h.OpenPortOnly());
     Doc().StartConnection();
-    EXPECT_TRUE(Doc().m_holdList.empty());
+    EXPECT_TRUE(Doc().GetHoldList().empty());
     for (const Bytes& f : Far().Packets())
         EXPECT_NE(f[1], 0x0C);
 }

@@ -1,6 +1,7 @@
 // The receiving side of the link: frames out of the byte stream, the tests
 // and acknowledgments of the SC's packets, and where accepted packets go.
 
+#include "support/DocTestAccess.h"
 #include "support/LinkFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST_F(LinkReceive, BytesBeforeAStartByteAndTheDteStartByteAreIgnored)
 
     // The acknowledgment retired the head, stopped its timer and the next
     // packet went out.
-    EXPECT_EQ(Doc().m_sendQueue.size(), 1u);
+    EXPECT_EQ(Doc().GetSendQueue().size(), 1u);
     ASSERT_EQ(Far().Packets().size(), 2u);
     EXPECT_EQ(TagOf(Far().Packets()[1]), 2);
     EXPECT_EQ(FrameSeq(Far().Packets()[1]), 0);
@@ -38,20 +39,20 @@ TEST_F(LinkReceive, FramesSplitOverChunksAndSeveralFramesInOneChunk)
     const Bytes a = UserCommandFrame(0, 0xA1);
     FarSends(Bytes(a.begin(), a.begin() + 3));
     FarSends(Bytes(a.begin() + 3, a.end() - 1));
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
     FarSends(Bytes(a.end() - 1, a.end()));
-    ASSERT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    ASSERT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0}));
 
     Bytes two = UserCommandFrame(0, 0xB2);
     const Bytes b = UserCommandFrame(0, 0xC3);
     two.insert(two.end(), b.begin(), b.end());
     FarSends(two);
-    const PacketList& log = Doc().m_logs.List(kReceiveLog);
+    const PacketList& log = Doc().GetLogs().List(kReceiveLog);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1]->GetByte(6), 0xB2);
     EXPECT_EQ(log[2]->GetByte(6), 0xC3);
-    EXPECT_EQ(Doc().m_logs.RcvRecords().size(), 3u);
+    EXPECT_EQ(Doc().GetLogs().RcvRecords().size(), 3u);
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 }
@@ -60,9 +61,9 @@ TEST_F(LinkReceive, UnnumberedRepetitionIsAcknowledgedAndNotFiledTwice)
 {
     FarSends(UserCommandFrame(0, 7));
     FarSends(UserCommandFrame(1, 7)); // our acknowledgment was lost
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
     FarSends(UserCommandFrame(0, 7)); // a new packet
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 2u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 }
 
@@ -71,7 +72,7 @@ TEST_F(LinkReceive, NumberedDuplicatesAreAnsweredWithSeven)
     FarSends(UserCommandFrame(4, 7, 0x06));
     FarSends(UserCommandFrame(4, 7, 0x06));
     FarSends(UserCommandFrame(5, 8, 0x06));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 2u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 2u);
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 7, 0}));
     // Acknowledgments in numbered mode carry start byte 0x86.
     EXPECT_EQ(Far().Frames().back()[0], 0x86);
@@ -85,26 +86,26 @@ TEST_F(LinkReceive, DamagedPacketsAreDroppedSilentlyUnnumberedAndAnsweredNumbere
 
     // A packet from the SC with start byte 0x06 switches to numbered mode.
     FarSends(UserCommandFrame(1, 1, 0x06));
-    ASSERT_TRUE(Doc().m_link.IsSequenced());
+    ASSERT_TRUE(Doc().GetLinkState().IsSequenced());
     FarSends(WithBadChecksum(UserCommandFrame(2, 2, 0x06)));
     FarSends(MakeFrame(0x06, 0x7F, 3, {1, 2}));
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 2, 6}));
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
 }
 
 TEST_F(LinkReceive, AZeroCountAndAChunkAfterCloseAreHandledSafely)
 {
     Doc().OnDataReceived(0);
     EXPECT_EQ(Ui().CountMessages("Error: Received Packet Length is abnormal"), 1);
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
 
     // A chunk read just before the port closed is dropped.
     Far().Send(UserCommandFrame(0, 1));
-    ASSERT_GT(Doc().m_port.ReceiveStep(), 0u);
+    ASSERT_GT(Doc().GetPort().ReceiveStep(), 0u);
     Doc().ClosePort();
     Doc().OnDataReceived(13);
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
 }
 
 TEST_F(LinkReceive, QueueReferencesFillTheIbQueueAndSystemPacketsAreNotFiled)
@@ -113,8 +114,8 @@ TEST_F(LinkReceive, QueueReferencesFillTheIbQueueAndSystemPacketsAreNotFiled)
     FarSends(IbReportRefFrame(0, 5));
     FarSends(SysAnnounceFrame(0, 0, 3));
     FarSends(SysResponseFrame(0, 0, 15, 9, 0, 0));
-    EXPECT_EQ(Doc().m_logs.Count(kIbQueue), 1u);
-    EXPECT_TRUE(Doc().m_logs.List(kReceiveLog).empty());
+    EXPECT_EQ(Doc().GetLogs().Count(kIbQueue), 1u);
+    EXPECT_TRUE(Doc().GetLogs().List(kReceiveLog).empty());
     EXPECT_EQ(Far().AckCodes(), (std::vector<uint8_t>{0, 0, 0}));
 }
 
@@ -135,13 +136,13 @@ TEST_F(LinkReceive, ParameterResponseRetiresAParameterRequestAndSwitchesToNumber
 {
     // A Get Parameter at the head (the program builds none; a saved or
     // simulated one may be queued).
-    Doc().m_sendQueue.push_back(std::make_unique<CPkt>(0x85, 0x12, 8));
+    CDocTestAccess::SendQueue(Doc()).push_back(std::make_unique<CPkt>(0x85, 0x12, 8));
     Queue(3);
     Doc().SendNextPacket(false);
     h.Pump();
     FarSends(MakeFrame(0x05, 0x14, 0, {0, 5, 1, 0x22, 0}));
-    ASSERT_TRUE(Doc().m_link.IsSequenced());
-    ASSERT_EQ(Doc().m_sendQueue.size(), 1u);
+    ASSERT_TRUE(Doc().GetLinkState().IsSequenced());
+    ASSERT_EQ(Doc().GetSendQueue().size(), 1u);
     const Bytes last = Far().Packets().back();
     EXPECT_EQ(TagOf(last), 3);
     EXPECT_EQ(last[0], 0x86);

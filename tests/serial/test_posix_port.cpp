@@ -160,7 +160,7 @@ TEST_F(PortOnPty, CloseEndsTheThreadAndAChunkStillQueuedIsDropped)
     FarSends(UserCommandFrame(0, 0xA1));
     size_t n = TakeData();
     doc->OnDataReceived(n);
-    ASSERT_EQ(doc->m_logs.Count(kReceiveLog), 1u);
+    ASSERT_EQ(doc->GetLogs().Count(kReceiveLog), 1u);
     EXPECT_EQ(FarReceives(200), AckFrame(0, 0x85));
 
     // The next one is still in the window's queue when the port closes,
@@ -172,7 +172,7 @@ TEST_F(PortOnPty, CloseEndsTheThreadAndAChunkStillQueuedIsDropped)
     Port().Close();
     EXPECT_LT(Clock::now() - start, kHangGuard);
     doc->OnDataReceived(n);
-    EXPECT_EQ(doc->m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(doc->GetLogs().Count(kReceiveLog), 1u);
     EXPECT_FALSE(Port().IsRxBusy());
     EXPECT_TRUE(FarReceives(100).empty());
 }
@@ -226,10 +226,15 @@ TEST_F(PortOnPty, OpenErrorsNameTheDeviceAndTheReason)
     map.SetDevicePath(2, "/dev/corvane-no-such-tty");
     Port().SetDeviceFactory(map.MakeFactory());
     ui.SetViewMode(kViewTerminal);
+    const auto UsePort = [this](uint8_t number) {
+        CPortSettings s = doc->GetPortSettings();
+        s.portNumber = number;
+        doc->SetPortSettings(s);
+    };
 
-    doc->m_portNumber = 1;
+    UsePort(1);
     EXPECT_FALSE(doc->OpenPort());
-    doc->m_portNumber = 2;
+    UsePort(2);
     EXPECT_FALSE(doc->OpenPort());
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_EQ(ui.Messages()[0].text, "Can't Open COM 1\n" + far.GetSlavePath() + ": busy, held by another program");
@@ -238,7 +243,7 @@ TEST_F(PortOnPty, OpenErrorsNameTheDeviceAndTheReason)
     EXPECT_FALSE(Port().IsOpen());
 
     holder.Close();
-    doc->m_portNumber = 1;
+    UsePort(1);
     EXPECT_TRUE(doc->OpenPort());
     EXPECT_TRUE(Port().GetOpenError().empty());
 }

@@ -54,15 +54,15 @@ TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
     EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
     // The dialog closes with the acknowledgment of the status request; the
     // Status itself follows.
-    EXPECT_TRUE(h.RunUntil([&] { return doc.m_scStatus.IsValid(); }, 5000)) << sim.Output();
-    EXPECT_EQ(doc.m_scStatus.GetSatInView(), 2);
-    ASSERT_EQ(doc.m_scStatus.GetGwyCount(), 1);
-    EXPECT_EQ(doc.m_scStatus.GetGwyId(0), 130);
+    EXPECT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000)) << sim.Output();
+    EXPECT_EQ(doc.GetScStatus().GetSatInView(), 2);
+    ASSERT_EQ(doc.GetScStatus().GetGwyCount(), 1);
+    EXPECT_EQ(doc.GetScStatus().GetGwyId(0), 130);
     EXPECT_EQ(doc.GetLampState(), 1);
 
     SubmitMessage(doc, "Position fix at 12:00");
-    ASSERT_EQ(doc.m_logs.SendRecords().size(), 1u);
-    const CSendLog& record = doc.m_logs.SendRecords()[0];
+    ASSERT_EQ(doc.GetLogs().SendRecords().size(), 1u);
+    const CSendLog& record = doc.GetLogs().SendRecords()[0];
     EXPECT_TRUE(h.RunUntil([&] { return record.m_accepted; }, 10000)) << "the SC never took the message";
     // Satellite, then gateway, then recipient: the last one stays.
     EXPECT_TRUE(h.RunUntil([&] { return record.m_notified && record.m_origin == 2; }, 10000))
@@ -102,7 +102,7 @@ TEST(ConnectionWithTheSimulatedSc, LinkThatGoesAndComesBackIsTakenUpAgain)
     h.UseDevice(1, link);
     h.SetReconnect(1, true);
     ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
-    ASSERT_TRUE(h.RunUntil([&] { return doc.m_scStatus.IsValid(); }, 5000)) << first->Output();
+    ASSERT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000)) << first->Output();
 
     EXPECT_EQ(first->Stop(SIGTERM), 0);
     first.reset();
@@ -115,7 +115,7 @@ TEST(ConnectionWithTheSimulatedSc, LinkThatGoesAndComesBackIsTakenUpAgain)
 
     CScsimProcess second;
     ASSERT_TRUE(second.Start(program, {"--link", link}, error)) << error;
-    ASSERT_TRUE(h.RunUntil([&] { return doc.GetPort().IsOpen() && doc.m_scStatus.IsValid(); }, 10000))
+    ASSERT_TRUE(h.RunUntil([&] { return doc.GetPort().IsOpen() && doc.GetScStatus().IsValid(); }, 10000))
         << MessagesShown(h.Ui()) << second.Output();
     EXPECT_FALSE(doc.IsWaitingForDevice());
     EXPECT_EQ(h.Ui().Progresses().size(), 2u);

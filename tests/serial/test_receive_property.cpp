@@ -3,6 +3,7 @@
 // reads or writes outside its buffers, keeps its record lists parallel, and
 // still takes the next good frame.
 
+#include "support/DocTestAccess.h"
 #include "support/LinkFixture.h"
 
 #include "packets/PacketTypeTable.h"
@@ -73,17 +74,17 @@ protected:
 
     void ExpectSound()
     {
-        EXPECT_FALSE(Doc().m_port.IsRxBusy());
-        EXPECT_EQ(Doc().m_logs.RcvRecords().size(), Doc().m_logs.Count(kReceiveLog));
+        EXPECT_FALSE(Doc().GetPort().IsRxBusy());
+        EXPECT_EQ(Doc().GetLogs().RcvRecords().size(), Doc().GetLogs().Count(kReceiveLog));
         // The receiver takes the next good frame once it is resynchronised.
         Doc().ResetReceiver();
-        const size_t before = Doc().m_logs.Count(kReceiveLog);
+        const size_t before = Doc().GetLogs().Count(kReceiveLog);
         // A new packet: attempt 0, or the sequence number after the last.
-        const bool numbered = Doc().m_link.IsSequenced();
-        const auto seq = static_cast<uint8_t>(numbered ? Doc().m_link.GetLastRxSeq() + 1 : 0);
+        const bool numbered = Doc().GetLinkState().IsSequenced();
+        const auto seq = static_cast<uint8_t>(numbered ? Doc().GetLinkState().GetLastRxSeq() + 1 : 0);
         Far().Send(UserCommandFrame(seq, 0xEE, numbered ? 0x06 : 0x05));
         h.Pump();
-        EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), before + 1);
+        EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), before + 1);
     }
 };
 
@@ -93,7 +94,7 @@ TEST_F(ReceiveProperty, RandomStreamsOfGoodBadAndPartialFrames)
         SCOPED_TRACE(round);
         // Keep the link busy too: packets of ours in flight meet the SC's
         // acknowledgments of every code.
-        if (Doc().m_sendQueue.size() < 3)
+        if (Doc().GetSendQueue().size() < 3)
             Queue(static_cast<uint8_t>(round));
         Doc().SendNextPacket(false);
         Bytes stream;
@@ -118,7 +119,7 @@ TEST_F(ReceiveProperty, LongestFrameCompletesInPlaceAndTheNextFrameFollows)
     Bytes next = UserCommandFrame(0, 1);
     big.insert(big.end(), next.begin(), next.end());
     Deliver(big);
-    const PacketList& log = Doc().m_logs.List(kReceiveLog);
+    const PacketList& log = Doc().GetLogs().List(kReceiveLog);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0]->GetLength(), 65535u);
     EXPECT_EQ(log[1]->GetType(), 0x0D);
@@ -130,16 +131,16 @@ TEST_F(ReceiveProperty, AnImpossibleLengthIsDroppedAndTheReceiverResynchronises)
     const Bytes good = UserCommandFrame(0, 9);
     stream.insert(stream.end(), good.begin(), good.end());
     Deliver(stream);
-    EXPECT_EQ(Doc().m_logs.Count(kReceiveLog), 1u);
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 1u);
 }
 
 TEST_F(ReceiveProperty, ACountBeyondTheReceiveBufferReadsOnlyTheBuffer)
 {
     Far().Send(Bytes(80, 0x00));
-    ASSERT_EQ(Doc().m_port.ReceiveStep(), 80u);
+    ASSERT_EQ(Doc().GetPort().ReceiveStep(), 80u);
     Doc().OnDataReceived(100000);
-    EXPECT_FALSE(Doc().m_port.IsRxBusy());
-    EXPECT_FALSE(Doc().m_rxAssembler.InFrame());
+    EXPECT_FALSE(Doc().GetPort().IsRxBusy());
+    EXPECT_FALSE(CDocTestAccess::Assembler(Doc()).InFrame());
 }
 
 } // namespace

@@ -60,13 +60,13 @@ TEST(Win32PortWithTheSimulatedSc, SetUpSubmissionAcknowledgmentAndLostLine)
     EXPECT_EQ(h.Ui().Progresses()[0].title, "Reading SC Status");
     EXPECT_TRUE(h.Ui().Progresses()[0].ok);
     EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
-    EXPECT_TRUE(h.RunUntil([&] { return doc.m_scStatus.IsValid(); }, 5000));
-    EXPECT_EQ(doc.m_scStatus.GetSatInView(), 2);
+    EXPECT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000));
+    EXPECT_EQ(doc.GetScStatus().GetSatInView(), 2);
     EXPECT_EQ(doc.GetLampState(), 1);
 
     SubmitMessage(doc, "Position fix at 12:00");
-    ASSERT_EQ(doc.m_logs.SendRecords().size(), 1u);
-    const CSendLog& record = doc.m_logs.SendRecords()[0];
+    ASSERT_EQ(doc.GetLogs().SendRecords().size(), 1u);
+    const CSendLog& record = doc.GetLogs().SendRecords()[0];
     EXPECT_TRUE(h.RunUntil([&] { return record.m_accepted; }, 10000)) << "the SC never took the message";
     EXPECT_TRUE(h.RunUntil([&] { return record.m_notified && record.m_origin == 2; }, 10000))
         << "no delivery notification from the recipient";

@@ -13,7 +13,7 @@ struct AnsweringScTest : ::testing::Test {
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
+    const CScParamCache& Cache() { return h.Doc().GetScParams(); }
 
     // Opens the port, runs the connection set-up and forgets what the SC
     // recorded of it.

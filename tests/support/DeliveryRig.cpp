@@ -5,7 +5,7 @@ bool DeliveryRig::Connect()
     if (!Doc().OpenPort())
         return false;
     h.RunFor(1000);
-    return Doc().m_port.IsOpen();
+    return Doc().GetPort().IsOpen();
 }
 
 void DeliveryRig::Reconnect()
@@ -37,7 +37,7 @@ std::vector<uint8_t> DeliveryRig::TakenTags() const
 std::vector<std::string> DeliveryRig::ReceiveAckColumn()
 {
     std::vector<std::string> texts;
-    for (const CSendLog& r : h.Doc().m_logs.SendRecords())
+    for (const CSendLog& r : h.Doc().GetLogs().SendRecords())
         texts.push_back(r.m_accepted ? "accepted" : r.GetReceiveAckText());
     return texts;
 }

@@ -26,7 +26,8 @@ bool CDocHarness::OpenPortOnly()
 {
     CVeltraxDoc& d = *m_doc;
     d.ResetReceiver();
-    return d.GetPort().Open(d.m_portNumber, d.m_baudRate, d.m_dataBits, d.m_parity, d.m_stopBits, 0);
+    const CPortSettings s = d.GetPortSettings();
+    return d.GetPort().Open(s.portNumber, s.baudRate, s.dataBits, s.parity, s.stopBits, 0);
 }
 
 void CDocHarness::OnSerialNotification(uint32_t message, size_t count)

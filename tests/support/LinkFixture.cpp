@@ -1,6 +1,7 @@
 #include "support/LinkFixture.h"
 
 #include "packets/ControlPackets.h"
+#include "support/DocTestAccess.h"
 
 LinkFixture::LinkFixture()
 {
@@ -10,14 +11,15 @@ LinkFixture::LinkFixture()
 const CPkt* LinkFixture::Queue(uint8_t tag)
 {
     const uint8_t value[4] = {tag, 0, 0, 0};
-    Doc().m_sendQueue.push_back(std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
-    return Doc().m_sendQueue.back().get();
+    CDocTestAccess::SendQueue(Doc()).push_back(
+        std::make_unique<CCommCmdPkt>(0x85, CCommCmdPkt::kDeleteIbMessage, 0, value));
+    return CDocTestAccess::SendQueue(Doc()).back().get();
 }
 
 const CPkt* LinkFixture::QueueStatusRequest()
 {
     Doc().QueueStatusRequest();
-    return Doc().m_sendQueue.back().get();
+    return CDocTestAccess::SendQueue(Doc()).back().get();
 }
 
 void LinkFixture::FarSends(const Bytes& bytes)

@@ -15,7 +15,7 @@ struct SimScRig {
 
     CVeltraxDoc& Doc() { return h.Doc(); }
     CTestUi& Ui() { return h.Ui(); }
-    CScParamCache& Cache() { return h.Doc().m_scParams; }
+    const CScParamCache& Cache() { return h.Doc().GetScParams(); }
 
     CSimulatedSc sc;  // declared first: it outlives the harness that drives it
     CDocHarness h;

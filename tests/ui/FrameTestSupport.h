@@ -158,7 +158,7 @@ struct FrameRig {
     bool Connect()
     {
         frame->OnOpenPort();
-        return QTest::qWaitFor([this] { return doc->GetPort().IsOpen() && doc->m_scStatus.IsValid(); }, 5000);
+        return QTest::qWaitFor([this] { return doc->GetPort().IsOpen() && doc->GetScStatus().IsValid(); }, 5000);
     }
 
     // The SC delivers a message and the program fetches it at once (as the
@@ -168,10 +168,10 @@ struct FrameRig {
         ScObMessage message;
         message.subject = subject;
         message.body = body;
-        const size_t before = doc->m_logs.Count(kReceiveLog);
+        const size_t before = doc->GetLogs().Count(kReceiveLog);
         sc.Sc().DeliverMessage(message);
         doc->OnPollTimer();
-        return QTest::qWaitFor([this, before] { return doc->m_logs.Count(kReceiveLog) > before; }, 5000);
+        return QTest::qWaitFor([this, before] { return doc->GetLogs().Count(kReceiveLog) > before; }, 5000);
     }
 
     // Waits until the program has sent nothing for a while and the SC has
@@ -179,6 +179,6 @@ struct FrameRig {
     bool WaitQuiet()
     {
         return QTest::qWaitFor(
-            [this] { return doc->m_sendQueue.empty() && sc.Sc().PendingTransmitCount() == 0; }, 5000);
+            [this] { return doc->GetSendQueue().empty() && sc.Sc().PendingTransmitCount() == 0; }, 5000);
     }
 };

@@ -206,7 +206,7 @@ void ApplicationTest::aSecondStartOpensItsDocumentAsFileOpenDoes()
     QCOMPARE(app.Start(), CVeltraxApp::StartResult::Running);
     CVeltraxDoc& doc = *app.Document();
     // Connected, with the simulated SC's welcome received (not to be kept).
-    QTRY_VERIFY_WITH_TIMEOUT(doc.m_scStatus.IsValid() && !doc.m_logs.List(kReceiveLog).empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(doc.GetScStatus().IsValid() && !doc.GetLogs().List(kReceiveLog).empty(), 10000);
     doc.SetModifiedFlag(false);
 
     QLocalSocket second;
@@ -263,7 +263,7 @@ void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
     const QString path = m_dir.filePath("truck.crv");
     {
         FrameRig rig;
-        rig.doc->m_mhaRefNum = 42;
+        rig.doc->SetMhaRefNum(42);
         QVERIFY(rig.doc->OnSaveDocument(path.toStdString()));
         rig.frame->RefreshUi();
         // A saved document is the newest recent file.
@@ -280,7 +280,7 @@ void ApplicationTest::startOpensTheMostRecentDocumentThatStillReads()
         QCOMPARE(QString::fromStdString(app.Document()->GetPathName()), path);
         QCOMPARE(app.Document()->PeekMhaRefNum(), uint8_t(42));
         QCOMPARE(app.Frame()->windowTitle(), QString("Corvane for QZ-T100/200 Series - truck.crv"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.Document()->m_scStatus.IsValid(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.Document()->GetScStatus().IsValid(), 10000);
         app.Document()->ClosePort();
     }
     // Gone from the disk: a new document, without a word.

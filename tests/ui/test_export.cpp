@@ -82,7 +82,7 @@ struct ExportRig : FrameRig {
         const uint8_t bytes[] = {0x85, 0x03, 0x0D, 0x00, 0x00, 0x12, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
         auto packet = CreatePacket(sizeof bytes, bytes, bytes[1]);
         packet->SetChecksum();
-        doc->m_logs.AppendSent(std::move(packet), CSendLog(5, 2));
+        doc->SeedSendLog(std::move(packet), CSendLog(5, 2));
         return true;
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -130,7 +130,7 @@ void ExportTest::listAsCsvReadsBackAsShown()
             QCOMPARE(rows[row + 1][column], shown->index(row, column).data().toString());
         QVERIFY2(iso.match(rows[row + 1][4]).hasMatch(), qPrintable(rows[row + 1][4]));
         QCOMPARE(rows[row + 1][5],
-                 QString::fromStdString(rig.doc->m_logs.List(kReceiveLog)[size_t(row)]->HexDump()).trimmed());
+                 QString::fromStdString(rig.doc->GetLogs().List(kReceiveLog)[size_t(row)]->HexDump()).trimmed());
     }
     QCOMPARE(rows[1][2], QString("Alpha, \"quoted\""));
 
@@ -174,10 +174,10 @@ void ExportTest::logsAsCaptureReadBackThroughLibpcap()
     QCOMPARE(fromSc.size(), 2);
     QCOMPARE(toSc.size(), 1);
     for (int i = 0; i < 2; ++i) {
-        const CPkt& p = *rig.doc->m_logs.List(kReceiveLog)[size_t(i)];
+        const CPkt& p = *rig.doc->GetLogs().List(kReceiveLog)[size_t(i)];
         QCOMPARE(fromSc[i], QByteArray(reinterpret_cast<const char*>(p.GetData(0)), p.GetLength()));
     }
-    const CPkt& s = *rig.doc->m_logs.List(kSendLog)[0];
+    const CPkt& s = *rig.doc->GetLogs().List(kSendLog)[0];
     QCOMPARE(toSc[0], QByteArray(reinterpret_cast<const char*>(s.GetData(0)), s.GetLength()));
 }
 
@@ -226,7 +226,7 @@ void ExportTest::statisticsWindowFollowsTheLink()
     rig.frame->OnCommand(cmd::kViewLinkStatistics);
     CLinkStatisticsView* view = rig.frame->StatisticsView();
     QVERIFY(view && view->isVisible());
-    const CLinkStatistics& stats = rig.doc->m_linkStats;
+    const CLinkStatistics& stats = rig.doc->GetLinkStats();
     QVERIFY(stats.PacketsIn() > 0);
 
     // The Status the set-up asked for, in and acknowledged.

@@ -12,6 +12,7 @@
 
 #include "FrameTestSupport.h"
 #include "UiTestSupport.h"
+#include "support/DocTestAccess.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -36,7 +37,7 @@ struct FilterRig : FrameRig {
     CListPane& Pane() { return *frame->ListPane(); }
     CVeltraxView& List() { return *frame->ListView(); }
     // The packet of the Receive Log at position i.
-    const CPkt* Logged(size_t i) { return doc->m_logs.List(kReceiveLog)[i].get(); }
+    const CPkt* Logged(size_t i) { return doc->GetLogs().List(kReceiveLog)[i].get(); }
     // The subjects of the rows shown.
     QStringList Shown()
     {
@@ -131,10 +132,10 @@ void ListFilterTest::filterShowsMatchingRowsAndLeavesTheDocumentAlone()
     QCOMPARE(rig.Shown().size(), 5);
     QCOMPARE(rig.Pane().CountText(), QString());
 
-    QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(5));
+    QCOMPARE(rig.doc->GetLogs().Count(kReceiveLog), size_t(5));
     for (size_t i = 0; i < 3; ++i)
         QCOMPARE(rig.Logged(i), before[i]);
-    QCOMPARE(rig.doc->IsModified(), modified || rig.doc->m_logs.Count(kReceiveLog) > 3);
+    QCOMPARE(rig.doc->IsModified(), modified || rig.doc->GetLogs().Count(kReceiveLog) > 3);
 }
 
 void ListFilterTest::selectionStaysThePacketTheUserSelected()
@@ -144,32 +145,32 @@ void ListFilterTest::selectionStaysThePacketTheUserSelected()
     rig.Type("pump");
     // The second row shown is the third packet of the list.
     rig.List().setCurrentIndex(rig.List().model()->index(1, 0));
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QVERIFY(rig.frame->DetailView()->LineCount() > 0);
 
     // Rows above it go: it stays selected, and the document's selection
     // with it.
     rig.Type("restarted");
     QCOMPARE(rig.Shown(), (QStringList{"Gamma"}));
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QCOMPARE(rig.List().SelectedShownRows().size(), 1);
     QCOMPARE(rig.List().SelectedShownRows().first().row(), 0);
     rig.Pane().FilterField()->clear();
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QCOMPARE(rig.List().SelectedShownRows().first().row(), 2);
 
     // Its own row hidden: nothing is selected, not a neighbour.
     rig.Type("beta");
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QVERIFY(rig.List().SelectedShownRows().isEmpty());
     QCOMPARE(rig.frame->DetailView()->LineCount(), size_t(0));
 
     // Edit > Delete on a filtered row deletes that packet.
     rig.List().setCurrentIndex(rig.List().model()->index(0, 0));
-    QCOMPARE(rig.doc->m_selection, rig.Logged(1));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(1));
     const CPkt* third = rig.Logged(2);
     rig.frame->OnCommand(cmd::kEditDelete);
-    QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(2));
+    QCOMPARE(rig.doc->GetLogs().Count(kReceiveLog), size_t(2));
     QCOMPARE(rig.Logged(1), third);
 }
 
@@ -180,18 +181,18 @@ void ListFilterTest::rowsComeIntoTheFilterWhenTheirTextsChange()
     // A submission in the Send Log, as the mail command files it.
     const uint8_t bytes[] = {0x85, 0x03, 0x0D, 0x00, 0x00, 0x12, 0x05, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     // It asks for the recipient's Ack.
-    const uint64_t id = rig.doc->m_logs.AppendSent(CreatePacket(sizeof bytes, bytes, bytes[1]), CSendLog(5, 4));
+    const uint64_t id = rig.doc->SeedSendLog(CreatePacket(sizeof bytes, bytes, bytes[1]), CSendLog(5, 4));
     rig.frame->OnCommand(cmd::kViewSendLog);
     rig.Type("nack");
     QCOMPARE(rig.List().model()->rowCount(), 0);
 
     // The gateway's refusal arrives: the Receive Ack Level column now holds
     // the word.
-    CSendLog& record = *rig.doc->m_logs.FindSendRecord(id);
+    CSendLog& record = *CDocTestAccess::Logs(*rig.doc).FindSendRecord(id);
     record.m_notified = true;
     record.m_origin = 1;
     record.m_status = 1;
-    rig.doc->m_logs.TellRowChanged(kSendLog, 0);
+    CDocTestAccess::Logs(*rig.doc).TellRowChanged(kSendLog, 0);
     rig.frame->UpdateAllViews(kHintListContents);
     QCOMPARE(rig.List().model()->rowCount(), 1);
     QCOMPARE(rig.List().model()->index(0, 6).data().toString(), QString("Gwy Nack"));
@@ -212,16 +213,16 @@ void ListFilterTest::keysFindClearAndStepThroughTheMatches()
     // F3 from the field: the first match, the next, round to the first;
     // Shift+F3 back.
     QTest::keyClick(rig.Pane().FilterField(), Qt::Key_F3);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
     QTest::keyClick(&list, Qt::Key_F3);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     QTest::keyClick(&list, Qt::Key_F3);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
     QTest::keyClick(&list, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(2));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(2));
     // From the detail pane too.
     QTest::keyClick(rig.frame->DetailView(), Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
 
     // Escape in the field clears it; the list has the focus back.
     QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
@@ -229,7 +230,7 @@ void ListFilterTest::keysFindClearAndStepThroughTheMatches()
     QVERIFY(rig.Pane().FilterField()->text().isEmpty());
     QCOMPARE(rig.Shown().size(), 3);
     QVERIFY(list.hasFocus());
-    QCOMPARE(rig.doc->m_selection, rig.Logged(0));
+    QCOMPARE(rig.doc->GetSelection(), rig.Logged(0));
 }
 
 void ListFilterTest::copyRowsAsTextAndAsHex()

@@ -108,20 +108,20 @@ void MainFrameTest::listModesRebuildOnlyWhenTheModeChanges()
     QVERIFY(list && frame.DetailView() && frame.Splitter() && !frame.TerminalView());
     QCOMPARE(list->model()->rowCount(), 2);
     list->setCurrentIndex(list->model()->index(1, 0));
-    QCOMPARE(rig.doc->m_selection, rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QCOMPARE(rig.doc->GetSelection(), rig.doc->GetLogs().List(kReceiveLog)[1].get());
 
     // The same mode again: nothing happens to the list or the selection.
     frame.OnCommand(cmd::kViewReceiveLog);
     QCOMPARE(frame.ListView(), list);
     QCOMPARE(list->currentIndex().row(), 1);
-    QCOMPARE(rig.doc->m_selection, rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QCOMPARE(rig.doc->GetSelection(), rig.doc->GetLogs().List(kReceiveLog)[1].get());
 
     // Another list mode: its columns, its rows, nothing selected.
     frame.OnCommand(cmd::kViewSendLog);
     QCOMPARE(frame.GetViewMode(), 1);
     QCOMPARE(list->model()->columnCount(), 8);
     QCOMPARE(list->model()->rowCount(), 0);
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QCOMPARE(frame.DetailView()->LineCount(), size_t(0));
     QCOMPARE(frame.MainStatusBar()->ViewModePane()->text(), QString("Send Log"));
     frame.OnCommand(cmd::kViewIbQueue);
@@ -135,7 +135,7 @@ void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
     QVERIFY(rig.Connect());
     CMainFrame& frame = *rig.frame;
     // The SC holds one report in its inbound queue.
-    QVERIFY(QTest::qWaitFor([&] { return rig.doc->m_logs.Count(kIbQueue) == 1; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return rig.doc->GetLogs().Count(kIbQueue) == 1; }, 5000));
     frame.OnCommand(cmd::kViewIbQueue);
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
     QVERIFY(frame.IsTimerRunning(kPollTimer));
@@ -147,9 +147,9 @@ void MainFrameTest::enteringTerminalTearsTheLinkDownAndKeepsThePortOpen()
     QVERIFY(rig.doc->GetPort().IsOpen());
     for (int id : {kPollTimer, kRetryTimer, kHoldTimer})
         QVERIFY(!frame.IsTimerRunning(id));
-    QVERIFY(rig.doc->m_logs.List(kIbQueue).empty());
-    QVERIFY(rig.doc->m_sendQueue.empty());
-    QVERIFY(!rig.doc->m_scStatus.IsValid());
+    QVERIFY(rig.doc->GetLogs().List(kIbQueue).empty());
+    QVERIFY(rig.doc->GetSendQueue().empty());
+    QVERIFY(!rig.doc->GetScStatus().IsValid());
     QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString());
     QCOMPARE(Pane(frame.MainStatusBar()->ViewModePane()), QString("Terminal"));
     QVERIFY(frame.Actions()->Action(cmd::kViewTerminal)->isChecked());
@@ -178,7 +178,7 @@ void MainFrameTest::leavingTerminalTellsTheScAndSetsTheConnectionUpAgain()
     QVERIFY(rig.written.startsWith(QByteArray("\x11\x79\x85", 3)));
     QCOMPARE(frame.ProgressDialog()->windowTitle(), QString("Reading SC Status"));
     QVERIFY(frame.IsTimerRunning(kPollTimer));
-    QVERIFY(QTest::qWaitFor([&] { return rig.doc->m_scStatus.IsValid(); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return rig.doc->GetScStatus().IsValid(); }, 5000));
 }
 
 void MainFrameTest::leavingTerminalWithThePortClosedOnlyRebuilds()
@@ -252,7 +252,7 @@ void MainFrameTest::commandsFollowTheDocument()
 
     // A command that is not enabled does nothing, even when it arrives.
     frame.OnCommand(cmd::kMailMessage);
-    QVERIFY(rig.doc->m_sendQueue.empty());
+    QVERIFY(rig.doc->GetSendQueue().empty());
 }
 
 void MainFrameTest::messageCountPane_data()
@@ -274,8 +274,8 @@ void MainFrameTest::messageCountPane()
     QFETCH(QString, text);
     FrameRig rig;
     for (int i = 0; i < count; ++i) {
-        rig.doc->m_logs.AppendReceived(Packet(0x0C));
-        rig.doc->m_logs.AppendSent(Packet(0x06), CSendLog());
+        rig.doc->SeedReceiveLog(Packet(0x0C));
+        rig.doc->SeedSendLog(Packet(0x06), CSendLog());
     }
     rig.frame->OnViewMode(mode);
     rig.frame->UpdateAllViews(kHintListContents);
@@ -344,12 +344,12 @@ void MainFrameTest::terminalShowsWhatTheScSends()
     const QString logPath = m_dir.filePath("terminal.log");
     QFile::remove(logPath);
     std::string error;
-    QVERIFY(rig.doc->m_logFile.Open(logPath.toStdString(), &error));
+    QVERIFY(rig.doc->OpenLogFile(logPath.toStdString(), &error));
     rig.frame->OnCommand(cmd::kViewTerminal);
 
     rig.sc.Memory().FarEndWrite(reinterpret_cast<const uint8_t*>(sent.constData()), static_cast<size_t>(sent.size()));
     QTRY_COMPARE(rig.frame->TerminalView()->toPlainText(), shown);
-    rig.doc->m_logFile.Close();
+    rig.doc->OnCloseLogFile();
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), logged);
@@ -407,18 +407,18 @@ void MainFrameTest::theFocusAloneSelectsNothing()
     frame.MainStatusBar()->setFocus();
     frame.ListView()->setFocus();
     QTRY_VERIFY(frame.ListView()->hasFocus());
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QVERIFY(!frame.ListView()->currentIndex().isValid());
     QCOMPARE(frame.DetailView()->LineCount(), size_t(0));
     frame.RefreshUi();
     QVERIFY(!frame.Actions()->Action(cmd::kEditDelete)->isEnabled());
     frame.OnCommand(cmd::kEditDelete);
-    QCOMPARE(rig.doc->m_logs.Count(kReceiveLog), size_t(2));
+    QCOMPARE(rig.doc->GetLogs().Count(kReceiveLog), size_t(2));
 
     // A click selects; the row is the user's.
     QTest::mouseClick(frame.ListView()->viewport(), Qt::LeftButton, {},
                       frame.ListView()->visualRect(frame.ListView()->model()->index(1, 0)).center());
-    QVERIFY(rig.doc->m_selection == rig.doc->m_logs.List(kReceiveLog)[1].get());
+    QVERIFY(rig.doc->GetSelection() == rig.doc->GetLogs().List(kReceiveLog)[1].get());
     QVERIFY(frame.DetailView()->LineCount() > 0);
 }
 
@@ -508,14 +508,14 @@ void MainFrameTest::detailFollowsTheSelectionAndTheDisplayOptions()
     frame.OnCommand(cmd::kViewHex);
     QVERIFY(detail->Lines().lines != text);
     QCOMPARE(frame.ListView()->currentIndex().row(), 0);
-    QVERIFY(rig.doc->m_selection);
+    QVERIFY(rig.doc->GetSelection());
     frame.OnCommand(cmd::kViewHex);
     QCOMPARE(detail->Lines().lines, text);
 
     // A packet arriving refreshes the list: the selection goes, the detail
     // is blank, and the new row is there.
     QVERIFY(rig.Deliver("next", "c"));
-    QVERIFY(!rig.doc->m_selection);
+    QVERIFY(!rig.doc->GetSelection());
     QCOMPARE(detail->LineCount(), size_t(0));
     QCOMPARE(frame.ListView()->model()->rowCount(), 2);
     QVERIFY(!frame.ListView()->selectionModel()->hasSelection());
@@ -524,7 +524,7 @@ void MainFrameTest::detailFollowsTheSelectionAndTheDisplayOptions()
     frame.ListView()->setCurrentIndex(frame.ListView()->model()->index(0, 0));
     frame.OnCommand(cmd::kEditDelete);
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
-    QCOMPARE(rig.doc->m_logs.RcvRecords().size(), size_t(1));
+    QCOMPARE(rig.doc->GetLogs().RcvRecords().size(), size_t(1));
     QCOMPARE(frame.ListView()->model()->index(0, 2).data().toString(), QString("next"));
     QCOMPARE(Pane(frame.MainStatusBar()->MessageCountPane()), QString("  1 msg "));
 }
@@ -563,8 +563,10 @@ void MainFrameTest::cancellingTheConnectionProgressClosesThePort()
 void MainFrameTest::portSettingsDialogStoresValuesAndDevice()
 {
     FrameRig rig;
-    rig.doc->m_baudRate = 1200;
-    rig.doc->m_parity = 2;
+    CPortSettings before = rig.doc->GetPortSettings();
+    before.baudRate = 1200;
+    before.parity = 2;
+    rig.doc->SetPortSettings(before);
     auto edited = Answer<CPortSettingsDlg>([](CPortSettingsDlg* dlg) {
         QCOMPARE(dlg->windowTitle(), QString("PC COM Port Settings"));
         QCOMPARE(dlg->BaudRateList()->currentText(), QString("1200"));
@@ -593,7 +595,9 @@ void MainFrameTest::portSettingsDialogStoresValuesAndDevice()
 void MainFrameTest::portSettingsOkNamesAValueTheListsDoNotOffer()
 {
     FrameRig rig;
-    rig.doc->m_baudRate = 19200;
+    CPortSettings settings = rig.doc->GetPortSettings();
+    settings.baudRate = 19200;
+    rig.doc->SetPortSettings(settings);
     QString warning;
     auto opened = Answer<CPortSettingsDlg>([&warning](CPortSettingsDlg* dlg) {
         QVERIFY(dlg->BaudRateList()->currentIndex() < 0);
@@ -608,7 +612,7 @@ void MainFrameTest::portSettingsOkNamesAValueTheListsDoNotOffer()
     rig.frame->OnCommand(cmd::kPortSettings);
     QVERIFY(*opened);
     QCOMPARE(warning, QString("Can't read BaudRate"));
-    QCOMPARE(rig.doc->m_baudRate, uint32_t(19200));
+    QCOMPARE(rig.doc->GetPortSettings().baudRate, uint32_t(19200));
     QVERIFY(!rig.doc->IsModified());
 }
 
@@ -679,14 +683,14 @@ void MainFrameTest::flowsRunTheirDialogsOverTheWindow()
     frame.OnCommand(cmd::kMailMessage);
     QVERIFY(*cancelled);
     QCOMPARE(frame.ProgressDialog()->windowTitle(), QString("Reading Parameter"));
-    QVERIFY(rig.doc->m_logs.List(kSendLog).empty());
+    QVERIFY(rig.doc->GetLogs().List(kSendLog).empty());
 
     // A report as the SC's defaults seed it: submitted and accepted by the SC.
     auto sent = Answer<CReportDlg>([](CReportDlg* dlg) { QMetaObject::invokeMethod(dlg, "accept"); });
     frame.OnCommand(cmd::kMailReport);
     QVERIFY(*sent);
-    QCOMPARE(rig.doc->m_logs.Count(kSendLog), size_t(1));
-    QTRY_VERIFY(rig.doc->m_logs.SendRecords().front().m_accepted);
+    QCOMPARE(rig.doc->GetLogs().Count(kSendLog), size_t(1));
+    QTRY_VERIFY(rig.doc->GetLogs().SendRecords().front().m_accepted);
     frame.OnCommand(cmd::kViewSendLog);
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
     QCOMPARE(frame.ListView()->model()->index(0, 1).data().toString(), QString("Report"));
@@ -706,7 +710,7 @@ void MainFrameTest::flowsRunTheirDialogsOverTheWindow()
     auto monitor = Answer<CMonitorDlg>([](CMonitorDlg* dlg) { dlg->reject(); });
     frame.OnCommand(cmd::kToolMonitor);
     QVERIFY(*monitor);
-    QCOMPARE(rig.doc->m_logs.Count(kSendLog), size_t(1));
+    QCOMPARE(rig.doc->GetLogs().Count(kSendLog), size_t(1));
 }
 
 void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
@@ -738,15 +742,15 @@ void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
     });
     frame.OnCommand(cmd::kMailMessage);
     QVERIFY(*composed);
-    QCOMPARE(rig.doc->m_logs.Count(kSendLog), size_t(1));
-    QCOMPARE(rig.doc->m_logs.List(kSendLog).front()->GetSubjectSummary(), std::string("Arrived"));
+    QCOMPARE(rig.doc->GetLogs().Count(kSendLog), size_t(1));
+    QCOMPARE(rig.doc->GetLogs().List(kSendLog).front()->GetSubjectSummary(), std::string("Arrived"));
 
     // The SC takes it, sends it, and the notifications come back.
-    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->m_logs.SendRecords().front().m_accepted, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->m_logs.SendRecords().front().m_notified, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->GetLogs().SendRecords().front().m_accepted, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.doc->GetLogs().SendRecords().front().m_notified, 10000);
     frame.OnCommand(cmd::kViewSendLog);
     const std::vector<std::string> row =
-        SendLogRow(*rig.doc->m_logs.List(kSendLog).front(), rig.doc->m_logs.SendRecords().front());
+        SendLogRow(*rig.doc->GetLogs().List(kSendLog).front(), rig.doc->GetLogs().SendRecords().front());
     QCOMPARE(frame.ListView()->model()->rowCount(), 1);
     int column = -1;
     for (int c = 0; c < frame.ListView()->model()->columnCount(); ++c)

@@ -195,7 +195,8 @@ int RunWatch(CCliSession& s)
             return true;
         if (s.Loop().NowMs() >= end)
             return true;
-        if (o.untilIdle && doc.m_sendQueue.empty() && doc.m_holdList.empty() && doc.m_scStatus.GetQueuedOb() == 0)
+        if (o.untilIdle && doc.GetSendQueue().empty() && doc.GetHoldList().empty() &&
+            doc.GetScStatus().GetQueuedOb() == 0)
             return true;
         return false;
     }, end);
@@ -332,11 +333,11 @@ int RunSend(CCliSession& s)
     if (const int status = s.Begin(); status >= 0)
         return s.Finish(status);
 
-    const size_t before = doc.m_logs.SendRecords().size();
+    const size_t before = doc.GetLogs().SendRecords().size();
     std::vector<CSysResponseFields> notices;
     uint8_t ref = doc.PeekMhaRefNum();
     s.SetPacketHook([&](const CPkt& p, bool incoming) {
-        if (!incoming || p.GetType() != CSysResponsePkt::kType || doc.m_logs.SendRecords().size() <= before)
+        if (!incoming || p.GetType() != CSysResponsePkt::kType || doc.GetLogs().SendRecords().size() <= before)
             return;
         const CSysResponseFields f = CSysResponseFields::From(static_cast<const CSysResponsePkt&>(p));
         if (!f.complete || f.mhaRefNum != ref)
@@ -353,16 +354,17 @@ int RunSend(CCliSession& s)
         doc.OnMailReport();
     else
         doc.OnMailGlobalGram();
-    if (!composed || doc.m_logs.SendRecords().size() <= before)
+    if (!composed || doc.GetLogs().SendRecords().size() <= before)
         return s.Finish(s.LineStatus() != kExitDone ? s.LineStatus() : kExitSc);
 
-    const size_t index = doc.m_logs.SendRecords().size() - 1;
-    const uint8_t level = doc.m_logs.SendRecords()[index].m_ackLevel;
+    const size_t index = doc.GetLogs().SendRecords().size() - 1;
+    const uint8_t level = doc.GetLogs().SendRecords()[index].m_ackLevel;
     if (!o.json)
         PrintLine(s, "mha_ref=" + std::to_string(ref));
     // Waited for while the connection can carry it, as the Mail menu is enabled.
     const bool accepted = s.RunUntil([&] {
-        return !doc.CanUseConnection() || (index < doc.m_logs.SendRecords().size() && doc.m_logs.SendRecords()[index].m_accepted);
+        const auto& records = doc.GetLogs().SendRecords();
+        return !doc.CanUseConnection() || (index < records.size() && records[index].m_accepted);
     }) && doc.CanUseConnection();
     if (accepted && !o.json)
         PrintLine(s, "accepted");
@@ -445,13 +447,13 @@ int RunParams(CCliSession& s)
             s.Error(r);
         return s.Finish(kExitUsage);
     }
-    const std::vector<std::string> writes = BuildParamSettings(expected, doc.m_scParams);
+    const std::vector<std::string> writes = BuildParamSettings(expected, doc.GetScParams());
     dialogs.parameters = [&](CParamSheetData& sheet) {
         sheet = expected;
         return true;
     };
     doc.OnToolParameterSettings();
-    s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.CanUseConnection(); });
+    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.CanUseConnection(); });
     const auto before = ParamSheetValues(*read);
     const auto after = ParamSheetValues(expected);
     std::vector<std::pair<std::string, std::string>> written;
@@ -463,8 +465,7 @@ int RunParams(CCliSession& s)
             PrintLine(s, "wrote " + k + "=" + v);
 
     // Read back.
-    doc.m_scParams.m_paramsRead = false;
-    doc.m_scParams.m_defaultsRead = false;
+    doc.ForgetParamsRead();
     read.reset();
     dialogs.parameters = [&](CParamSheetData& sheet) {
         read = sheet;
@@ -514,7 +515,7 @@ int RunMonitor(CCliSession& s)
     for (const std::string& arg : o.args) {
         std::string name, value;
         SplitAssignment(arg, name, value);
-        if (std::string r = SetMonitorValue(expected, doc.m_scParams, name, value); !r.empty())
+        if (std::string r = SetMonitorValue(expected, doc.GetScParams(), name, value); !r.empty())
             refusals.push_back(name + ": " + r);
     }
     if (!refusals.empty()) {
@@ -527,20 +528,13 @@ int RunMonitor(CCliSession& s)
         return true;
     };
     doc.OnToolMonitor();
-    s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.CanUseConnection(); });
+    s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.CanUseConnection(); });
     const auto before = MonitorValues(*read);
     const auto after = MonitorValues(expected);
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] != before[i] && !o.json)
             PrintLine(s, "wrote " + after[i].first + "=" + after[i].second);
-    // An answer adds the data items it names to those the cache holds: the
-    // conditions are read back from their Reset state, as at a connection.
-    doc.m_scParams.m_monitorRead = false;
-    for (CApptTimeCond& t : doc.m_scParams.m_apptTimes)
-        t.Reset();
-    doc.m_scParams.m_interval.Reset();
-    for (CIoTriggerCond& t : doc.m_scParams.m_ioTriggers)
-        t.Reset();
+    doc.ForgetMonitorRead();
     read.reset();
     dialogs.monitor = [&](CMonitorData& m) {
         read = m;
@@ -579,10 +573,10 @@ int RunIbQueue(CCliSession& s)
         return s.Finish(status);
     // The Status asked for at set-up brought the count; the references
     // follow.
-    const PacketList& list = doc.m_logs.List(kIbQueue);
+    const PacketList& list = doc.GetLogs().List(kIbQueue);
     s.RunUntil([&s, &doc, &list] {
-        return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.m_sendQueue.empty() &&
-                                           list.size() >= doc.m_scStatus.GetQueuedIb());
+        return !doc.GetPort().IsOpen() || (s.LastStatus() && doc.GetSendQueue().empty() &&
+                                           list.size() >= doc.GetScStatus().GetQueuedIb());
     });
     if (ref) {
         const CPkt* found = nullptr;
@@ -595,14 +589,14 @@ int RunIbQueue(CCliSession& s)
             s.Error("no IB Queue entry " + std::to_string(*ref));
             return s.Finish(kExitSc);
         }
-        *doc.GetSelectionSlot() = found;
+        doc.SetSelection(found);
         // The rule of Edit > Delete in the IB Queue.
         if (!doc.CanDeleteSelection()) {
             s.Error("IB Queue entry " + std::to_string(*ref) + " cannot be deleted");
             return s.Finish(kExitSc);
         }
         doc.OnDelete();
-        s.RunUntil([&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
+        s.RunUntil([&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
         if (!o.json)
             PrintLine(s, "deleted " + std::to_string(*ref));
         return s.Finish(s.LineStatus());

@@ -114,7 +114,7 @@ int CCliSession::Finish(int status)
         // The last acknowledgment: the head of the queue retired. Only the
         // poll's status request may still be waiting.
         const uint64_t until = std::min(m_deadline, m_loop.NowMs() + kDrainMs);
-        m_loop.Run(until, [&doc] { return doc.m_sendQueue.empty() || !doc.GetPort().IsOpen(); });
+        m_loop.Run(until, [&doc] { return doc.GetSendQueue().empty() || !doc.GetPort().IsOpen(); });
         if (m_ui.GetViewMode() == kViewTerminal)
             doc.LeaveTerminalMode();
     }

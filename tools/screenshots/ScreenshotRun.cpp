@@ -31,7 +31,7 @@ constexpr int kSettleMs = 400;
 
 bool HasRows(CVeltraxDoc& doc, int list)
 {
-    return doc.m_logs.Count(list) != 0;
+    return doc.GetLogs().Count(list) != 0;
 }
 
 void SelectFirstRow(CMainFrame& frame)
@@ -67,7 +67,7 @@ void CScreenshotRun::PrepareDocument()
     const std::string body = "Truck 17 arrived at the depot, unloading.";
     const uint8_t messageRef = doc.NextMhaRefNum();
     const uint8_t recipientAck = 4;
-    doc.m_logs.AppendSent(std::make_unique<CIbMsgPkt>(
+    doc.SeedSendLog(std::make_unique<CIbMsgPkt>(
         kDteStart, 0, 0, recipientAck, 0, 0, messageRef, 1, 1,
         reinterpret_cast<const uint8_t*>(recipient.data()), static_cast<uint32_t>(recipient.size()),
         reinterpret_cast<const uint8_t*>(subject.data()), static_cast<uint32_t>(subject.size()),
@@ -76,8 +76,8 @@ void CScreenshotRun::PrepareDocument()
 
     const uint8_t reportRef = doc.NextMhaRefNum();
     const uint8_t userData[6] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
-    doc.m_logs.AppendSent(std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData),
-                          CSendLog(reportRef, 0, doc.RecordTimeNow()));
+    doc.SeedSendLog(std::make_unique<CIbReportPkt>(kDteStart, 0x08, 0, 0, 0, 1, reportRef, userData),
+                    CSendLog(reportRef, 0, doc.RecordTimeNow()));
     m_app.Frame()->UpdateAllViews(kHintListContents);
 }
 
@@ -87,10 +87,10 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
     CMainFrame& frame = *m_app.Frame();
     CVeltraxDoc& doc = *m_app.Document();
     auto connected = [&frame, &doc] {
-        return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.m_scStatus.IsValid();
+        return doc.GetPort().IsOpen() && !frame.IsProgressOpen() && doc.GetScStatus().IsValid();
     };
     auto notified = [&doc] {
-        for (const CSendLog& record : doc.m_logs.SendRecords()) {
+        for (const CSendLog& record : doc.GetLogs().SendRecords()) {
             // The message asked for the recipient's acknowledgment.
             if (!record.m_accepted || (record.m_ackLevel == 4 && record.m_origin != 2))
                 return false;
@@ -145,19 +145,19 @@ void CScreenshotRun::Start(std::function<void(bool ok)> done)
         {[] { return true; }, [&frame] { frame.OnViewMode(kViewReceiveLog); }, QString()},
         {[] { return true; },
          [this, &frame, &doc] {
-             CParamPSheet sheet(SeedParamSheet(doc.m_scParams), &frame);
+             CParamPSheet sheet(SeedParamSheet(doc.GetScParams()), &frame);
              GrabDialog(sheet, QStringLiteral("parameter-sheet.png"));
          },
          QString()},
         {[] { return true; },
          [this, &frame, &doc] {
-             CMonitorDlg dlg(SeedMonitorData(doc.m_scParams), &frame);
+             CMonitorDlg dlg(SeedMonitorData(doc.GetScParams()), &frame);
              GrabDialog(dlg, QStringLiteral("monitor.png"));
          },
          QString()},
         {[] { return true; },
          [this, &frame, &doc] {
-             CMessageDlg dlg(SeedMessage(doc.m_scParams, doc.PeekMhaRefNum()), frame, &frame);
+             CMessageDlg dlg(SeedMessage(doc.GetScParams(), doc.PeekMhaRefNum()), frame, &frame);
              GrabDialog(dlg, QStringLiteral("message.png"));
          },
          QString()},

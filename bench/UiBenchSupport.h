@@ -5,7 +5,7 @@
 
 #include "BenchPackets.h"
 #include "document/VeltraxDoc.h"
-#include "ui/AppSettings.h"
+#include "ui/app/AppSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 
 #include "UiBenchSupport.h"
 
-#include "ui/ListPane.h"
-#include "ui/ListView.h"
-#include "ui/MainFrame.h"
+#include "ui/lists/ListPane.h"
+#include "ui/lists/ListView.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QLineEdit>
 #include <QTest>

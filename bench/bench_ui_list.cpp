@@ -13,8 +13,8 @@
 
 #include "UiBenchSupport.h"
 
-#include "ui/ListView.h"
-#include "ui/MainFrame.h"
+#include "ui/lists/ListView.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QAbstractItemView>
 #include <QTest>

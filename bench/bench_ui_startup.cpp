@@ -9,8 +9,8 @@
 
 #include "UiBenchSupport.h"
 
-#include "ui/ListView.h"
-#include "ui/MainFrame.h"
+#include "ui/lists/ListView.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QDir>
 #include <QEvent>

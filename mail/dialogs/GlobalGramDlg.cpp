@@ -3,8 +3,8 @@
 #include "document/DocumentUi.h"
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailFields.h"
-#include "ui/DialogChecks.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "mail/dialogs/MailFields.h"
 
 #include "mail/MailBody.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 // controls carry as object names, the number fields and their up-down
 // arrows, the read-only reference field, the "..." button, the loading of the
 // body, and the conversions between the records' single-byte text and the
-// controls. The OK/Cancel row comes from ui/DialogButtons.h.
+// controls. The OK/Cancel row comes from ui/widgets/DialogButtons.h.
 
-#include "ui/ControlIds.h"
-#include "ui/DialogButtons.h"
+#include "ui/widgets/ControlIds.h"
+#include "ui/widgets/DialogButtons.h"
 #include <QString>
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "mail/dialogs/MessageDetailDlg.h"
 
 #include "mail/dialogs/MailFields.h"
-#include "ui/ChoiceControls.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/ChoiceControls.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -4,10 +4,10 @@
 #include "mail/dialogs/LimitedTextEdit.h"
 #include "mail/dialogs/MailFields.h"
 #include "mail/dialogs/MessageDetailDlg.h"
-#include "ui/ComboHelpers.h"
-#include "ui/DialogChecks.h"
-#include "ui/MailTypeLists.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/MailTypeLists.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "mail/dialogs/MhaRefNumDlg.h"
 
 #include "mail/dialogs/MailFields.h"
-#include "ui/CaptionWidth.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/CaptionWidth.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

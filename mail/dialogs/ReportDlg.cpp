@@ -1,11 +1,11 @@
 #include "mail/dialogs/ReportDlg.h"
 
 #include "mail/dialogs/MailFields.h"
-#include "ui/ChoiceControls.h"
-#include "ui/ComboHelpers.h"
-#include "ui/DialogChecks.h"
-#include "ui/MailTypeLists.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/ChoiceControls.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/MailTypeLists.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 #include "monitor/dialogs/MonitorControls.h"
 #include "params/SettingNames.h"
 #include "params/TimeZone.h"
-#include "ui/ComboHelpers.h"
-#include "ui/DialogButtons.h"
-#include "ui/DialogChecks.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogButtons.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

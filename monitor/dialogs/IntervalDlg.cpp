@@ -3,7 +3,7 @@
 #include "monitor/dialogs/ConditionEditorParts.h"
 #include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
-#include "ui/DialogButtons.h"
+#include "ui/widgets/DialogButtons.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "monitor/dialogs/ConditionSentence.h"
 #include "monitor/dialogs/MonitorControls.h"
 #include "params/SettingNames.h"
-#include "ui/ComboHelpers.h"
-#include "ui/DialogButtons.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 // was seeded with).
 
 #include "monitor/MonitorData.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/PropertySheet.h"
 
 class CMonitorDataPPage;
 class CMonitorDetectPPage;

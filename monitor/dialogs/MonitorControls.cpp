@@ -1,6 +1,6 @@
 #include "monitor/dialogs/MonitorControls.h"
 
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QLineEdit>
 #include <QLocale>

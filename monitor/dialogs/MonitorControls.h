@@ -3,11 +3,11 @@
 //
 // Every control carries its dialog id in its object name ("IDC_1160"), so
 // tests find a control by the id the dialog gives it. Radio groups and check
-// boxes come from ui/ChoiceControls.h.
+// boxes come from ui/widgets/ChoiceControls.h.
 
-#include "ui/ChoiceControls.h"
-#include "ui/ControlIds.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/ChoiceControls.h"
+#include "ui/widgets/ControlIds.h"
+#include "ui/widgets/DialogChecks.h"
 #include <QString>
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 // ticked is refused ("Please select Analog port").
 
 #include "params/AnalogPortSet.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "monitor/dialogs/MonitorDetectPPage.h"
 
 #include "monitor/dialogs/MonitorControls.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -8,7 +8,7 @@
 // 0.1 ... 5000, speed 1 ... 255.
 
 #include "params/DetectionSettings.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "monitor/dialogs/MonitorControls.h"
 #include "monitor/dialogs/MonitorImages.h"
 #include "monitor/dialogs/MonitorRows.h"
-#include "ui/DialogButtons.h"
+#include "ui/widgets/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 // its bytes exactly.
 
 
-#include "ui/PropertySheet.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // which the SC acts.
 
 #include "params/DaySet.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <array>
 #include <cstdint>

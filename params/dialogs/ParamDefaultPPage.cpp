@@ -1,8 +1,8 @@
 #include "params/dialogs/ParamDefaultPPage.h"
 
-#include "ui/ComboHelpers.h"
-#include "ui/MailTypeLists.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/MailTypeLists.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "params/dialogs/ParamPageControls.h"
 
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>

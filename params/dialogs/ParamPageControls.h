@@ -3,11 +3,11 @@
 // carry their dialog ids, the page base that keeps the page's values, and
 // the reading of check boxes and number edits. Radio groups and check boxes
 // give back the seeded value where the user left them as loaded (see
-// ui/ChoiceControls.h).
+// ui/widgets/ChoiceControls.h).
 
-#include "ui/ChoiceControls.h"
-#include "ui/DialogChecks.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/ChoiceControls.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <QString>
 #include <QStringList>

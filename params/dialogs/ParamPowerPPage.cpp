@@ -1,7 +1,7 @@
 #include "params/dialogs/ParamPowerPPage.h"
 
 #include "params/TimeZone.h"
-#include "ui/ComboHelpers.h"
+#include "ui/widgets/ComboHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "params/dialogs/ParamQueuePPage.h"
 
-#include "ui/ComboHelpers.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "params/dialogs/ParamSatPPage.h"
 
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

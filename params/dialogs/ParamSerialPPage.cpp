@@ -1,6 +1,6 @@
 #include "params/dialogs/ParamSerialPPage.h"
 
-#include "ui/ComboHelpers.h"
+#include "ui/widgets/ComboHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 // out. RunParamSheet hands the copy back only on OK.
 
 #include "params/ParamSheetData.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/PropertySheet.h"
 
 class CParamDefaultPPage;
 class CParamSerialPPage;

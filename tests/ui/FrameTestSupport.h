@@ -9,8 +9,8 @@
 // left unanswered, so that a test fails instead of hanging.
 
 #include "document/VeltraxDoc.h"
-#include "ui/EmbeddedSc.h"
-#include "ui/MainFrame.h"
+#include "ui/app/EmbeddedSc.h"
+#include "ui/frame/MainFrame.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,8 +8,8 @@
 
 #include "params/ParamSheetData.h"
 #include "params/dialogs/ParamSheet.h"
-#include "ui/DialogChecks.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

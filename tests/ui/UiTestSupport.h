@@ -2,7 +2,7 @@
 // Shared by the window tests: the program's settings go to a temporary
 // folder of the test's own, never to the user's.
 
-#include "ui/AppSettings.h"
+#include "ui/app/AppSettings.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

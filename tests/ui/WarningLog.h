@@ -2,7 +2,7 @@
 // CWarningLog: for as long as it lives, the dialogs' warnings are recorded
 // in texts instead of opening a message box.
 
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include <QStringList>
 

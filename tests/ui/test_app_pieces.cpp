@@ -1,8 +1,8 @@
-#include "ui/AboutDlg.h"
-#include "ui/DocTemplate.h"
-#include "ui/RecentFileList.h"
-#include "ui/SingleInstance.h"
-#include "ui/WindowPlacement.h"
+#include "ui/dialogs/AboutDlg.h"
+#include "ui/app/DocTemplate.h"
+#include "ui/app/RecentFileList.h"
+#include "ui/app/SingleInstance.h"
+#include "ui/frame/WindowPlacement.h"
 
 #include "UiTestSupport.h"
 

@@ -2,13 +2,13 @@
 // first document, the simulated SC, what survives a restart, closing.
 
 #include "document/DocumentFile.h"
-#include "ui/CommandActions.h"
-#include "ui/LampPane.h"
-#include "ui/ListView.h"
-#include "ui/MainStatusBar.h"
-#include "ui/SingleInstance.h"
-#include "ui/StartOptions.h"
-#include "ui/VeltraxApp.h"
+#include "ui/frame/CommandActions.h"
+#include "ui/frame/LampPane.h"
+#include "ui/lists/ListView.h"
+#include "ui/frame/MainStatusBar.h"
+#include "ui/app/SingleInstance.h"
+#include "ui/app/StartOptions.h"
+#include "ui/app/VeltraxApp.h"
 
 #include "FrameTestSupport.h"
 #include "UiTestSupport.h"

@@ -1,4 +1,4 @@
-#include "ui/ComboHelpers.h"
+#include "ui/widgets/ComboHelpers.h"
 
 #include <QComboBox>
 #include <QtTest>

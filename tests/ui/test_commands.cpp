@@ -1,6 +1,6 @@
-#include "ui/CommandActions.h"
-#include "ui/CommandTable.h"
-#include "ui/ToolbarIcons.h"
+#include "ui/frame/CommandActions.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/frame/ToolbarIcons.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "ui/DetailLines.h"
-#include "ui/FixedPitchFont.h"
-#include "ui/MsgView.h"
+#include "ui/lists/DetailLines.h"
+#include "ui/widgets/FixedPitchFont.h"
+#include "ui/lists/MsgView.h"
 
 #include <QScrollBar>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The standard entry checks: the texts, the bounds, the focus.
 
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include "WarningLog.h"
 

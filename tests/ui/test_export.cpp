@@ -5,9 +5,9 @@
 #include "document/LinkStatistics.h"
 #include "packets/ControlPackets.h"
 #include "packets/PacketTypeTable.h"
-#include "ui/CommandTable.h"
-#include "ui/LinkStatisticsView.h"
-#include "ui/ListView.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/dialogs/LinkStatisticsView.h"
+#include "ui/lists/ListView.h"
 
 #include "FrameTestSupport.h"
 #include "UiTestSupport.h"

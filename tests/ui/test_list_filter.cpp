@@ -3,12 +3,12 @@
 // delivered.
 
 #include "packets/PacketTypeTable.h"
-#include "ui/CommandTable.h"
-#include "ui/ListPane.h"
-#include "ui/ListView.h"
-#include "ui/MsgView.h"
-#include "ui/RowFilter.h"
-#include "ui/TerminalView.h"
+#include "ui/frame/CommandTable.h"
+#include "ui/lists/ListPane.h"
+#include "ui/lists/ListView.h"
+#include "ui/lists/MsgView.h"
+#include "ui/lists/RowFilter.h"
+#include "ui/terminal/TerminalView.h"
 
 #include "FrameTestSupport.h"
 #include "UiTestSupport.h"

@@ -1,5 +1,5 @@
 #include "document/DocLogs.h"
-#include "ui/ListView.h"
+#include "ui/lists/ListView.h"
 
 #include <QHeaderView>
 #include <QtTest>

@@ -6,8 +6,8 @@
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/MessageDetailDlg.h"
 #include "mail/dialogs/MessageDlg.h"
-#include "ui/DialogChecks.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/SpinButton.h"
 
 #include "MailDialogTestSupport.h"
 

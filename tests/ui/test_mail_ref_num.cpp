@@ -2,7 +2,7 @@
 
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/MhaRefNumDlg.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include "MailDialogTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include "mail/ComposedMail.h"
 #include "mail/dialogs/MailDialogs.h"
 #include "mail/dialogs/ReportDlg.h"
-#include "ui/DialogChecks.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/SpinButton.h"
 
 #include "MailDialogTestSupport.h"
 

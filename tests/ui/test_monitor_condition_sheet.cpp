@@ -3,7 +3,7 @@
 // back.
 
 #include "monitor/dialogs/MonitorConditionPSheet.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include "MonitorTestSupport.h"
 

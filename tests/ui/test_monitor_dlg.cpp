@@ -7,8 +7,8 @@
 #include "monitor/dialogs/IoTriggerDlg.h"
 #include "monitor/dialogs/MonitorConditionPSheet.h"
 #include "monitor/dialogs/MonitorDlg.h"
-#include "ui/ComboHelpers.h"
-#include "ui/DialogChecks.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogChecks.h"
 
 #include "MonitorTestSupport.h"
 

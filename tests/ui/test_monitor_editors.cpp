@@ -6,9 +6,9 @@
 #include "monitor/dialogs/IntervalDlg.h"
 #include "monitor/dialogs/IoTriggerDlg.h"
 #include "params/SettingNames.h"
-#include "ui/ComboHelpers.h"
-#include "ui/DialogChecks.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/ComboHelpers.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/SpinButton.h"
 
 #include "MonitorTestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "ui/ListColumns.h"
-#include "ui/PacketListModel.h"
+#include "ui/lists/ListColumns.h"
+#include "ui/lists/PacketListModel.h"
 
 #include "UiTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "params/dialogs/ParamSatPPage.h"
 #include "params/dialogs/ParamSerialPPage.h"
 #include "params/dialogs/ParamUserAppPPage.h"
-#include "ui/SpinButton.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QToolButton>
 

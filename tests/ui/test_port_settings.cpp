@@ -1,5 +1,5 @@
-#include "ui/PortDeviceSettings.h"
-#include "ui/PortSettingsDlg.h"
+#include "ui/app/PortDeviceSettings.h"
+#include "ui/dialogs/PortSettingsDlg.h"
 
 #include "UiTestSupport.h"
 

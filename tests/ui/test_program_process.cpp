@@ -4,7 +4,7 @@
 
 #include "document/DocumentFile.h"
 #include "tools/scsim/PtyAdapter.h"
-#include "ui/SingleInstance.h"
+#include "ui/app/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The tabbed dialogs: pages load when first shown, are checked when left or
 // on OK, and a refusal keeps the page in front with the focus on its control.
 
-#include "ui/DialogChecks.h"
-#include "ui/PropertySheet.h"
+#include "ui/widgets/DialogChecks.h"
+#include "ui/widgets/PropertySheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,5 +1,5 @@
-#include "ui/CaptionWidth.h"
-#include "ui/SendingDlg.h"
+#include "ui/widgets/CaptionWidth.h"
+#include "ui/dialogs/SendingDlg.h"
 
 #include <QLabel>
 #include <QProgressBar>

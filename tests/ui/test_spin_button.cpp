@@ -2,7 +2,7 @@
 // holds, the keys and the wheel, the arrows that cannot move any further,
 // and the arrows following their edit's enabling.
 
-#include "ui/SpinButton.h"
+#include "ui/widgets/SpinButton.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

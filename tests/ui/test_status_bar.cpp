@@ -1,5 +1,5 @@
-#include "ui/LampPane.h"
-#include "ui/MainStatusBar.h"
+#include "ui/frame/LampPane.h"
+#include "ui/frame/MainStatusBar.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "ui/FixedPitchFont.h"
-#include "ui/TerminalText.h"
-#include "ui/TerminalView.h"
+#include "ui/widgets/FixedPitchFont.h"
+#include "ui/terminal/TerminalText.h"
+#include "ui/terminal/TerminalView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,13 +7,13 @@
 #include "monitor/dialogs/MonitorDlg.h"
 #include "params/ParamFlow.h"
 #include "params/dialogs/ParamSheet.h"
-#include "ui/EmbeddedSc.h"
+#include "ui/app/EmbeddedSc.h"
 #include "packets/MessagePackets.h"
 #include "packets/ReportPackets.h"
-#include "ui/ListView.h"
-#include "ui/MainFrame.h"
-#include "ui/VeltraxApp.h"
-#include "ui/WindowPlacement.h"
+#include "ui/lists/ListView.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/app/VeltraxApp.h"
+#include "ui/frame/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -6,8 +6,8 @@
 //   corvane-screenshots DIR
 
 #include "tools/screenshots/ScreenshotRun.h"
-#include "ui/AppSettings.h"
-#include "ui/VeltraxApp.h"
+#include "ui/app/AppSettings.h"
+#include "ui/app/VeltraxApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,5 +1,0 @@
-#include "ui/ControlIds.h"
-
-QString ControlName(int id) { return QStringLiteral("IDC_%1").arg(id); }
-
-void SetControlId(QWidget* control, int id) { control->setObjectName(ControlName(id)); }

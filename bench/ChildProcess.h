@@ -106,6 +106,24 @@ public:
     // When Start called posix_spawn.
     Clock::time_point Started() const { return m_started; }
 
+    // The child's resident memory now, in KiB (VmRSS of /proc/PID/status),
+    // read while it is held stopped; 0 when it has ended or cannot be read.
+    long ResidentKiB() const
+    {
+        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
+            return 0;
+        long kib = 0;
+        if (FILE* f = std::fopen(("/proc/" + std::to_string(m_pid) + "/status").c_str(), "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+                    break;
+            std::fclose(f);
+        }
+        ::kill(m_pid, SIGCONT);
+        return kib;
+    }
+
     // The next line of the child's standard output, without its newline.
     // False when none came within timeoutMs or the output ended.
     bool ReadLine(std::string& line, int timeoutMs)

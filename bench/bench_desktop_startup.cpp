@@ -17,7 +17,11 @@
 // less the empty start's, beside held_MB, the bytes the loaded document
 // holds: every packet's bytes and every record's stored bytes (what the
 // document's content is, the same measure as bench_document_file's).
-// load_peak_x_held is their ratio; the aim is at most 1.5.
+// load_peak_x_held is their ratio; the aim is at most 1.5. kept_MB is what
+// the loaded document keeps resident once shown (the child's VmRSS, read
+// while it is held stopped just after its first paint, less the empty
+// start's), and load_peak_x_kept the load's peak beside it: what loading
+// costs beyond the memory the loaded lists go on holding.
 
 #include "BenchPackets.h"
 #include "ChildProcess.h"
@@ -58,6 +62,8 @@ bool WriteDocument(const std::string& path, int entries, size_t& held, std::stri
 struct StartResult {
     double seconds = 0;
     double peakMB = 0;
+    // Resident memory once the first paint is done (the document loaded).
+    double residentMB = 0;
 };
 
 // One start up to the first paint, and the end that follows it.
@@ -74,6 +80,7 @@ bool StartOnce(const CProgramHome& home, const std::string& document, StartResul
         return false;
     }
     result.seconds = std::chrono::duration<double>(CChildProcess::Clock::now() - program.Started()).count();
+    result.residentMB = static_cast<double>(program.ResidentKiB()) / 1024.0;
     if (!program.Wait(kPaintTimeoutMs)) {
         program.Stop(0);
         error = "the program did not end after its first paint";
@@ -110,7 +117,7 @@ void StartUp(benchmark::State& state, int entries)
         state.SkipWithError(("the document could not be written: " + error).c_str());
         return;
     }
-    std::vector<double> times, peaks;
+    std::vector<double> times, peaks, residents;
     for (auto _ : state) {
         StartResult r;
         if (!StartOnce(home, document, r, error)) {
@@ -120,6 +127,7 @@ void StartUp(benchmark::State& state, int entries)
         state.SetIterationTime(r.seconds);
         times.push_back(r.seconds * 1e3);
         peaks.push_back(r.peakMB);
+        residents.push_back(r.residentMB);
     }
     state.counters["median_ms"] = Median(times);
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end());
@@ -129,7 +137,7 @@ void StartUp(benchmark::State& state, int entries)
 
     // The same start with the empty document: what the program takes
     // without the document's content.
-    std::vector<double> emptyPeaks;
+    std::vector<double> emptyPeaks, emptyResidents;
     for (int i = 0; i < 3; ++i) {
         StartResult r;
         if (!StartOnce(home, emptyDocument, r, error)) {
@@ -137,6 +145,7 @@ void StartUp(benchmark::State& state, int entries)
             return;
         }
         emptyPeaks.push_back(r.peakMB);
+        emptyResidents.push_back(r.residentMB);
     }
     struct stat file {};
     ::stat(document.c_str(), &file);
@@ -146,6 +155,11 @@ void StartUp(benchmark::State& state, int entries)
     state.counters["held_MB"] = heldMB;
     state.counters["load_peak_MB"] = loadPeakMB;
     state.counters["load_peak_x_held"] = loadPeakMB / heldMB;
+    // What the loaded document keeps resident once it is shown, and the
+    // load's peak beside it: what loading costs beyond what it leaves.
+    const double keptMB = Median(residents) - Median(emptyResidents);
+    state.counters["kept_MB"] = keptMB;
+    state.counters["load_peak_x_kept"] = keptMB > 0 ? loadPeakMB / keptMB : 0;
 }
 
 void BM_StartUpWholeProgramEmpty(benchmark::State& state) { StartUp(state, 0); }

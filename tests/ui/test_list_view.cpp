@@ -1,7 +1,11 @@
 #include "document/DocLogs.h"
+#include "ui/lists/ListRowDelegate.h"
 #include "ui/lists/ListView.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStringListModel>
 #include <QtTest>
 
 namespace {
@@ -29,6 +33,7 @@ private slots:
     void eachModeKeepsItsOwnColumnsAndWidths();
     void selectingARowReportsItsPosition();
     void appendsKeepTheSelectionAndRebuildsClearIt();
+    void aCellsTextStaysInItsCellAndIsLaidOutOnce();
 };
 
 void ListViewTest::eachModeKeepsItsOwnColumnsAndWidths()
@@ -99,6 +104,46 @@ void ListViewTest::appendsKeepTheSelectionAndRebuildsClearIt()
     view.ListReset(kReceiveLog);
     QCOMPARE(seen, QList<long long>{-1});
     QCOMPARE(view.Model()->rowCount(), 2);
+}
+
+
+void ListViewTest::aCellsTextStaysInItsCellAndIsLaidOutOnce()
+{
+    QStringListModel texts({QString(60, QLatin1Char('W')), QStringLiteral("Report")});
+    CListRowDelegate delegate;
+    QImage image(300, 24, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    auto paintRow = [&](int row, const QRect& cell) {
+        QStyleOptionViewItem option;
+        option.rect = cell;
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        option.font = QApplication::font();
+        option.palette = QApplication::palette();
+        QPainter painter(&image);
+        delegate.paint(&painter, option, texts.index(row));
+    };
+
+    // A text far wider than its cell is cut at the cell's edge: the next
+    // column stays clean.
+    const QRect cell(20, 0, 60, 24);
+    paintRow(0, cell);
+    bool inside = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                QVERIFY2(cell.contains(x, y), qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+                inside = true;
+            }
+    QVERIFY(inside);
+
+    // Painted again (a refresh), the cell's layout is the one kept; another
+    // text or width is laid out anew.
+    QCOMPARE(delegate.KeptLayouts(), 1);
+    paintRow(0, cell);
+    QCOMPARE(delegate.KeptLayouts(), 1);
+    paintRow(1, cell);
+    paintRow(1, QRect(100, 0, 90, 24));
+    QCOMPARE(delegate.KeptLayouts(), 3);
 }
 
 QTEST_MAIN(ListViewTest)

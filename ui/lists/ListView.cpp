@@ -1,5 +1,7 @@
 #include "ui/lists/ListView.h"
 
+#include "ui/lists/ListRowDelegate.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -23,6 +25,7 @@ CVeltraxView::CVeltraxView(CColumnWidths& widths, QWidget* parent)
     , m_filter(new CListFilterModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new CListRowDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);

@@ -7,6 +7,7 @@
 
 #include "tools/screenshots/ScreenshotRun.h"
 #include "ui/app/AppSettings.h"
+#include "ui/app/PrintText.h"
 #include "ui/app/VeltraxApp.h"
 
 #include <QApplication>
@@ -29,13 +30,6 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
     qt_message_output(type, context, message);
 }
 
-void Print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -56,21 +50,21 @@ int main(int argc, char* argv[])
         parser.addPositionalArgument(QStringLiteral("DIR"),
                                      QStringLiteral("The folder to write the pictures to (made when missing)."));
         if (!parser.parse(QCoreApplication::arguments())) {
-            Print(stderr, QStringLiteral("corvane-screenshots: %1\nTry 'corvane-screenshots --help'.\n")
+            PrintText(stderr, QStringLiteral("corvane-screenshots: %1\nTry 'corvane-screenshots --help'.\n")
                               .arg(parser.errorText()));
             return 2;
         }
         if (parser.isSet(help)) {
-            Print(stdout, parser.helpText());
+            PrintText(stdout, parser.helpText());
             return 0;
         }
         if (parser.isSet(version)) {
-            Print(stdout, QStringLiteral("corvane-screenshots %1\n").arg(QStringLiteral(CORVANE_VERSION)));
+            PrintText(stdout, QStringLiteral("corvane-screenshots %1\n").arg(QStringLiteral(CORVANE_VERSION)));
             return 0;
         }
         const QStringList folders = parser.positionalArguments();
         if (folders.size() != 1 || folders.first().isEmpty()) {
-            Print(stderr, QStringLiteral("corvane-screenshots: name the one folder to write the pictures to.\n"
+            PrintText(stderr, QStringLiteral("corvane-screenshots: name the one folder to write the pictures to.\n"
                                          "Try 'corvane-screenshots --help'.\n"));
             return 2;
         }
@@ -85,7 +79,7 @@ int main(int argc, char* argv[])
     ApplyAppIdentity();
 
     if (!QDir().mkpath(directory)) {
-        Print(stderr, QStringLiteral("corvane-screenshots: cannot make the folder %1\n").arg(directory));
+        PrintText(stderr, QStringLiteral("corvane-screenshots: cannot make the folder %1\n").arg(directory));
         return 1;
     }
     // The run keeps its settings to itself and leaves the user's alone.
@@ -101,9 +95,9 @@ int main(int argc, char* argv[])
     screenshots.PrepareDocument();
     screenshots.Start([&](bool ok) {
         for (const QString& path : screenshots.Written())
-            Print(stdout, path + QLatin1Char('\n'));
+            PrintText(stdout, path + QLatin1Char('\n'));
         if (!ok)
-            Print(stderr, QStringLiteral("corvane-screenshots: %1\n").arg(screenshots.Error()));
+            PrintText(stderr, QStringLiteral("corvane-screenshots: %1\n").arg(screenshots.Error()));
         QApplication::exit(ok ? 0 : 1);
     });
     return QApplication::exec();

@@ -1,6 +1,7 @@
 // corvane: the desktop program. See StartOptions.h for its command line.
 
 #include "ui/app/AppSettings.h"
+#include "ui/app/PrintText.h"
 #include "ui/app/StartOptions.h"
 #include "ui/app/VeltraxApp.h"
 
@@ -47,13 +48,6 @@ void NoDisplayIsNotACrash(QtMsgType type, const QMessageLogContext& context, con
         qt_message_output(type, context, message);
 }
 
-void Print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -65,15 +59,15 @@ int main(int argc, char* argv[])
         QCoreApplication reader(argc, argv);
         QString error;
         if (!ParseStartOptions(QCoreApplication::arguments(), options, error)) {
-            Print(stderr, QStringLiteral("corvane: %1\nTry 'corvane --help'.\n").arg(error));
+            PrintText(stderr, QStringLiteral("corvane: %1\nTry 'corvane --help'.\n").arg(error));
             return 2;
         }
         if (options.showHelp) {
-            Print(stdout, StartOptionsHelp());
+            PrintText(stdout, StartOptionsHelp());
             return 0;
         }
         if (options.showVersion) {
-            Print(stdout, QStringLiteral("Corvane Version 0.10\n"));
+            PrintText(stdout, QStringLiteral("Corvane Version 0.10\n"));
             return 0;
         }
     }
@@ -91,10 +85,10 @@ int main(int argc, char* argv[])
     CVeltraxApp app(options);
     switch (app.Start()) {
     case CVeltraxApp::StartResult::AlreadyRunning:
-        Print(stderr, QStringLiteral("corvane: %1\n").arg(app.StartMessage()));
+        PrintText(stderr, QStringLiteral("corvane: %1\n").arg(app.StartMessage()));
         return 0;
     case CVeltraxApp::StartResult::NotPassed:
-        Print(stderr, QStringLiteral("corvane: %1\n").arg(app.StartMessage()));
+        PrintText(stderr, QStringLiteral("corvane: %1\n").arg(app.StartMessage()));
         return 1;
     case CVeltraxApp::StartResult::Failed:
         return 1;

@@ -10,6 +10,7 @@
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
 #include "params/ScAnswer.h"
+#include "support/ExercisePacket.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,30 +19,6 @@
 #include <string>
 
 namespace {
-
-size_t Exercise(const CPkt& p)
-{
-    size_t total = 0;
-    for (bool all : {false, true})
-        for (bool hex : {false, true})
-            total += p.Describe(all, hex).size();
-    total += p.DescribeFields().size();
-    total += p.GetKindName().size() + p.GetAddressSummary().size() + p.GetSubjectSummary().size();
-    uint8_t ref = 0;
-    total += p.GetMhaRefNum(ref) ? ref : 0;
-    total += p.IsLengthValid() + p.AreFieldsValid() + p.AwaitsReply() + p.IsChecksumValid();
-    total += p.HexDump().size();
-    total += GetPacketTypeName(p.GetType()).size();
-    total += MhaRefText(p).size();
-    for (const std::string& s : ReceiveLogRow(p, CRcvLog()))
-        total += s.size();
-    for (const std::string& s : SendLogRow(p, CSendLog()))
-        total += s.size();
-    for (const std::string& s : IbQueueRow(p))
-        total += s.size();
-    total += ScAnswerText(p).size();
-    return total;
-}
 
 void RoundTrip(CPkt& p)
 {
@@ -68,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<CPkt> p = CreatePacket(length, data, ownType);
     if (p->GetLength() != length)
         std::abort();
-    Exercise(*p);
+    ExercisePacket(*p);
     RoundTrip(*p);
     // The same bytes taken as a packet of the kind the first byte names.
     if (size > 0) {
         const uint8_t picked = PacketTypeTable[data[0] % kPacketTypeCount].code;
         if (picked != ownType)
-            Exercise(*CreatePacket(length, data, picked));
+            ExercisePacket(*CreatePacket(length, data, picked));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "packets/PacketTypeTable.h"
 #include "packets/Pkt.h"
+#include "support/ExercisePacket.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Calls everything a view, the traffic log and the link call on a packet.
-size_t Exercise(const CPkt& p)
-{
-    size_t total = 0;
-    for (bool all : {false, true})
-        for (bool hex : {false, true})
-            total += p.Describe(all, hex).size();
-    total += p.DescribeFields().size();
-    total += p.GetKindName().size() + p.GetAddressSummary().size() + p.GetSubjectSummary().size();
-    uint8_t ref = 0;
-    total += p.GetMhaRefNum(ref) ? ref : 0;
-    total += p.IsLengthValid() + p.AreFieldsValid() + p.AwaitsReply() + p.IsChecksumValid();
-    total += p.HexDump().size();
-    return total;
-}
 
 std::vector<uint8_t> Bytes(uint8_t type, size_t length, int pattern, std::mt19937& rng)
 {
@@ -62,7 +47,7 @@ TEST(RenderProperty, EveryTypeEveryShortLengthEveryPattern)
                 auto b = Bytes(static_cast<uint8_t>(type), length, pattern, rng);
                 auto p = CreatePacket(static_cast<uint32_t>(b.size()), b.data(), static_cast<uint8_t>(type));
                 ASSERT_EQ(p->GetLength(), length);
-                Exercise(*p);
+                ExercisePacket(*p);
             }
         }
     }
@@ -76,7 +61,7 @@ TEST(RenderProperty, KnownTypesAtLongAndRandomLengths)
             for (int pattern = 0; pattern < 5; ++pattern) {
                 auto b = Bytes(e.code, length, pattern, rng);
                 auto p = CreatePacket(static_cast<uint32_t>(b.size()), b.data(), e.code);
-                Exercise(*p);
+                ExercisePacket(*p);
             }
         }
         for (int i = 0; i < 300; ++i) {
@@ -87,7 +72,7 @@ TEST(RenderProperty, KnownTypesAtLongAndRandomLengths)
                 if (pos < b.size() && rng() % 3 == 0)
                     b[pos] = static_cast<uint8_t>(rng() % 2 ? 0xFF : rng() % 8);
             auto p = CreatePacket(static_cast<uint32_t>(b.size()), b.data(), e.code);
-            Exercise(*p);
+            ExercisePacket(*p);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "packets/MessagePackets.h"
 #include "packets/PacketTypeTable.h"
 #include "support/RealTimeHarness.h"
+#include "support/SubmitMessage.h"
 #include "support/ScsimProcess.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string MessagesShown(const CTestUi& ui)
-{
-    std::string all;
-    for (const CTestUi::Message& m : ui.Messages())
-        all += "[" + m.text + "] ";
-    return all;
-}
-
-// What the Message dialog's OK does: the next reference number, a copy in
-// the Send Log with its record, the packet and a status request queued.
-void SubmitMessage(CVeltraxDoc& doc, const std::string& body)
-{
-    const uint8_t ref = doc.NextMhaRefNum();
-    const uint8_t recipient = 0x01;
-    auto packet = std::make_unique<CIbMsgPkt>(0x85, 130, 0, 4, 1, 14, ref, 1, 0, &recipient, 1, nullptr, 0,
-                                              reinterpret_cast<const uint8_t*>(body.data()),
-                                              static_cast<uint32_t>(body.size()), 0);
-    doc.QueueAndRecord(std::move(packet), ref, 4);
-}
 
 TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
 {
@@ -47,11 +28,11 @@ TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
     CRealTimeHarness h;
     CVeltraxDoc& doc = h.Doc();
     h.UseDevice(1, sim.GetDevicePath());
-    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_TRUE(doc.OpenPort()) << h.Ui().MessageTexts();
     ASSERT_EQ(h.Ui().Progresses().size(), 1u);
     EXPECT_EQ(h.Ui().Progresses()[0].title, "Reading SC Status");
     EXPECT_TRUE(h.Ui().Progresses()[0].ok);
-    EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
+    EXPECT_TRUE(h.Ui().Messages().empty()) << h.Ui().MessageTexts();
     // The dialog closes with the acknowledgment of the status request; the
     // Status itself follows.
     EXPECT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000)) << sim.Output();
@@ -68,7 +49,7 @@ TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
     EXPECT_TRUE(h.RunUntil([&] { return record.m_notified && record.m_origin == 2; }, 10000))
         << "no delivery notification from the recipient";
     EXPECT_EQ(record.m_status, 15);
-    EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
+    EXPECT_TRUE(h.Ui().Messages().empty()) << h.Ui().MessageTexts();
     // The simulator showed the submission as the decoder does.
     EXPECT_TRUE(sim.WaitForOutput("DTE -> SC: " + GetPacketTypeName(0x06).substr(0, 10), 2000)) << sim.Output();
     EXPECT_NE(sim.Output().find("Position fix at 12:00"), std::string::npos);
@@ -76,7 +57,7 @@ TEST(ConnectionWithTheSimulatedSc, SetUpSubmissionAndASecondSession)
     // The line stays usable from one session to the next.
     doc.ClosePort();
     EXPECT_FALSE(doc.GetPort().IsOpen());
-    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_TRUE(doc.OpenPort()) << h.Ui().MessageTexts();
     ASSERT_EQ(h.Ui().Progresses().size(), 2u);
     EXPECT_TRUE(h.Ui().Progresses()[1].ok);
     doc.ClosePort();
@@ -101,22 +82,22 @@ TEST(ConnectionWithTheSimulatedSc, LinkThatGoesAndComesBackIsTakenUpAgain)
     CVeltraxDoc& doc = h.Doc();
     h.UseDevice(1, link);
     h.SetReconnect(1, true);
-    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_TRUE(doc.OpenPort()) << h.Ui().MessageTexts();
     ASSERT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000)) << first->Output();
 
     EXPECT_EQ(first->Stop(SIGTERM), 0);
     first.reset();
-    ASSERT_TRUE(h.RunUntil([&] { return doc.IsWaitingForDevice(); }, 5000)) << MessagesShown(h.Ui());
+    ASSERT_TRUE(h.RunUntil([&] { return doc.IsWaitingForDevice(); }, 5000)) << h.Ui().MessageTexts();
     EXPECT_EQ(h.Ui().CountMessages("The serial device " + link + " was disconnected.\nThe port has been closed."), 1);
     EXPECT_EQ(doc.GetStatusPaneText(), "Waiting for " + link);
     h.RunFor(1500); // nothing there yet: the waiting goes on quietly
     EXPECT_TRUE(doc.IsWaitingForDevice());
-    EXPECT_EQ(h.Ui().Messages().size(), 1u) << MessagesShown(h.Ui());
+    EXPECT_EQ(h.Ui().Messages().size(), 1u) << h.Ui().MessageTexts();
 
     CScsimProcess second;
     ASSERT_TRUE(second.Start(program, {"--link", link}, error)) << error;
     ASSERT_TRUE(h.RunUntil([&] { return doc.GetPort().IsOpen() && doc.GetScStatus().IsValid(); }, 10000))
-        << MessagesShown(h.Ui()) << second.Output();
+        << h.Ui().MessageTexts() << second.Output();
     EXPECT_FALSE(doc.IsWaitingForDevice());
     EXPECT_EQ(h.Ui().Progresses().size(), 2u);
     EXPECT_EQ(h.Ui().Progresses().back().title, "Reading SC Status");

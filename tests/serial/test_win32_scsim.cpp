@@ -8,6 +8,7 @@
 #include "packets/MessagePackets.h"
 #include "packets/PacketTypeTable.h"
 #include "support/RealTimeHarness.h"
+#include "support/SubmitMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string MessagesShown(const CTestUi& ui)
-{
-    std::string all;
-    for (const CTestUi::Message& m : ui.Messages())
-        all += "[" + m.text + "] ";
-    return all;
-}
-
-// What the Message dialog's OK does: the next reference number, a copy in
-// the Send Log with its record, the packet and a status request queued.
-void SubmitMessage(CVeltraxDoc& doc, const std::string& body)
-{
-    const uint8_t ref = doc.NextMhaRefNum();
-    const uint8_t recipient = 0x01;
-    auto packet = std::make_unique<CIbMsgPkt>(0x85, 130, 0, 4, 1, 14, ref, 1, 0, &recipient, 1, nullptr, 0,
-                                              reinterpret_cast<const uint8_t*>(body.data()),
-                                              static_cast<uint32_t>(body.size()), 0);
-    doc.QueueAndRecord(std::move(packet), ref, 4);
-}
 
 // Asks the script on the other side to end the simulator.
 void AskForHangUp()
@@ -55,11 +36,11 @@ TEST(Win32PortWithTheSimulatedSc, SetUpSubmissionAcknowledgmentAndLostLine)
     CRealTimeHarness h;
     CVeltraxDoc& doc = h.Doc();
     h.UseDevice(1, port);
-    ASSERT_TRUE(doc.OpenPort()) << MessagesShown(h.Ui());
+    ASSERT_TRUE(doc.OpenPort()) << h.Ui().MessageTexts();
     ASSERT_EQ(h.Ui().Progresses().size(), 1u);
     EXPECT_EQ(h.Ui().Progresses()[0].title, "Reading SC Status");
     EXPECT_TRUE(h.Ui().Progresses()[0].ok);
-    EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
+    EXPECT_TRUE(h.Ui().Messages().empty()) << h.Ui().MessageTexts();
     EXPECT_TRUE(h.RunUntil([&] { return doc.GetScStatus().IsValid(); }, 5000));
     EXPECT_EQ(doc.GetScStatus().GetSatInView(), 2);
     EXPECT_EQ(doc.GetLampState(), 1);
@@ -71,7 +52,7 @@ TEST(Win32PortWithTheSimulatedSc, SetUpSubmissionAcknowledgmentAndLostLine)
     EXPECT_TRUE(h.RunUntil([&] { return record.m_notified && record.m_origin == 2; }, 10000))
         << "no delivery notification from the recipient";
     EXPECT_EQ(record.m_status, 15);
-    EXPECT_TRUE(h.Ui().Messages().empty()) << MessagesShown(h.Ui());
+    EXPECT_TRUE(h.Ui().Messages().empty()) << h.Ui().MessageTexts();
 
     // The simulator ends: the device is lost, the port closes and says so.
     AskForHangUp();

@@ -179,6 +179,14 @@ bool CTestUi::EditPortSettings(CPortSettings& settings)
     return true;
 }
 
+std::string CTestUi::MessageTexts() const
+{
+    std::string all;
+    for (const Message& m : m_messages)
+        all += "[" + m.text + "] ";
+    return all;
+}
+
 int CTestUi::CountMessages(std::string_view text) const
 {
     int n = 0;

@@ -139,6 +139,9 @@ public:
     const std::vector<Message>& Messages() const { return m_messages; }
     // How many boxes showed exactly this text.
     int CountMessages(std::string_view text) const;
+    // Every box's text, each in brackets: "[first] [second] ", for a
+    // failure's explanation.
+    std::string MessageTexts() const;
     void ClearMessages() { m_messages.clear(); }
     const std::vector<Progress>& Progresses() const { return m_progresses; }
     const std::vector<int>& ViewUpdates() const { return m_viewUpdates; }

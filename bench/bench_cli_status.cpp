@@ -9,6 +9,8 @@
 // own share: the CPU time (user and system, every thread) the process used,
 // which leaves out all its waiting for the line and for the simulator.
 
+#include "ChildProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <csignal>
@@ -20,17 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
-
-std::string BinDir()
-{
-    char path[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe(path, n > 0 ? static_cast<size_t>(n) : 0);
-    return exe.substr(0, exe.rfind('/'));
-}
 
 struct Scsim {
     pid_t pid = -1;
@@ -76,7 +69,7 @@ struct Scsim {
 
 void BM_CliStatusWholeProcess(benchmark::State& state)
 {
-    const std::string bin = BinDir();
+    const std::string bin = BenchBinDir();
     Scsim sc;
     if (!sc.Start(bin + "/corvane-scsim")) {
         state.SkipWithError("corvane-scsim did not start");

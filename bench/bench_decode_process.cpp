@@ -5,6 +5,7 @@
 // the capture as hex lines and once as a pcap file; the rate is in packet
 // bytes per second (Google Benchmark's M is 2^20 bytes).
 
+#include "bench/ChildProcess.h"
 #include "bench/MixedCapture.h"
 #include "capture/CaptureFile.h"
 
@@ -33,14 +34,6 @@ struct Capture {
     std::string pcapPath;
     size_t packetBytes = 0;
 };
-
-std::string BinDir()
-{
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string self = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string("./x");
-    return self.substr(0, self.find_last_of('/'));
-}
 
 const Capture& TheCapture()
 {
@@ -87,7 +80,7 @@ const Capture& TheCapture()
 void RunDecoder(benchmark::State& state, bool pcap)
 {
     const Capture& c = TheCapture();
-    std::string program = BinDir() + "/corvane-decode";
+    std::string program = BenchBinDir() + "/corvane-decode";
     std::vector<std::string> args = {program};
     if (pcap)
         args.push_back("--pcap");

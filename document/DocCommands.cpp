@@ -111,6 +111,10 @@ bool CVeltraxDoc::ConfirmDisconnect()
 
 void CVeltraxDoc::TearDownLink()
 {
+    // Frames whose packets wait for the disk are done first: what was kept
+    // is filed (acknowledged when the port still takes it).
+    m_linkCore.FlushReceived();
+    m_receipts.NoteAcked(m_journal);
     ++m_connectionSerial;
     m_stepOnReply = false;
     m_ui.StopTimer(kRetryTimer);

@@ -55,24 +55,25 @@ std::string NewestAbandonedUntitled(const std::string& folder)
 
 } // namespace
 
-void CVeltraxDoc::JournalReceived(const CPkt& packet, uint32_t arrived)
-{
-    const uint8_t type = packet.GetType();
-    if (IsObTrafficType(type) || IsIbQueueRefType(type) || type == CSysResponsePkt::kType)
-        m_journal.NoteReceived(packet, arrived);
-}
-
 void CVeltraxDoc::ReportJournalTrouble()
 {
-    const std::string failure = m_journal.TakeFailure();
-    if (failure.empty())
+    // A notice, never a modal box: a box would hold up the acknowledgments
+    // of everything else the SC sends meanwhile. The status bar tells it for
+    // as long as it lasts.
+    std::string text = m_journal.TakeFailure();
+    if (text.empty())
+        text = m_journal.TakeRecovery();
+    if (text.empty())
         return;
-    m_logFile.Flush();
-    m_ui.ShowMessage(failure, MsgIcon::Exclamation, MsgButtons::Ok);
+    LogText(text + "\r\n");
+    m_ui.ShowNotice(text);
+    m_ui.UpdateAllViews(kHintDisplayOptions);
 }
 
 void CVeltraxDoc::LeaveJournal()
 {
+    m_receipts.NoteAcked(m_journal);
+    m_receipts.Clear();
     // A document let go unsaved (its save failed) keeps its journal for the
     // next start; a saved one has nothing in it that the file lacks.
     if (m_modified)
@@ -152,6 +153,9 @@ void CVeltraxDoc::RecoverJournal(const std::string& path)
     m_selection = nullptr;
     SetModifiedFlag();
     m_ui.UpdateAllViews(kHintListContents);
+    // A packet kept whose acknowledgment never went out is still the SC's
+    // too: its next copy is recognised and not filed again.
+    m_receipts.Await(UnacknowledgedPackets(journal));
     // The recovered changes stay protected until the next save.
     m_journal.Continue(path, journal.validLength);
     ReportJournalTrouble();

@@ -73,8 +73,8 @@ void CVeltraxDoc::OnTimer(int id)
         OnPollTimer();
     else if (id == kReconnectTimer)
         OnReconnectTimer();
-    else
-        m_linkCore.OnTimer(id);
+    else if (m_linkCore.OnTimer(id) && id == kCommitTimer)
+        m_receipts.NoteAcked(m_journal);
 }
 
 // ---- What the link hands up -------------------------------------------------
@@ -87,6 +87,7 @@ void CVeltraxDoc::OnChunkBegin()
 
 void CVeltraxDoc::OnChunkEnd()
 {
+    m_receipts.NoteAcked(m_journal);
     m_logFile.Release();
 }
 
@@ -116,18 +117,27 @@ void CVeltraxDoc::CountLinkTraffic(const CPkt& packet, bool incoming)
         m_linkStats.OnHeld();
 }
 
-void CVeltraxDoc::OnPacketAccepted(const CPkt& packet)
+AcceptedAs CVeltraxDoc::OnPacketAccepted(const CPkt& packet)
 {
     // What the SC is told we have is on the disk first. The arrival time is
     // taken once, for the journal and the record alike.
-    m_arrivedAt = RecordTimeNow();
-    JournalReceived(packet, m_arrivedAt);
+    return m_receipts.Stage(m_journal, packet, RecordTimeNow());
 }
 
-void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> packet)
+bool CVeltraxDoc::CommitAccepted()
 {
-    FilePacket(std::move(packet));
+    const bool kept = m_receipts.Commit(m_journal);
     ReportJournalTrouble();
+    return kept;
+}
+
+void CVeltraxDoc::OnPacketReceived(std::unique_ptr<CPkt> packet, bool acknowledged)
+{
+    const CJournalReceipts::CReceipt receipt = m_receipts.Received(*packet, acknowledged);
+    if (receipt.file) {
+        m_arrivedAt = receipt.arrived ? receipt.arrived : RecordTimeNow();
+        FilePacket(std::move(packet));
+    }
     // The reply a packet of ours waited for (the SC's next packet) has been
     // handled.
     StepProgressForReply();

@@ -109,3 +109,19 @@ std::vector<uint8_t> EncodeJournalCleared(uint8_t list)
     ar.WriteByte(list);
     return ar.TakeBuffer();
 }
+
+std::vector<uint8_t> EncodeJournalAcked(const std::vector<uint32_t>& entryCrcs)
+{
+    CArchive ar;
+    for (const uint32_t crc : entryCrcs)
+        ar.WriteDword(crc);
+    return ar.TakeBuffer();
+}
+
+uint32_t JournalEntryCrc(const std::vector<uint8_t>& entry)
+{
+    if (entry.size() < 4)
+        return 0;
+    return static_cast<uint32_t>(entry[0]) | static_cast<uint32_t>(entry[1]) << 8 |
+           static_cast<uint32_t>(entry[2]) << 16 | static_cast<uint32_t>(entry[3]) << 24;
+}

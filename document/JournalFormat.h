@@ -28,6 +28,10 @@
 //   Erased          list (1: 0 Receive Log, 1 Send Log), index (4)
 //   Cleared         list (1)
 //   IbQueueCleared  nothing
+//   Acked           the CRC-32 (4) of each Received entry whose packet's
+//                   acknowledgment was written to the SC, one or more: a
+//                   Received entry without one is a packet the SC may still
+//                   hold and send again
 
 #include "document/SendLog.h"
 
@@ -44,6 +48,7 @@ enum class JournalKind : uint8_t {
     Erased = 5,
     Cleared = 6,
     IbQueueCleared = 7,
+    Acked = 8,
 };
 
 constexpr size_t kJournalEntryHeader = 9;
@@ -78,6 +83,8 @@ struct CJournalEntry {
     uint8_t nextMhaRefNum = 0;    // Submitted
     uint32_t index = 0;           // SendRecord, Erased
     uint8_t list = 0;             // Erased, Cleared
+    std::vector<uint32_t> acked;  // Acked: the CRCs of the Received entries
+    uint32_t crc = 0;             // every kind: the entry's own CRC-32
 };
 
 // One whole entry: header and payload.
@@ -91,3 +98,6 @@ std::vector<uint8_t> EncodeJournalSubmitted(const uint8_t* packet, uint32_t leng
 std::vector<uint8_t> EncodeJournalSendRecord(uint32_t index, const CSendLog& record);
 std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t index);
 std::vector<uint8_t> EncodeJournalCleared(uint8_t list);
+std::vector<uint8_t> EncodeJournalAcked(const std::vector<uint32_t>& entryCrcs);
+// The CRC-32 an encoded entry carries (its first four bytes).
+uint32_t JournalEntryCrc(const std::vector<uint8_t>& entry);

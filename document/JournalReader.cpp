@@ -69,6 +69,12 @@ bool ParsePayload(JournalKind kind, const uint8_t* p, size_t n, CJournalEntry& e
         return ar.Ok() && ar.Remaining() == 0 && ValidList(e.list);
     case JournalKind::IbQueueCleared:
         return n == 0;
+    case JournalKind::Acked:
+        if (n == 0 || n % 4 != 0)
+            return false;
+        for (size_t i = 0; i < n; i += 4)
+            e.acked.push_back(Dword(p + i));
+        return true;
     case JournalKind::Begin:
         break;
     }
@@ -145,6 +151,7 @@ bool ReadJournal(const uint8_t* bytes, size_t count, CJournalContents& out, std:
             why = StrPrintf("the entry at byte %zu (kind %u) is not one this program writes", offset,
                             static_cast<unsigned>(kind));
         else if (size != 0) {
+            entry.crc = Dword(bytes + offset);
             out.entries.push_back(std::move(entry));
             offset += size;
             continue;

@@ -18,6 +18,7 @@ bool ChangesLogs(const CJournalEntry& e)
     case JournalKind::Cleared:
         return true;
     case JournalKind::IbQueueCleared:
+    case JournalKind::Acked:
     case JournalKind::Begin:
         break;
     }
@@ -91,6 +92,7 @@ bool Apply(const CJournalEntry& e, CDocumentFileData& d)
         }
         return true;
     case JournalKind::IbQueueCleared:
+    case JournalKind::Acked:
     case JournalKind::Begin:
         break;
     }
@@ -120,4 +122,29 @@ size_t ReplayJournal(const CJournalContents& journal, CDocumentFileData& data)
     for (const CJournalEntry& e : journal.entries)
         applied += Apply(e, data) ? 1 : 0;
     return applied;
+}
+
+std::vector<CJournalEntry> UnacknowledgedPackets(const CJournalContents& journal)
+{
+    // Each Acked entry names the Received entries it covers by their CRCs;
+    // equal CRCs are those of equal entries, which are told apart by order.
+    std::vector<const CJournalEntry*> open;
+    for (const CJournalEntry& e : journal.entries) {
+        if (e.kind == JournalKind::Received) {
+            open.push_back(&e);
+            continue;
+        }
+        if (e.kind != JournalKind::Acked)
+            continue;
+        for (const uint32_t crc : e.acked)
+            for (auto it = open.begin(); it != open.end(); ++it)
+                if ((*it)->crc == crc) {
+                    open.erase(it);
+                    break;
+                }
+    }
+    std::vector<CJournalEntry> packets;
+    for (const CJournalEntry* e : open)
+        packets.push_back(*e);
+    return packets;
 }

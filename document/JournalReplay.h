@@ -6,6 +6,8 @@
 #include "document/JournalReader.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 struct CJournalCounts {
     size_t packetsReceived = 0;  // Receive Log entries
@@ -25,3 +27,8 @@ CJournalCounts CountJournal(const CJournalContents& journal);
 // the lists as they stand (an index beyond the end) is skipped. Returns how
 // many entries changed data.
 size_t ReplayJournal(const CJournalContents& journal, CDocumentFileData& data);
+
+// The packets of the journal's Received entries whose acknowledgment is not
+// noted as written, in order: the program ended between keeping a packet and
+// telling the SC, which then still holds it and sends it again.
+std::vector<CJournalEntry> UnacknowledgedPackets(const CJournalContents& journal);

@@ -113,12 +113,47 @@ bool CReceiveJournal::Continue(const std::string& path, uint64_t validLength)
         return Fail(std::strerror(e));
     }
     m_fd = fd;
+    m_end = validLength;
+    m_begun = true;
     return true;
+}
+
+uint32_t CReceiveJournal::StageReceived(const CPkt& packet, uint32_t time)
+{
+    CUnwritten entry;
+    entry.bytes = EncodeJournalEntry(JournalKind::Received,
+                                     EncodeJournalReceived(time, packet.GetData(0), packet.GetLength()));
+    entry.withdrawable = true;
+    const uint32_t crc = JournalEntryCrc(entry.bytes);
+    if (Keeps())
+        m_unwritten.push_back(std::move(entry));
+    return crc;
+}
+
+bool CReceiveJournal::Commit()
+{
+    if (!Keeps())
+        return true;
+    // Nothing accepted since the last commit: nothing to make sure of.
+    if (m_unwritten.empty())
+        return true;
+    return Write(true);
+}
+
+void CReceiveJournal::NoteAcked(const std::vector<uint32_t>& entryCrcs)
+{
+    if (entryCrcs.empty() || !Keeps())
+        return;
+    CUnwritten entry;
+    entry.bytes = EncodeJournalEntry(JournalKind::Acked, EncodeJournalAcked(entryCrcs));
+    m_unwritten.push_back(std::move(entry));
+    Write(false);
 }
 
 bool CReceiveJournal::NoteReceived(const CPkt& packet, uint32_t time)
 {
-    return Append(JournalKind::Received, EncodeJournalReceived(time, packet.GetData(0), packet.GetLength()));
+    StageReceived(packet, time);
+    return Commit();
 }
 
 bool CReceiveJournal::NoteSubmitted(const CPkt& packet, const CSendLog& record, uint8_t nextMhaRefNum)
@@ -146,55 +181,99 @@ bool CReceiveJournal::NoteIbQueueCleared() { return Append(JournalKind::IbQueueC
 
 bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& payload)
 {
-    if (m_broken)
-        return false;
-    if (m_docPath.empty() && !m_untitledJournal)
+    if (!Keeps())
         return true;
+    CUnwritten entry;
+    entry.bytes = EncodeJournalEntry(kind, payload);
+    m_unwritten.push_back(std::move(entry));
+    return Write(true);
+}
+
+bool CReceiveJournal::OpenForWriting(std::string& why)
+{
     if (m_path.empty())
         m_path = PathFor(m_docPath);
-    std::vector<uint8_t> bytes;
-    bool created = false;
+    // A journal left at this name was not taken up: it is kept aside, not
+    // overwritten.
+    const std::time_t now = m_wallClock();
+    std::string error;
+    if (PathExists(m_path) && SetAside(m_path, now, error).empty()) {
+        why = "an older journal is in the way (" + error + ")";
+        return false;
+    }
+    if (!MakeFolders(FolderOf(m_path))) {
+        why = std::strerror(errno);
+        return false;
+    }
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | FileOpenFlags(), 0600);
     if (m_fd < 0) {
-        // A journal left at this name was not taken up: it is kept aside, not
-        // overwritten.
-        std::string error;
-        const std::time_t now = m_wallClock();
-        if (PathExists(m_path) && SetAside(m_path, now, error).empty())
-            return Fail("an older journal is in the way (" + error + ")");
-        if (!MakeFolders(FolderOf(m_path)))
-            return Fail(std::strerror(errno));
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | FileOpenFlags(), 0600);
-        if (m_fd < 0)
-            return Fail(std::strerror(errno));
-        LockFileExclusive(m_fd);
-        CJournalBase base = JournalBaseOf(m_docPath);
-        base.started = RecordTimeOf(now);
-        bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
-        created = true;
+        why = std::strerror(errno);
+        return false;
     }
-    const std::vector<uint8_t> entry = EncodeJournalEntry(kind, payload);
-    bytes.insert(bytes.end(), entry.begin(), entry.end());
-    const off_t before = created ? 0 : ::lseek(m_fd, 0, SEEK_END);
-    if (!WriteAll(m_fd, bytes.data(), bytes.size()) || !SyncFileData(m_fd)) {
-        const int e = errno;
-        // A part of the entry may be on the disk: cut it off, so that the
-        // journal still reads to its last whole entry.
-        if (before >= 0 && ::ftruncate(m_fd, before) == 0)
+    LockFileExclusive(m_fd);
+    CJournalBase base = JournalBaseOf(m_docPath);
+    base.started = RecordTimeOf(now);
+    m_begin = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
+    m_end = 0;
+    m_begun = false;
+    SyncDirectory(FolderOf(m_path));
+    return true;
+}
+
+bool CReceiveJournal::Write(bool sync)
+{
+    std::string why;
+    if (m_fd < 0 && !OpenForWriting(why)) {
+        // Nothing of this try is on the disk: the staged packets go back.
+        std::erase_if(m_unwritten, [](const CUnwritten& e) { return e.withdrawable; });
+        return Fail(why);
+    }
+    std::vector<uint8_t> bytes;
+    if (!m_begun)
+        bytes = m_begin;
+    for (const CUnwritten& e : m_unwritten)
+        bytes.insert(bytes.end(), e.bytes.begin(), e.bytes.end());
+    const uint64_t before = m_end;
+    if (!bytes.empty() && !WriteAll(m_fd, bytes.data(), bytes.size()))
+        why = std::strerror(errno);
+    else if (sync && !SyncFileData(m_fd))
+        why = std::strerror(errno);
+    if (!why.empty()) {
+        // A part of it may be in the file: cut it off, so that the journal
+        // still reads to its last whole entry, and let the staged packets
+        // go (their acknowledgments are withheld).
+        if (::ftruncate(m_fd, static_cast<off_t>(before)) == 0)
             SyncFileData(m_fd);
-        return Fail(std::strerror(e));
+        std::erase_if(m_unwritten, [](const CUnwritten& e) { return e.withdrawable; });
+        return Fail(why);
     }
-    if (created)
-        SyncDirectory(FolderOf(m_path));
+    m_end += bytes.size();
+    m_begun = true;
+    m_unwritten.clear();
+    if (sync)
+        Succeeded();
     return true;
 }
 
 bool CReceiveJournal::Fail(const std::string& why)
 {
-    if (!m_broken)
+    if (!m_failing) {
         m_failure = "The receive journal \"" + m_path + "\" cannot be written: " + why +
-                    ".\nWhat arrives from now on is kept in memory only, until the document is saved.";
-    m_broken = true;
+                    ".\nNothing more is acknowledged to the SC until it can be written again or the "
+                    "document is saved: the SC keeps what it sends and sends it again.";
+        m_recovery.clear();
+    }
+    m_failing = true;
     return false;
+}
+
+void CReceiveJournal::Succeeded()
+{
+    if (!m_failing)
+        return;
+    m_failing = false;
+    m_failure.clear();
+    m_recovery = "\"" + m_path + "\" can be written again: acknowledging goes on.";
 }
 
 std::string CReceiveJournal::TakeFailure()
@@ -202,6 +281,13 @@ std::string CReceiveJournal::TakeFailure()
     std::string failure;
     failure.swap(m_failure);
     return failure;
+}
+
+std::string CReceiveJournal::TakeRecovery()
+{
+    std::string recovery;
+    recovery.swap(m_recovery);
+    return recovery;
 }
 
 void CReceiveJournal::End()
@@ -212,15 +298,23 @@ void CReceiveJournal::End()
         SyncDirectory(FolderOf(m_path));
     }
     Release();
-    m_broken = false;
+    // The document file holds everything now.
+    m_unwritten.clear();
+    m_failing = false;
     m_failure.clear();
+    m_recovery.clear();
 }
 
 void CReceiveJournal::Close()
 {
+    // A last try for what waits; the document is let go either way.
+    if (!m_unwritten.empty() && Keeps())
+        Write(true);
     Release();
-    m_broken = false;
+    m_unwritten.clear();
+    m_failing = false;
     m_failure.clear();
+    m_recovery.clear();
 }
 
 void CReceiveJournal::Release()
@@ -228,4 +322,6 @@ void CReceiveJournal::Release()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_end = 0;
+    m_begun = false;
 }

@@ -14,10 +14,19 @@
 // successful save ends it (the file is removed); a document let go unsaved
 // keeps it for the next start.
 //
-// When a write fails (a full disk), the journal stops: the entries after a
-// gap could not be replayed in order. Receiving goes on; the failure is
-// handed out once (TakeFailure) for the user to be told, and the next save
-// ends the broken journal so that the one after it starts whole.
+// A received packet is noted in two steps, so that all the packets of one
+// chunk reach the disk with one sync: StageReceived for each, then Commit,
+// after which their acknowledgments may go out; NoteAcked then says that they
+// did (written, not synced: it survives a kill, and only a power loss right
+// after it can take it away again).
+//
+// When the disk does not take an entry (a full disk, a folder that cannot be
+// written), the journal never leaves a gap: the changes not yet written wait
+// in memory, in order, and go out with the next write that succeeds. Received
+// packets are the exception: a commit that fails withdraws them, since their
+// acknowledgments are withheld and the SC sends them again. The failure is
+// handed out once (TakeFailure) for the user to be told, IsFailing tells it
+// while it lasts, and TakeRecovery once when the disk takes entries again.
 
 #include "document/JournalFormat.h"
 
@@ -27,6 +36,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class CPkt;
 
@@ -65,7 +75,19 @@ public:
     // (and the failure kept for TakeFailure) when that cannot be done.
     bool Continue(const std::string& path, uint64_t validLength);
 
-    // The notes; false when the entry is not on the disk.
+    // A received packet, to be on the disk with the next Commit. Returns the
+    // entry's CRC, by which NoteAcked names it.
+    uint32_t StageReceived(const CPkt& packet, uint32_t time);
+    // Writes and syncs what waits: true when everything noted so far is on
+    // the disk. On false the packets staged since the last commit are
+    // withdrawn; every other change still waits.
+    bool Commit();
+    // The acknowledgments of these staged packets went out (written without
+    // a sync of its own).
+    void NoteAcked(const std::vector<uint32_t>& entryCrcs);
+
+    // The notes; false when the entry is not on the disk (it waits, in
+    // order, for the next write that succeeds).
     bool NoteReceived(const CPkt& packet, uint32_t time);
     bool NoteSubmitted(const CPkt& packet, const CSendLog& record, uint8_t nextMhaRefNum);
     bool NoteSendRecord(size_t index, const CSendLog& record);
@@ -80,21 +102,44 @@ public:
     void Close();
 
     bool IsOpen() const { return m_fd >= 0; }
+    // The last write or sync failed; nothing was written since.
+    bool IsFailing() const { return m_failing; }
+    // Changes not yet on the disk.
+    size_t WaitingEntries() const { return m_unwritten.size(); }
     // The file the notes go to (or will go to).
     const std::string& GetPath() const { return m_path; }
     // The first failure not yet handed out, as a sentence; empty when none.
     std::string TakeFailure();
+    // The journal takes entries again after a failure, as a sentence, once;
+    // empty otherwise.
+    std::string TakeRecovery();
 
 private:
+    struct CUnwritten {
+        std::vector<uint8_t> bytes;
+        bool withdrawable = false;  // a staged Received entry
+    };
+
+    bool Keeps() const { return !m_docPath.empty() || m_untitledJournal; }
     bool Append(JournalKind kind, const std::vector<uint8_t>& payload);
+    // Writes what waits at the end of the file; with sync, to the disk.
+    bool Write(bool sync);
+    bool OpenForWriting(std::string& why);
     bool Fail(const std::string& why);
+    void Succeeded();
     void Release();
 
     WallClock m_wallClock;
     std::string m_docPath;
     std::string m_path;
     int m_fd = -1;
-    bool m_broken = false;
+    // Bytes of whole entries in the file; the Begin entry is among them.
+    uint64_t m_end = 0;
+    bool m_begun = false;
+    std::vector<uint8_t> m_begin;  // the Begin entry of the file made
+    std::vector<CUnwritten> m_unwritten;
+    bool m_failing = false;
     bool m_untitledJournal = true;
-    std::string m_failure;  // not yet handed out
+    std::string m_failure;   // not yet handed out
+    std::string m_recovery;  // not yet handed out
 };

@@ -97,6 +97,8 @@ std::string CVeltraxDoc::GetStatusPaneText() const
         return "Waiting for " + m_waitingDevice;
     if (!m_port.IsOpen())
         return "Disconnect";
+    if (m_journal.IsFailing())
+        return "Not acknowledging: journal cannot be written";
     return m_scStatus.GetStatusText();
 }
 

@@ -27,6 +27,7 @@
 #include "document/DocCommandStates.h"
 #include "document/DocLogs.h"
 #include "document/DocumentUi.h"
+#include "document/JournalReceipts.h"
 #include "document/LinkStatistics.h"
 #include "packets/PacketList.h"
 #include "document/RcvLog.h"
@@ -440,8 +441,9 @@ private:
     void OnLinkTraffic(const CPkt& packet, bool incoming) override;
     // The link statistics of a frame in or out.
     void CountLinkTraffic(const CPkt& packet, bool incoming);
-    void OnPacketAccepted(const CPkt& packet) override;
-    void OnPacketReceived(std::unique_ptr<CPkt> packet) override;
+    AcceptedAs OnPacketAccepted(const CPkt& packet) override;
+    bool CommitAccepted() override;
+    void OnPacketReceived(std::unique_ptr<CPkt> packet, bool acknowledged) override;
     void OnSubmissionAccepted(uint64_t submissionId) override;
     void OnSubmissionRefused(uint64_t submissionId) override;
     void OnHeadAnswered(bool awaitsReply) override;
@@ -466,10 +468,8 @@ private:
     void DropSelectionIn(const PacketList& list);
     void RefreshViewsIf(int viewMode, int hint);
     // DocJournal.cpp
-    // A packet that passed the link's tests, before its acknowledgment is
-    // written: noted when it changes the logs or the IB Queue.
-    void JournalReceived(const CPkt& packet, uint32_t arrived);
-    // Tells the user, once, that the journal could not be written.
+    // Tells the user, once, that the journal could not be written (and once
+    // that it can be again), without holding anything up.
     void ReportJournalTrouble();
     // The document is replaced or goes: its journal ends, or stays when the
     // document is modified (its save failed).
@@ -483,6 +483,8 @@ private:
 
     CDocumentUi& m_ui;
     CReceiveJournal m_journal;
+    // The received packets between the journal and their acknowledgments.
+    CJournalReceipts m_receipts;
     // When the packet being received arrived (taken before its
     // acknowledgment, kept by its record).
     uint32_t m_arrivedAt = 0;

@@ -7,6 +7,13 @@
 #include "serial/LinkTimers.h"
 #include "serial/SerialPort.h"
 
+namespace {
+
+// However full the chunks keep coming, a commit is made at least this often.
+constexpr uint64_t kMaxStagedUncommitted = 512;
+
+} // namespace
+
 CLink::CLink(CSerialPort& port, CLinkTimers& timers, CLinkClient& client)
     : m_port(port), m_timers(timers), m_client(client)
 {
@@ -42,6 +49,16 @@ void CLink::OnDataReceived(size_t count)
             OnFramesCompleted();
         else if (m_assembler.HasBytesToFeedAgain())
             HandleFedAgain();
+    }
+    // The packets of the chunk go to the disk together and are acknowledged
+    // then, unless the next chunk follows at once: a chunk that filled the
+    // buffer was cut off by its size, not by a pause of the line.
+    if (!m_work.empty()) {
+        const bool more = chunk.count >= CSerialPort::kRxBufferSize && m_port.IsOpen() &&
+                          m_staged - m_committed < kMaxStagedUncommitted;
+        if (more)
+            m_timers.StartTimer(kCommitTimer, kCommitDelayMs);
+        RunQueued(!more);
     }
     m_client.OnChunkEnd();
     m_port.ReleaseRxChunk(chunk);
@@ -79,23 +96,135 @@ bool CLink::OnFrameReceived()
     const auto length = static_cast<uint32_t>(m_assembler.GetFrameLength());
     std::unique_ptr<CPkt> p = CreatePacket(length, frame, frame[1]);
     m_client.OnLinkTraffic(*p, true);
+    const bool intact = p->IsChecksumValid();
+    Schedule(TestFrame(std::move(p)));
+    return intact;
+}
 
-    bool holdForReply = false;
+CLink::CFrameWork CLink::TestFrame(std::unique_ptr<CPkt> p)
+{
+    CFrameWork work;
     bool needAck = false;
     uint8_t code = 0;
-    const bool intact = p->IsChecksumValid();
     if (!m_state.CheckReceived(*p, needAck, code)) {
-        if (needAck)
-            SendLinkAck(code);
+        work.code = code;
+        work.write = needAck;
     } else if (p->GetType() == CLinkAckPkt::kType) {
-        holdForReply = OnLinkAck(*p);
+        // Its start byte sets the mode for the frames after it.
+        m_state.NoteRxStartByte(p->GetStartByte());
+        work.kind = CFrameWork::Kind::LinkAck;
+        work.packet = std::move(p);
     } else {
-        OnPacketReceived(std::move(p));
+        m_state.NoteRxStartByte(p->GetStartByte());
+        if (!m_state.CheckDuplicate(*p, code)) {
+            // A repetition: acknowledged again, whatever the mode, and ignored.
+            work.code = code;
+            work.write = true;
+            work.confirms = true;
+        } else if (!m_state.CheckContents(*p, needAck, code)) {
+            work.code = code;
+            work.write = needAck;
+        } else {
+            // What must outlive the SC's copy is staged before the
+            // acknowledgment goes out; the acknowledgment always precedes the
+            // processing of the packet.
+            if (m_client.OnPacketAccepted(*p) == AcceptedAs::Staged)
+                ++m_staged;
+            work.kind = CFrameWork::Kind::Accepted;
+            work.packet = std::move(p);
+        }
     }
+    work.startByte = m_state.GetTxStartByte();
+    work.needs = m_staged;
+    // The answer to a Get or Set Parameter: the link is numbered from the
+    // frame after it on.
+    if (work.kind == CFrameWork::Kind::Accepted && work.packet->GetType() == CParamResponsePkt::kType)
+        m_state.EnableSequencing();
+    return work;
+}
 
+void CLink::Schedule(CFrameWork work)
+{
+    if (m_work.empty() && work.needs <= m_committed) {
+        DoWork(work);
+        return;
+    }
+    m_work.push_back(std::move(work));
+}
+
+void CLink::RunQueued(bool commit)
+{
+    // A box opened by the work below lets more frames in: they join the
+    // queue, and this loop does them too.
+    if (m_running)
+        return;
+    m_running = true;
+    while (!m_work.empty()) {
+        if (m_work.front().needs > m_committed) {
+            if (!commit)
+                break;
+            Commit();
+        }
+        CFrameWork work = std::move(m_work.front());
+        m_work.pop_front();
+        DoWork(work);
+    }
+    m_running = false;
+    if (m_work.empty())
+        m_timers.StopTimer(kCommitTimer);
+    else
+        m_timers.StartTimer(kCommitTimer, kCommitDelayMs);
+}
+
+void CLink::Commit()
+{
+    const uint64_t before = m_committed;
+    m_committed = m_staged;
+    m_timers.StopTimer(kCommitTimer);
+    if (m_client.CommitAccepted())
+        return;
+    // Not on the disk: the SC hears nothing of these packets, nor of any
+    // copy of them that came after, and sends them again.
+    for (CFrameWork& work : m_work)
+        if (work.needs > before)
+            work.withheld = true;
+    m_state.ForgetLastReceived();
+}
+
+void CLink::FlushReceived()
+{
+    RunQueued(true);
+}
+
+void CLink::DoWork(CFrameWork& work)
+{
+    bool holdForReply = false;
+    switch (work.kind) {
+    case CFrameWork::Kind::Answer:
+        if (work.write && !(work.withheld && work.confirms))
+            WriteAck(work.code, work.startByte);
+        break;
+    case CFrameWork::Kind::LinkAck:
+        holdForReply = OnLinkAck(*work.packet);
+        break;
+    case CFrameWork::Kind::Accepted: {
+        if (work.withheld)
+            break;
+        const bool acknowledged = WriteAck(CLinkAckPkt::kNoError, work.startByte);
+        if (work.packet->GetType() == CParamResponsePkt::kType && !m_sendQueue.empty()) {
+            // The answer to a Get or Set Parameter retires it.
+            const uint8_t headType = m_sendQueue.front()->GetType();
+            if (headType == CGetParamPkt::kType || headType == CSetParamPkt::kType) {
+                m_state.EndTransmission();
+                m_sendQueue.pop_front();
+            }
+        }
+        m_client.OnPacketReceived(std::move(work.packet), acknowledged);
+        break;
+    }
+    }
     if (!holdForReply && !m_sendQueue.empty())
         SendNextPacket(false);
-    return intact;
 }
 
 bool CLink::OnLinkAck(const CPkt& ack)
@@ -176,48 +305,18 @@ bool CLink::OnLinkAck(const CPkt& ack)
     return awaitsReply;
 }
 
-void CLink::OnPacketReceived(std::unique_ptr<CPkt> p)
-{
-    m_state.NoteRxStartByte(p->GetStartByte());
-
-    uint8_t code = 0;
-    if (!m_state.CheckDuplicate(*p, code)) {
-        // A repetition: acknowledged again, whatever the mode, and ignored.
-        SendLinkAck(code);
-        return;
-    }
-    bool needAck = false;
-    if (!m_state.CheckContents(*p, needAck, code)) {
-        if (needAck)
-            SendLinkAck(code);
-        return;
-    }
-    // What must outlive the SC's copy is kept before the acknowledgment goes
-    // out; the acknowledgment always precedes the processing of the packet.
-    m_client.OnPacketAccepted(*p);
-    SendLinkAck(CLinkAckPkt::kNoError);
-    if (p->GetType() == CParamResponsePkt::kType) {
-        // The answer to a Get or Set Parameter retires it, and the link is
-        // numbered from now on.
-        if (!m_sendQueue.empty()) {
-            const uint8_t headType = m_sendQueue.front()->GetType();
-            if (headType == CGetParamPkt::kType || headType == CSetParamPkt::kType) {
-                m_state.EndTransmission();
-                m_sendQueue.pop_front();
-            }
-        }
-        m_state.EnableSequencing();
-    }
-    m_client.OnPacketReceived(std::move(p));
-}
-
 void CLink::SendLinkAck(uint8_t code)
 {
-    CLinkAckPkt ack(m_state.GetTxStartByte(), code);
-    m_port.Write(ack.GetData(0), ack.GetLength());
-    m_client.OnLinkTraffic(ack, false);
+    WriteAck(code, m_state.GetTxStartByte());
 }
 
+bool CLink::WriteAck(uint8_t code, uint8_t startByte)
+{
+    CLinkAckPkt ack(startByte, code);
+    const bool written = m_port.Write(ack.GetData(0), ack.GetLength());
+    m_client.OnLinkTraffic(ack, false);
+    return written;
+}
 void CLink::SendNextPacket(bool retransmit)
 {
     // A transmission waiting for the user to close "SC isn't active" goes
@@ -299,6 +398,10 @@ bool CLink::OnTimer(int id)
     case kHoldTimer:
         m_timers.StopTimer(kHoldTimer);
         ReleaseHeldPackets();
+        return true;
+    case kCommitTimer:
+        m_timers.StopTimer(kCommitTimer);
+        RunQueued(true);
         return true;
     default:
         return false;

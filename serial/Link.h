@@ -10,6 +10,14 @@
 // client. It writes to the port, runs the retransmission and hold timers, and
 // reaches the rest of the program only through CLinkClient.
 //
+// Group commit: the frames of a chunk are tested as they complete and the
+// packets to be kept are staged with the client; at the end of the chunk one
+// CommitAccepted puts them all on the disk, and only then are they
+// acknowledged and handed up, each frame's work done in the order the frames
+// came. A chunk that filled the receive buffer is followed by more bytes: the
+// commit then waits for the end of the next chunk that does not (or for the
+// commit timer). When the commit fails nothing it covered is acknowledged.
+//
 // Every call is made on the user-interface thread.
 
 #include "packets/PacketList.h"
@@ -18,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 class CLinkClient;
@@ -53,8 +62,11 @@ public:
     void ReleaseHeldPackets();
     // Writes a Link Level Acknowledgment with the code straight to the port.
     void SendLinkAck(uint8_t code);
-    // Timers 2 and 3; false for any other id.
+    // Timers 2, 3 and the commit timer; false for any other id.
     bool OnTimer(int id);
+    // Whatever received frames still wait for (their packets to be on the
+    // disk) is done now: before the connection is torn down.
+    void FlushReceived();
 
     // Empties the send queue: nothing is in flight any more and timer 2
     // stops.
@@ -72,6 +84,34 @@ public:
     const PacketList& HoldList() const { return m_holdList; }
 
 private:
+    // What a received frame asks for once the packets staged up to it are
+    // on the disk, kept in the order the frames came.
+    struct CFrameWork {
+        enum class Kind {
+            Answer,    // an acknowledgment with code (or none), nothing else
+            LinkAck,   // the SC's acknowledgment of our packet in flight
+            Accepted,  // acknowledge with 0, then hand the packet up
+        };
+        Kind kind = Kind::Answer;
+        std::unique_ptr<CPkt> packet;
+        uint8_t code = 0;
+        bool write = false;         // Answer: an acknowledgment is written
+        bool confirms = false;      // Answer: it tells the SC we have a packet
+        uint8_t startByte = 0;      // of the acknowledgment, as the mode was
+        uint64_t needs = 0;         // the stagings that must be on the disk first
+        bool withheld = false;      // their commit failed: no acknowledgment
+    };
+
+    // Tests a frame and stages what is to be kept: the work it leaves.
+    CFrameWork TestFrame(std::unique_ptr<CPkt> p);
+    // Does the work now when nothing waits before it, or queues it.
+    void Schedule(CFrameWork work);
+    void DoWork(CFrameWork& work);
+    // Does the queued work in order; commit: commits when the work at the
+    // front waits for it, otherwise stops there.
+    void RunQueued(bool commit);
+    void Commit();
+    bool WriteAck(uint8_t code, uint8_t startByte);
     // The frame just completed, and those found again inside it when it
     // turns out damaged.
     void OnFramesCompleted();
@@ -80,8 +120,6 @@ private:
     // A Link Level Acknowledgment from the SC; true when the packet it
     // retired awaits a reply, which holds back the next transmission.
     bool OnLinkAck(const CPkt& ack);
-    // A packet other than an acknowledgment that passed CheckReceived.
-    void OnPacketReceived(std::unique_ptr<CPkt> packet);
     void Transmit(CPkt& head);
     void DropHeadAfterRetries();
 
@@ -94,4 +132,8 @@ private:
     PacketList m_holdList;
     // A transmission is waiting for the user to close "SC isn't active".
     bool m_ctsWarningOpen = false;
+    std::deque<CFrameWork> m_work;
+    uint64_t m_staged = 0;     // packets staged with the client so far
+    uint64_t m_committed = 0;  // of them, covered by a commit
+    bool m_running = false;    // RunQueued is under way (a box may be open)
 };

@@ -16,6 +16,15 @@ class CPkt;
 // information icon.
 enum class LinkAlert { Warning, Information };
 
+// What the client made of a packet that passed every test.
+enum class AcceptedAs {
+    // Kept for the disk: its acknowledgment waits for CommitAccepted.
+    Staged,
+    // Nothing of it needs to outlive the SC's copy (a Status, an answer, or
+    // the SC's repetition of a packet kept already): acknowledged at once.
+    Transient,
+};
+
 class CLinkClient {
 public:
     virtual ~CLinkClient() = default;
@@ -29,11 +38,16 @@ public:
 
     // A packet from the SC passed every test and is not a repetition. Called
     // before its acknowledgment is written: whatever must be kept of it
-    // before the SC may forget it is kept here.
-    virtual void OnPacketAccepted(const CPkt& packet) = 0;
-    // The same packet once it has been acknowledged: it is filed or acted
-    // upon.
-    virtual void OnPacketReceived(std::unique_ptr<CPkt> packet) = 0;
+    // before the SC may forget it is staged here.
+    virtual AcceptedAs OnPacketAccepted(const CPkt& packet) = 0;
+    // Everything staged since the last call is put on the disk at once (the
+    // frames of one chunk, or of a run of full chunks): true when it is, and
+    // their acknowledgments go out. False: it is not, and nothing staged is
+    // acknowledged (the SC keeps its copies and sends them again).
+    virtual bool CommitAccepted() = 0;
+    // A packet once its acknowledgment was written (acknowledged false: the
+    // write failed, so the SC still holds it): it is filed or acted upon.
+    virtual void OnPacketReceived(std::unique_ptr<CPkt> packet, bool acknowledged) = 0;
 
     // The SC took the submission with this identity (codes 0 and 7), or
     // refused it (3, 5, 6).

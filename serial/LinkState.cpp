@@ -109,6 +109,12 @@ void CLinkState::NoteRxStartByte(uint8_t start)
         EnableSequencing();
 }
 
+void CLinkState::ForgetLastReceived()
+{
+    m_lastRxSeq = kNothingReceived;
+    m_lastRxBody.clear();
+}
+
 void CLinkState::EnableSequencing()
 {
     if (m_sequenced)

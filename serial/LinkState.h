@@ -47,6 +47,10 @@ public:
     // Field ranges (code 3) and length (code 5); needAck as CheckReceived.
     bool CheckContents(const CPkt& packet, bool& needAck, uint8_t& code) const;
 
+    // The packet accepted last was not acknowledged after all (it could not
+    // be kept): the SC sends it again, and that copy is no repetition.
+    void ForgetLastReceived();
+
     // A start byte of 0x06 from the SC switches to numbered mode.
     void NoteRxStartByte(uint8_t start);
     // Enters numbered mode unless already in it: the sequence numbers and what

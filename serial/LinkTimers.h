@@ -17,6 +17,11 @@
 constexpr int kPollTimer = 1;   // 10000 ms status poll, repeating
 constexpr int kRetryTimer = 2;  // 5000 ms retransmission of the head packet
 constexpr int kHoldTimer = 3;   // 30000 ms release of the hold list
+// After a chunk that filled the receive buffer (more bytes are on their way)
+// the acknowledgments of its packets wait for the next chunk, at most this
+// long, so that one sync puts them all on the disk.
+constexpr int kCommitTimer = 5;
+constexpr unsigned kCommitDelayMs = 20;
 
 constexpr unsigned kPollPeriodMs = 10000;
 constexpr unsigned kRetryPeriodMs = 5000;

@@ -286,6 +286,11 @@ std::vector<FaultRow> Rows()
              r.Deliver(30);
              r.SubmitReport(1);
              r.Settle();
+             // What the journal could not take was not acknowledged: the SC
+             // still holds it, and the status bar says why.
+             EXPECT_LT(r.Doc().GetLogs().List(kReceiveLog).size(), 30u);
+             EXPECT_GT(r.sc.HeldOutboundCount(), 0u);
+             EXPECT_EQ(r.Doc().GetStatusPaneText(), "Not acknowledging: journal cannot be written");
          },
          [](FaultRig& r) {
              rlimit limit{};
@@ -294,7 +299,9 @@ std::vector<FaultRow> Rows()
              setrlimit(RLIMIT_FSIZE, &limit);
              std::signal(SIGXFSZ, SIG_DFL);
              EXPECT_EQ(r.Told("receive journal"), 1);
-             EXPECT_GE(r.Doc().GetLogs().List(kReceiveLog).size(), 30u);
+             // Told as notices: no box held the acknowledgments up.
+             for (const CTestUi::Message& m : r.h.Ui().Messages())
+                 EXPECT_EQ(m.text.find("receive journal"), std::string::npos) << m.text;
          },
          {1}, 30, {"receive journal", "traffic.log"}, 1},
     };

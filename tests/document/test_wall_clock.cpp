@@ -66,8 +66,10 @@ TEST(WallClock, APacketIsStampedWithTheVirtualInstantItArrivedAt)
     CJournalContents journal;
     std::string error;
     ASSERT_TRUE(ReadJournalFile(h.Doc().GetJournal().GetPath(), journal, error)) << error;
-    // The journal was started with the first packet's note.
+    // The journal was started with the first packet's note; each packet's
+    // entry is followed by the note that its acknowledgment went out.
     EXPECT_EQ(journal.base.started, cases[0].recordTime);
+    std::erase_if(journal.entries, [](const CJournalEntry& e) { return e.kind == JournalKind::Acked; });
     ASSERT_EQ(journal.entries.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -275,13 +275,14 @@ TEST_F(LinkSend, TimersFiredWhileTheWarningIsOpenSendNothingTwice)
 }
 
 // What the link hands up, and when: whatever must be kept of a packet is
-// kept before its acknowledgment goes out, and the packet is filed after it.
+// staged and committed before its acknowledgment goes out, and the packet is
+// filed after it.
 TEST_F(LinkSend, APacketIsAcceptedThenAcknowledgedThenHandedOnOnce)
 {
     const Bytes command = UserCommandFrame(0, 7);
     FarSends(command);
     const std::string type = std::to_string(FrameType(command));
-    EXPECT_EQ(h.Events(), (std::vector<std::string>{"accepted " + type, "wrote 1", "received " + type}));
+    EXPECT_EQ(h.Events(), (std::vector<std::string>{"accepted " + type, "committed", "wrote 1", "received " + type}));
     ASSERT_EQ(Far().Frames().size(), 1u);
     EXPECT_EQ(FrameType(Far().Frames()[0]), CLinkAckPkt::kType);
 

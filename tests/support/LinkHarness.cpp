@@ -34,14 +34,21 @@ void CLinkHarness::OnLinkTraffic(const CPkt& packet, bool incoming)
         m_events.push_back("wrote " + std::to_string(packet.GetType()));
 }
 
-void CLinkHarness::OnPacketAccepted(const CPkt& packet)
+AcceptedAs CLinkHarness::OnPacketAccepted(const CPkt& packet)
 {
     m_events.push_back("accepted " + std::to_string(packet.GetType()));
+    return AcceptedAs::Staged;
 }
 
-void CLinkHarness::OnPacketReceived(std::unique_ptr<CPkt> packet)
+bool CLinkHarness::CommitAccepted()
 {
-    m_events.push_back("received " + std::to_string(packet->GetType()));
+    m_events.push_back(m_commitsFail ? "commit failed" : "committed");
+    return !m_commitsFail;
+}
+
+void CLinkHarness::OnPacketReceived(std::unique_ptr<CPkt> packet, bool acknowledged)
+{
+    m_events.push_back("received " + std::to_string(packet->GetType()) + (acknowledged ? "" : ", unacknowledged"));
     m_received.push_back(std::move(packet));
 }
 

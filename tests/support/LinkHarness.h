@@ -27,8 +27,13 @@ public:
     // Opens the port at 4800 baud; the link is idle.
     bool OpenPort();
 
+    // The commits from now on fail (the disk takes nothing) or succeed.
+    void SetCommitsFail(bool fail) { m_commitsFail = fail; }
+
     // What the link handed up, one line each, in order: "accepted <type>"
-    // (before the acknowledgment), "received <type>", "taken <id>",
+    // (staged, before the acknowledgment), "committed" / "commit failed",
+    // "received <type>" ("received <type>, unacknowledged" when the
+    // acknowledgment could not be written), "taken <id>",
     // "refused <id>", "answered" / "answered, awaits reply", "given up",
     // "wrote <type>" for every frame written.
     const std::vector<std::string>& Events() const { return m_events; }
@@ -42,8 +47,9 @@ private:
     void OnChunkBegin() override {}
     void OnChunkEnd() override {}
     void OnLinkTraffic(const CPkt& packet, bool incoming) override;
-    void OnPacketAccepted(const CPkt& packet) override;
-    void OnPacketReceived(std::unique_ptr<CPkt> packet) override;
+    AcceptedAs OnPacketAccepted(const CPkt& packet) override;
+    bool CommitAccepted() override;
+    void OnPacketReceived(std::unique_ptr<CPkt> packet, bool acknowledged) override;
     void OnSubmissionAccepted(uint64_t submissionId) override;
     void OnSubmissionRefused(uint64_t submissionId) override;
     void OnHeadAnswered(bool awaitsReply) override;
@@ -56,4 +62,5 @@ private:
     CLink m_link;
     std::vector<std::string> m_events;
     std::vector<std::unique_ptr<CPkt>> m_received;
+    bool m_commitsFail = false;
 };

@@ -7,8 +7,15 @@
 // CORVANE_KILL_RUNS sets the number of kills (300 by default; a longer run
 // outside the test suite: CORVANE_KILL_RUNS=5000 test_document
 // --gtest_filter=JournalKill.*).
+//
+// The second test kills the child while a message is on its way (sent by the
+// SC, its acknowledgment not yet back), then connects again to the same SC,
+// which sends what it still holds: every message must end up in the
+// document exactly once. CORVANE_INFLIGHT_KILLS sets how many kills with a
+// message in flight it makes (50 by default).
 
 #include "document/DocumentFile.h"
+#include "serial/FrameAssembler.h"
 #include "document/VeltraxDoc.h"
 #include "support/DocHarness.h"
 #include "support/RealTimeHarness.h"
@@ -18,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -25,6 +34,7 @@
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,11 +42,13 @@ namespace {
 
 constexpr int kMessages = 12;
 
-int Runs()
+int Count(const char* variable, int otherwise)
 {
-    const char* runs = std::getenv("CORVANE_KILL_RUNS");
-    return runs && std::atoi(runs) > 0 ? std::atoi(runs) : 300;
+    const char* value = std::getenv(variable);
+    return value && std::atoi(value) > 0 ? std::atoi(value) : otherwise;
 }
+
+int Runs() { return Count("CORVANE_KILL_RUNS", 300); }
 
 // The child: open the document, connect, receive until killed.
 [[noreturn]] void ReceiveUntilKilled(const std::string& path, const std::string& device)
@@ -157,6 +169,149 @@ TEST(JournalKill, EveryMessageTheSCSawAcknowledgedSurvivesAKill)
     std::printf("%d kills: %zu messages acknowledged, %zu recovered (%zu on the disk before their "
                 "acknowledgment reached the SC)\n",
                 runs, acknowledged, recovered, unacknowledgedKept);
+}
+
+// One kill aimed at a message in flight, and the next connection.
+struct InFlightRun {
+    bool inFlight = false;  // the kill came between a message and its acknowledgment
+    size_t delivered = 0;
+    bool lost = false, twice = false;
+};
+
+InFlightRun KillInFlightAndReconnect(std::mt19937& random)
+{
+    InFlightRun result;
+    TempDir dir;
+    const std::string path = dir / "field.crv";
+    CDocumentFileData empty;
+    std::string error;
+    EXPECT_TRUE(SaveDocumentFile(path, empty, error)) << error;
+    CPtyAdapter pty;
+    if (!pty.Open(&error)) {
+        ADD_FAILURE() << "no pseudo-terminal: " << error;
+        return result;
+    }
+    CSimulatedSc::Config config;
+    config.numbered = random() % 2 == 0;
+    // The SC repeats what is not acknowledged soon, so that the next
+    // connection does not wait long for it.
+    config.retransmitMs = 60;
+    CSimulatedSc sc(config);
+    constexpr int kSent = 6;
+    for (int i = 0; i < kSent; ++i) {
+        ScObMessage m;
+        m.body = "message " + std::to_string(i) + " of " + std::to_string(random());
+        sc.DeliverMessage(m);
+    }
+    // The messages the SC has written, by payload, as they go out.
+    CFrameAssembler written(FrameSender::Sc);
+    std::vector<std::vector<uint8_t>> sent;
+    sc.SetOutput([&](const uint8_t* bytes, size_t count) {
+        pty.Write(bytes, count);
+        for (size_t i = 0; i < count; ++i)
+            if (written.PutRxByte(bytes[i]) && written.GetFrame()[1] == 0x0C) {
+                const uint8_t* f = written.GetFrame();
+                sent.emplace_back(f + 5, f + written.GetFrameLength() - 2);
+            }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsedMs = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto pump = [&](int waitMs) {
+        uint8_t buffer[256];
+        const long n = pty.Read(buffer, sizeof buffer, waitMs);
+        if (n > 0)
+            sc.Receive(buffer, static_cast<size_t>(n));
+        sc.AdvanceTo(elapsedMs());
+    };
+
+    // Killed a moment after the SC wrote a message: before the child kept
+    // it, between keeping it and acknowledging it, or just after.
+    const size_t target = 1 + random() % (kSent - 1);
+    const auto extra = std::chrono::microseconds(random() % 1500);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ReceiveUntilKilled(path, pty.GetSlavePath());
+    std::chrono::steady_clock::time_point killAt{};
+    bool killing = false;
+    while (elapsedMs() < 15000) {
+        pump(1);
+        if (!killing && sent.size() >= target) {
+            killing = true;
+            killAt = std::chrono::steady_clock::now() + extra;
+        }
+        if (killing && std::chrono::steady_clock::now() >= killAt)
+            break;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+    for (uint8_t buffer[256]; pty.Read(buffer, sizeof buffer, 0) > 0;)
+        ;
+    // Acknowledgments the child wrote before it died count (they were read
+    // above only when they came whole); what the SC holds is in flight.
+    result.inFlight = !sent.empty() && std::find(sc.DeliveredPayloads().begin(), sc.DeliveredPayloads().end(),
+                                                 sent.back()) == sc.DeliveredPayloads().end();
+
+    // The next connection: recovery answered Yes, then everything the SC
+    // still holds comes over. The SC runs on a thread of its own meanwhile,
+    // since the document's modal waits run loops of their own.
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<size_t> held{sc.HeldOutboundCount()};
+        std::thread scThread([&] {
+            while (!stop) {
+                pump(1);
+                held = sc.HeldOutboundCount();
+            }
+        });
+        CRealTimeHarness h;
+        h.UseDevice(1, pty.GetSlavePath());
+        const bool opened = h.Doc().OnOpenDocument(path) && h.Doc().OpenPort();
+        EXPECT_TRUE(opened) << "the next connection did not open";
+        const bool done =
+            opened && h.RunUntil([&] { return held == 0 && h.Doc().GetSendQueue().empty(); }, 10000);
+        EXPECT_TRUE(done) << "the SC still holds " << held << " messages";
+        h.Doc().ClosePort();
+        stop = true;
+        scThread.join();
+        EXPECT_TRUE(h.Doc().OnSaveDocument(path));
+    }
+    CDocumentFileData data;
+    EXPECT_TRUE(LoadDocumentFile(path, data, error)) << error;
+    std::map<std::vector<uint8_t>, int> inDocument;
+    for (const auto& p : data.receiveLog)
+        ++inDocument[ReceivedPayload(*p)];
+    for (const auto& [payload, count] : inDocument)
+        result.twice |= count != 1;
+    for (const std::vector<uint8_t>& payload : sc.DeliveredPayloads())
+        result.lost |= inDocument.count(payload) != 1;
+    result.delivered = sc.DeliveredPayloads().size();
+    EXPECT_EQ(result.delivered, static_cast<size_t>(kSent));
+    return result;
+}
+
+TEST(JournalKill, AMessageInFlightAtAKillIsFiledOnceAfterTheNextConnection)
+{
+    std::mt19937 random(20270104);
+    const int wanted = Count("CORVANE_INFLIGHT_KILLS", 50);
+    int kills = 0, inFlight = 0, lost = 0, twice = 0;
+    // Not every kill lands with a message in flight: enough are made for the
+    // count, within a bound.
+    while (inFlight < wanted && kills < 20 * wanted && !HasFailure()) {
+        const InFlightRun r = KillInFlightAndReconnect(random);
+        ++kills;
+        inFlight += r.inFlight;
+        lost += r.lost;
+        twice += r.twice;
+        EXPECT_FALSE(r.lost) << "an acknowledged message is lost (kill " << kills << ")";
+        EXPECT_FALSE(r.twice) << "a message filed twice (kill " << kills << ", in flight " << r.inFlight << ")";
+    }
+    EXPECT_GE(inFlight, wanted);
+    std::printf("%d kills, %d with a message in flight: %d runs lost a message, %d filed one twice\n", kills,
+                inFlight, lost, twice);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "document/Crc32.h"
 #include "document/DocumentFile.h"
 #include "document/JournalReader.h"
+#include "document/JournalReplay.h"
 #include "document/ReceiveJournal.h"
 #include "document/VeltraxDoc.h"
 #include "packets/Archive.h"
 #include "packets/PacketTypeTable.h"
 #include "support/DeliveryRig.h"
+#include "support/DocTestAccess.h"
 #include "support/FileContents.h"
 #include "support/Frames.h"
 #include "support/TempDir.h"
@@ -402,6 +404,104 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
     CDocHarness later;
     later.Doc().OfferUntitledRecovery();
     EXPECT_TRUE(later.Ui().Messages().empty());
+}
+
+} // namespace
+
+namespace {
+
+// While the journal cannot be written nothing is acknowledged: the SC keeps
+// its messages and sends them again, the user is told once without a box
+// that would hold the line up, the status bar says so, and once the journal
+// can be written every message comes over, once.
+TEST(Journal, WhileTheJournalCannotBeWrittenNothingIsAcknowledgedAndNothingIsLost)
+{
+    StateFolder state;
+    // A file where the journals' folder should be.
+    WriteFile(state.Journals(), Bytes{'i', 'n', ' ', 't', 'h', 'e', ' ', 'w', 'a', 'y'});
+    DeliveryRig r({}, kViewReceiveLog);
+    for (int i = 0; i < 3; ++i) {
+        ScObMessage m;
+        m.body = "message " + std::to_string(i);
+        r.sc.DeliverMessage(m);
+    }
+    ASSERT_TRUE(r.Connect());
+    r.h.RunFor(20000);
+    EXPECT_TRUE(r.Doc().GetLogs().List(kReceiveLog).empty());
+    EXPECT_EQ(r.sc.HeldOutboundCount(), 3u);
+    EXPECT_TRUE(r.sc.DeliveredPayloads().empty());
+    EXPECT_EQ(r.Doc().GetStatusPaneText(), "Not acknowledging: journal cannot be written");
+    auto told = [&](const std::string& part) {
+        int n = 0;
+        for (const std::string& notice : r.Ui().Notices())
+            n += notice.find(part) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(told("cannot be written"), 1);
+    for (const CTestUi::Message& m : r.Ui().Messages())
+        EXPECT_EQ(m.text.find("journal"), std::string::npos) << m.text;
+
+    ASSERT_EQ(::unlink(state.Journals().c_str()), 0);
+    ASSERT_TRUE(r.h.RunUntil([&] { return r.sc.HeldOutboundCount() == 0; }, 120000));
+    r.h.RunFor(1000);
+    ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 3u);
+    EXPECT_EQ(r.sc.DeliveredPayloads().size(), 3u);
+    EXPECT_EQ(told("acknowledging goes on"), 1);
+    EXPECT_NE(r.Doc().GetStatusPaneText(), "Not acknowledging: journal cannot be written");
+    // All three are in the journal now, each noted as acknowledged.
+    CJournalContents journal;
+    std::string error;
+    ASSERT_TRUE(ReadJournalFile(r.Doc().GetJournal().GetPath(), journal, error)) << error;
+    EXPECT_EQ(CountJournal(journal).packetsReceived, 3u);
+    EXPECT_TRUE(UnacknowledgedPackets(journal).empty());
+}
+
+// The program ended after a packet was kept and before its acknowledgment
+// went out: recovered, the packet is filed, and the SC's next copy of it is
+// acknowledged but not filed again. Any other packet first ends the wait.
+TEST(Journal, APacketKeptButNotAcknowledgedIsFiledOnceWhenTheSCSendsItAgain)
+{
+    struct Case {
+        const char* name;
+        bool sameFirst;  // the SC's first packet is the one kept
+        size_t filed;
+    } cases[] = {{"the repetition first", true, 2}, {"another packet first", false, 4}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "field.crv";
+        const Bytes kept = UserCommandFrame(0, 7);
+        {
+            CDocHarness h;
+            ASSERT_TRUE(h.Doc().OnSaveDocument(path));
+            // As the receive path leaves it when killed before the
+            // acknowledgment: staged and committed, nothing more.
+            CReceiveJournal& journal = CDocTestAccess::Journal(h.Doc());
+            std::unique_ptr<CPkt> p = CreatePacket(static_cast<uint32_t>(kept.size()), kept.data(), kept[1]);
+            journal.StageReceived(*p, 1700000000);
+            ASSERT_TRUE(journal.Commit());
+            journal.Close();
+            h.Doc().SetModifiedFlag(false);
+        }
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(path)) << c.name;
+        ASSERT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 1u) << c.name;
+        ASSERT_TRUE(h.OpenPortOnly());
+        if (c.sameFirst)
+            h.Far().Send(UserCommandFrame(1, 7));  // the SC's repetition, attempt 1
+        else
+            h.Far().Send(UserCommandFrame(0, 8));
+        h.Pump();
+        h.Far().Send(UserCommandFrame(0, 9));
+        h.Pump();
+        if (!c.sameFirst) {
+            // The wait is over: the same packet again is a new one now.
+            h.Far().Send(UserCommandFrame(0, 7));
+            h.Pump();
+        }
+        EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), c.filed) << c.name;
+        // Every copy was acknowledged.
+        EXPECT_EQ(h.Far().Frames().size(), c.sameFirst ? 2u : 3u) << c.name;
+    }
 }
 
 } // namespace

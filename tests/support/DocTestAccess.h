@@ -20,4 +20,7 @@ public:
     static const CFrameAssembler& Assembler(const CVeltraxDoc& doc) { return doc.m_rxAssembler; }
     // The progress handle, to run a dialog as a flow would.
     static CDocProgress& Progress(CVeltraxDoc& doc) { return doc.m_progressDlg; }
+    // The receive journal, to leave it as a program killed at a given step
+    // would.
+    static CReceiveJournal& Journal(CVeltraxDoc& doc) { return doc.m_journal; }
 };

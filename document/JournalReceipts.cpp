@@ -29,18 +29,23 @@ AcceptedAs CJournalReceipts::Stage(CReceiveJournal& journal, const CPkt& packet,
     CStaged staged;
     staged.arrived = arrived;
     if (!m_awaited.empty()) {
-        // The first packet of a kept kind tells: the SC sends again what it
-        // holds before anything new.
-        if (IsSamePacket(packet, m_awaited.front().packet)) {
+        // The SC sends again what it holds, though not always first: one
+        // that gave up on a packet goes on with the next and sends the one
+        // it kept later.
+        const auto same = std::find_if(m_awaited.begin(), m_awaited.end(),
+                                       [&](const CAwaited& a) { return IsSamePacket(packet, a.packet); });
+        if (same != m_awaited.end()) {
             staged.repetition = true;
-            staged.crc = m_awaited.front().crc;
+            staged.crc = same->crc;
             m_staged.push_back(staged);
             // Nothing to stage: acknowledged at once.
             if (m_committed == m_staged.size() - 1)
                 ++m_committed;
             return AcceptedAs::Transient;
         }
-        m_awaited.clear();
+        // An SC that has not sent it again by now no longer holds it.
+        if (++m_sinceAwaited >= kAwaitAtMost)
+            m_awaited.clear();
     }
     staged.crc = journal.StageReceived(packet, arrived);
     staged.kept = true;
@@ -75,17 +80,21 @@ CJournalReceipts::CReceipt CJournalReceipts::Received(const CPkt& packet, bool a
         receipt.file = false;
         if (acknowledged) {
             // Settled: the SC has heard of it at last.
-            if (!m_awaited.empty() && m_awaited.front().crc == staged.crc)
-                m_awaited.pop_front();
+            const auto it = std::find_if(m_awaited.begin(), m_awaited.end(),
+                                         [&](const CAwaited& a) { return a.crc == staged.crc; });
+            if (it != m_awaited.end())
+                m_awaited.erase(it);
             m_acked.push_back(staged.crc);
         }
         return receipt;
     }
     if (acknowledged)
         m_acked.push_back(staged.crc);
-    else
+    else {
         m_awaited.push_back(CAwaited{std::vector<uint8_t>(packet.GetData(0), packet.GetData(0) + packet.GetLength()),
                                      staged.crc});
+        m_sinceAwaited = 0;
+    }
     return receipt;
 }
 
@@ -101,6 +110,7 @@ void CJournalReceipts::Await(std::vector<CJournalEntry> unacknowledged)
 {
     for (CJournalEntry& e : unacknowledged)
         m_awaited.push_back(CAwaited{std::move(e.packet), e.crc});
+    m_sinceAwaited = 0;
 }
 
 void CJournalReceipts::Clear()
@@ -109,4 +119,5 @@ void CJournalReceipts::Clear()
     m_committed = 0;
     m_acked.clear();
     m_awaited.clear();
+    m_sinceAwaited = 0;
 }

@@ -8,9 +8,11 @@
 // follows in the journal. A packet kept whose acknowledgment never went out
 // (the write failed, or the program ended in between, which the journal
 // tells at the next start) is one the SC still holds and sends again: the
-// first packet of its kind that comes next is compared with it, and when it
-// is the same packet (all but its start byte, attempt or sequence number and
-// checksum) it is acknowledged and not filed a second time.
+// packets of its kinds that come next are compared with it, and the first
+// that is the same packet (all but its start byte, attempt or sequence
+// number and checksum) is acknowledged and not filed a second time. After
+// kAwaitAtMost packets of those kinds without it the SC is taken to hold it
+// no more.
 
 #include "document/JournalFormat.h"
 #include "serial/LinkClient.h"
@@ -72,4 +74,9 @@ private:
     size_t m_committed = 0;        // of them, at the front, covered by a commit
     std::vector<uint32_t> m_acked;
     std::deque<CAwaited> m_awaited;
+    // Packets of the kept kinds since the last one awaited was added.
+    size_t m_sinceAwaited = 0;
+
+public:
+    static constexpr size_t kAwaitAtMost = 1000;
 };

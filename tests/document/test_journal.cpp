@@ -458,14 +458,15 @@ TEST(Journal, WhileTheJournalCannotBeWrittenNothingIsAcknowledgedAndNothingIsLos
 
 // The program ended after a packet was kept and before its acknowledgment
 // went out: recovered, the packet is filed, and the SC's next copy of it is
-// acknowledged but not filed again. Any other packet first ends the wait.
+// acknowledged but not filed again, whether it comes first or after others
+// (an SC that gave up on it sends it later).
 TEST(Journal, APacketKeptButNotAcknowledgedIsFiledOnceWhenTheSCSendsItAgain)
 {
     struct Case {
         const char* name;
         bool sameFirst;  // the SC's first packet is the one kept
         size_t filed;
-    } cases[] = {{"the repetition first", true, 2}, {"another packet first", false, 4}};
+    } cases[] = {{"the repetition first", true, 2}, {"another packet first", false, 3}};
     for (const Case& c : cases) {
         TempDir dir;
         const std::string path = dir / "field.crv";
@@ -494,8 +495,7 @@ TEST(Journal, APacketKeptButNotAcknowledgedIsFiledOnceWhenTheSCSendsItAgain)
         h.Far().Send(UserCommandFrame(0, 9));
         h.Pump();
         if (!c.sameFirst) {
-            // The wait is over: the same packet again is a new one now.
-            h.Far().Send(UserCommandFrame(0, 7));
+            h.Far().Send(UserCommandFrame(1, 7));
             h.Pump();
         }
         EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), c.filed) << c.name;

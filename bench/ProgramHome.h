@@ -12,10 +12,11 @@
 
 class CProgramHome {
 public:
-    CProgramHome()
+    // Under $TMPDIR (or /tmp), or under base when one is given.
+    explicit CProgramHome(const std::string& base = {})
     {
         const char* tmp = std::getenv("TMPDIR");
-        m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-bench-home-XXXXXX";
+        m_path = (base.empty() ? std::string(tmp && *tmp ? tmp : "/tmp") : base) + "/corvane-bench-home-XXXXXX";
         if (!::mkdtemp(m_path.data())) {
             m_path.clear();
             return;

@@ -23,6 +23,12 @@
 // Counters: the median and the 99th percentile (microseconds) of each, and
 // the ratio of the 99th percentiles (full / empty); the aim is at most 1.5.
 // The benchmark's own time per iteration is the full document's sample.
+//
+// BM_AckTurnaroundWholeProgramJournalOnDiskVsTmpfs runs two programs with
+// empty documents the same way, one whose document (and so its journal)
+// is in a folder on the disk ($TMPDIR or /tmp) and one in a folder on tmpfs
+// (/dev/shm): what the journal's sync costs the SC's wait. The aim: the
+// disk's 99th percentile at most 1.5 times the tmpfs one's.
 
 #include "AckTurnaround.h"
 #include "BenchPackets.h"
@@ -33,7 +39,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <linux/magic.h>
 #include <memory>
+#include <sys/vfs.h>
 #include <string>
 #include <vector>
 
@@ -52,8 +61,8 @@ struct DesktopOnPty {
     std::vector<double> samples;
     uint32_t next = 0;  // the next User Command's number
 
-    explicit DesktopOnPty(const char* n)
-        : name(n)
+    explicit DesktopOnPty(const char* n, const std::string& base = {})
+        : name(n), home(base)
     {
     }
 
@@ -147,6 +156,48 @@ void BM_AckTurnaroundWholeProgram(benchmark::State& state)
     state.counters["p99_full_x_empty"] = emptyP99 > 0 ? fullP99 / emptyP99 : 0;
 }
 BENCHMARK(BM_AckTurnaroundWholeProgram)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+bool IsTmpfs(const char* path)
+{
+    struct statfs fs {};
+    return ::statfs(path, &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
+void BM_AckTurnaroundWholeProgramJournalOnDiskVsTmpfs(benchmark::State& state)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string diskBase = tmp && *tmp ? tmp : "/tmp";
+    if (!IsTmpfs("/dev/shm") || IsTmpfs(diskBase.c_str())) {
+        state.SkipWithError("needs /dev/shm on tmpfs and $TMPDIR (or /tmp) on a disk");
+        return;
+    }
+    auto disk = std::make_unique<DesktopOnPty>("journal on the disk", diskBase);
+    auto ram = std::make_unique<DesktopOnPty>("journal on tmpfs", "/dev/shm");
+    std::string error;
+    if (!disk->Start(0, error) || !ram->Start(0, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        double diskMicros = 0, ramMicros = 0;
+        if (!disk->Take(diskMicros, error) || !ram->Take(ramMicros, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(diskMicros / 1e6);
+    }
+    const double diskP99 = Percentile(disk->samples, 0.99);
+    const double ramP99 = Percentile(ram->samples, 0.99);
+    state.counters["disk_median_us"] = Percentile(disk->samples, 0.5);
+    state.counters["disk_p99_us"] = diskP99;
+    state.counters["tmpfs_median_us"] = Percentile(ram->samples, 0.5);
+    state.counters["tmpfs_p99_us"] = ramP99;
+    state.counters["p99_disk_x_tmpfs"] = ramP99 > 0 ? diskP99 / ramP99 : 0;
+}
+BENCHMARK(BM_AckTurnaroundWholeProgramJournalOnDiskVsTmpfs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 } // namespace
 

@@ -2,9 +2,11 @@
 // line in 80-byte chunks and handed to the document's OnDataReceived, which
 // assembles the frames, types, logs, tests and acknowledges every packet and
 // files or dispatches it (Receive Log, IB Queue, Status, System Response,
-// SC answers), with the traffic log open. The receive journal is written to
-// a folder on the disk (one write and fdatasync per packet filed), except in
-// BM_ReceivePathNoJournal.
+// SC answers), with the traffic log open or not. In the benchmarks named
+// Journal... the receive journal is written to a folder on the disk (the
+// packets of a chunk, or of a run of full chunks, written and synced
+// together before their acknowledgments); in those named NoJournal the
+// document keeps none (as a simulated run's untitled document).
 
 #include "document/DocumentUi.h"
 #include "JournalBenchFolder.h"
@@ -65,12 +67,13 @@ std::vector<uint8_t> Stream(size_t atLeast)
 
 void ReceivePath(benchmark::State& state, const char* logPath, bool journal = true)
 {
-    CJournalBenchFolder journalFolder(journal);
+    CJournalBenchFolder journalFolder(true);
     CSilentUi ui;
     CMemoryLine line;
     // What the document writes back (acknowledgments, requests) is dropped.
     line.SetDteWriteObserver([](const uint8_t*, size_t) { return false; });
     auto doc = std::make_unique<CVeltraxDoc>(ui);
+    doc->SetUntitledJournal(journal);
     doc->GetPort().SetDeviceFactory(line.MakeFactory(1));
     if (!doc->GetPort().Open(1, 4800, 8, 0, 0, 0)) {
         state.SkipWithError("port did not open");
@@ -107,34 +110,48 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
     doc->SetModifiedFlag(false);  // nothing to keep for a next start
 }
 
-// For comparison: the same without a traffic log.
-void BM_ReceivePathNoLog(benchmark::State& state)
+void BM_ReceivePathJournalNoLog(benchmark::State& state)
 {
     ReceivePath(state, nullptr);
 }
-BENCHMARK(BM_ReceivePathNoLog);
+BENCHMARK(BM_ReceivePathJournalNoLog);
 
-// For comparison: no traffic log and no journal written.
-void BM_ReceivePathNoJournal(benchmark::State& state)
-{
-    ReceivePath(state, nullptr, false);
-}
-BENCHMARK(BM_ReceivePathNoJournal);
-
-void BM_ReceivePathLogToDevNull(benchmark::State& state)
+void BM_ReceivePathJournalLogToDevNull(benchmark::State& state)
 {
     ReceivePath(state, "/dev/null");
 }
-BENCHMARK(BM_ReceivePathLogToDevNull);
+BENCHMARK(BM_ReceivePathJournalLogToDevNull);
 
-void BM_ReceivePathLogToFile(benchmark::State& state)
+std::string LogFilePath()
 {
     const char* tmp = std::getenv("TMPDIR");
-    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane_bench_receive.log";
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane_bench_receive.log";
+}
+
+// The whole receive path as a field deployment runs it: traffic log and
+// journal both in files on the disk.
+void BM_ReceivePathJournalLogToFile(benchmark::State& state)
+{
+    const std::string path = LogFilePath();
     ReceivePath(state, path.c_str());
     std::remove(path.c_str());
 }
-BENCHMARK(BM_ReceivePathLogToFile);
+BENCHMARK(BM_ReceivePathJournalLogToFile);
+
+// For comparison: no journal kept.
+void BM_ReceivePathNoJournalNoLog(benchmark::State& state)
+{
+    ReceivePath(state, nullptr, false);
+}
+BENCHMARK(BM_ReceivePathNoJournalNoLog);
+
+void BM_ReceivePathNoJournalLogToFile(benchmark::State& state)
+{
+    const std::string path = LogFilePath();
+    ReceivePath(state, path.c_str(), false);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_ReceivePathNoJournalLogToFile);
 
 } // namespace
 

@@ -174,8 +174,9 @@ void CVeltraxDoc::OnDelete()
         if (list[i].get() != m_selection)
             continue;
         m_selection = nullptr;
+        const size_t count = list.size();
         m_logs.Erase(mode, i);
-        m_journal.NoteErased(mode, i);
+        m_journal.NoteErased(mode, i, count);
         ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
         break;

@@ -87,19 +87,19 @@ std::vector<uint8_t> EncodeJournalSubmitted(const uint8_t* packet, uint32_t leng
     return ar.TakeBuffer();
 }
 
-std::vector<uint8_t> EncodeJournalSendRecord(uint32_t index, const CSendLog& record)
+std::vector<uint8_t> EncodeJournalSendRecord(uint32_t row, const CSendLog& record)
 {
     CArchive ar;
-    ar.WriteDword(index);
+    ar.WriteDword(row);
     PutRecord(ar, record);
     return ar.TakeBuffer();
 }
 
-std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t index)
+std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t row)
 {
     CArchive ar;
     ar.WriteByte(list);
-    ar.WriteDword(index);
+    ar.WriteDword(row);
     return ar.TakeBuffer();
 }
 
@@ -107,5 +107,26 @@ std::vector<uint8_t> EncodeJournalCleared(uint8_t list)
 {
     CArchive ar;
     ar.WriteByte(list);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalMhaRefNum(uint8_t value) { return {value}; }
+
+std::vector<uint8_t> EncodeJournalPortSettings(const CPortSettings& settings)
+{
+    CArchive ar;
+    ar.WriteByte(settings.portNumber);
+    ar.WriteDword(settings.baudRate);
+    ar.WriteByte(settings.parity);
+    ar.WriteByte(settings.stopBits);
+    ar.WriteByte(settings.dataBits);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalOlderSubmitted(const uint8_t* packet, uint32_t length, const CSendLog& record)
+{
+    CArchive ar;
+    PutPacket(ar, packet, length);
+    PutRecord(ar, record);
     return ar.TakeBuffer();
 }

@@ -14,6 +14,10 @@
 // successful save ends it (the file is removed); a document let go unsaved
 // keeps it for the next start.
 //
+// A save that leaves the oldest entries out (the file holds at most 65,535
+// of each list) starts the journal again with them (NoteLeftOut), so that a
+// document whose entries are not all in its file keeps them here.
+//
 // When a write fails (a full disk), the journal stops: the entries after a
 // gap could not be replayed in order. Receiving goes on; the failure is
 // handed out once (TakeFailure) for the user to be told, and the next save
@@ -29,6 +33,7 @@
 #include <utility>
 
 class CPkt;
+struct CDocumentFileData;
 
 class CReceiveJournal {
 public:
@@ -68,10 +73,26 @@ public:
     // The notes; false when the entry is not on the disk.
     bool NoteReceived(const CPkt& packet, uint32_t time);
     bool NoteSubmitted(const CPkt& packet, const CSendLog& record, uint8_t nextMhaRefNum);
-    bool NoteSendRecord(size_t index, const CSendLog& record);
-    bool NoteErased(int list, size_t index);
+    // The record at row of the Send Log, which holds count records, as it
+    // is now (the entry names it by its place from the newest).
+    bool NoteSendRecord(size_t row, size_t count, const CSendLog& record);
+    // The entry at row of list, which held count entries before the erase.
+    bool NoteErased(int list, size_t row, size_t count);
     bool NoteCleared(int list);
     bool NoteIbQueueCleared();
+    // The message counter was set to value.
+    bool NoteMhaRefNum(uint8_t value);
+    bool NotePortSettings(const CPortSettings& settings);
+
+    // The document was just saved at docPath without the oldest entries of
+    // its lists, which the file could not hold: the first receiveCount of
+    // data's Receive Log and sendCount of its Send Log, each with its record.
+    // The journal begins again, based on the file just written, with those
+    // entries (one write, one sync for all of them), and replaces the
+    // journal so far in one step: they are never in memory alone. False
+    // (the failure kept for TakeFailure) when it could not be written.
+    bool NoteLeftOut(const std::string& docPath, const CDocumentFileData& data, size_t receiveCount,
+                     size_t sendCount);
 
     // The document was saved: the journal's file is removed (only the one
     // this writer made or took over) and the next note starts a new one.
@@ -88,6 +109,8 @@ public:
 private:
     bool Append(JournalKind kind, const std::vector<uint8_t>& payload);
     bool Fail(const std::string& why);
+    // A new file at m_path made of bytes, in place of the one there.
+    bool Replace(const std::vector<uint8_t>& bytes);
     void Release();
 
     WallClock m_wallClock;

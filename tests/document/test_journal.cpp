@@ -5,6 +5,7 @@
 #include "document/Crc32.h"
 #include "document/DocumentFile.h"
 #include "document/JournalReader.h"
+#include "document/JournalReplay.h"
 #include "document/ReceiveJournal.h"
 #include "document/VeltraxDoc.h"
 #include "packets/Archive.h"
@@ -94,8 +95,8 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
         j.SetDocument(doc);
         ASSERT_TRUE(j.NoteReceived(packet, 1700000000));
         ASSERT_TRUE(j.NoteSubmitted(packet, record, 10));
-        ASSERT_TRUE(j.NoteSendRecord(3, record));
-        ASSERT_TRUE(j.NoteErased(1, 2));
+        ASSERT_TRUE(j.NoteSendRecord(3, 10, record));
+        ASSERT_TRUE(j.NoteErased(1, 2, 4));
         ASSERT_TRUE(j.NoteCleared(0));
         ASSERT_TRUE(j.NoteIbQueueCleared());
         EXPECT_EQ(j.GetPath(), doc + ".journal");
@@ -116,11 +117,12 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
     EXPECT_EQ(c.entries[1].record.m_ackLevel, 2);
     EXPECT_TRUE(c.entries[1].record.m_accepted);
     EXPECT_EQ(c.entries[1].nextMhaRefNum, 10);
-    EXPECT_EQ(c.entries[2].kind, JournalKind::SendRecord);
-    EXPECT_EQ(c.entries[2].index, 3u);
-    EXPECT_EQ(c.entries[3].kind, JournalKind::Erased);
+    // Rows are counted from the newest entry.
+    EXPECT_EQ(c.entries[2].kind, JournalKind::SendRecordFromEnd);
+    EXPECT_EQ(c.entries[2].index, 6u);
+    EXPECT_EQ(c.entries[3].kind, JournalKind::ErasedFromEnd);
     EXPECT_EQ(c.entries[3].list, 1);
-    EXPECT_EQ(c.entries[3].index, 2u);
+    EXPECT_EQ(c.entries[3].index, 1u);
     EXPECT_EQ(c.entries[4].kind, JournalKind::Cleared);
     EXPECT_EQ(c.entries[5].kind, JournalKind::IbQueueCleared);
 
@@ -402,6 +404,149 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
     CDocHarness later;
     later.Doc().OfferUntitledRecovery();
     EXPECT_TRUE(later.Ui().Messages().empty());
+}
+
+// ---- Entries the file cannot hold, rows, the counter and the port ----------
+
+std::unique_ptr<CPkt> Packet(const Bytes& frame)
+{
+    return CreatePacket(static_cast<uint32_t>(frame.size()), frame.data(), frame[1]);
+}
+
+// Receive Log and Send Log entries whose record times are times.
+CDocumentFileData ListsOf(std::initializer_list<uint32_t> times)
+{
+    CDocumentFileData d;
+    for (uint32_t t : times) {
+        d.receiveLog.push_back(Packet(UserCommandFrame(0, static_cast<uint8_t>(t))));
+        d.rcvLogRecords.emplace_back(t);
+        d.sendLog.push_back(Packet(UserCommandFrame(0, static_cast<uint8_t>(t))));
+        d.sendLogRecords.emplace_back(static_cast<uint8_t>(t), 0, t);
+    }
+    return d;
+}
+
+std::vector<uint32_t> ReceiveTimes(const CDocumentFileData& d)
+{
+    std::vector<uint32_t> times;
+    for (const CRcvLog& r : d.rcvLogRecords)
+        times.push_back(r.m_time);
+    return times;
+}
+
+std::vector<uint32_t> SendTimes(const CDocumentFileData& d)
+{
+    std::vector<uint32_t> times;
+    for (const CSendLog& r : d.sendLogRecords)
+        times.push_back(r.m_time);
+    return times;
+}
+
+using JournalEntries = std::vector<std::pair<JournalKind, Bytes>>;
+
+// A journal's bytes, read back as the recovery reads them.
+CJournalContents ReadBack(const JournalEntries& entries)
+{
+    Bytes bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(CJournalBase()));
+    for (const auto& [kind, payload] : entries) {
+        const Bytes entry = EncodeJournalEntry(kind, payload);
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    CJournalContents c;
+    std::string error;
+    EXPECT_TRUE(ReadJournal(bytes.data(), bytes.size(), c, error)) << error;
+    EXPECT_EQ(c.entries.size(), entries.size()) << c.damage;
+    return c;
+}
+
+TEST(JournalReplay, RowsCountedFromTheNewestNameTheSameEntriesWhenTheOldestAreMissing)
+{
+    CSendLog accepted(0, 0, 99);
+    accepted.m_accepted = true;
+    struct Case {
+        const char* what;
+        JournalEntries entries;
+        std::vector<uint32_t> receive, send;
+    };
+    const Case cases[] = {
+        // Noted on lists 8, 9, 1 ... 5 whose two oldest are not in the file
+        // and not in the journal: the third newest is 3, the newest 5.
+        {"from the newest",
+         {{JournalKind::ErasedFromEnd, EncodeJournalErased(0, 2)},
+          {JournalKind::SendRecordFromEnd, EncodeJournalSendRecord(0, accepted)},
+          {JournalKind::ErasedFromEnd, EncodeJournalErased(1, 1)}},
+         {1, 2, 4, 5},
+         {1, 2, 3, 99}},
+        // A journal of the earlier program counts from the oldest.
+        {"from the oldest",
+         {{JournalKind::Erased, EncodeJournalErased(0, 2)},
+          {JournalKind::SendRecord, EncodeJournalSendRecord(0, accepted)},
+          {JournalKind::Erased, EncodeJournalErased(1, 1)}},
+         {1, 2, 4, 5},
+         {99, 3, 4, 5}},
+        // Rows beyond either end are skipped.
+        {"beyond the end",
+         {{JournalKind::ErasedFromEnd, EncodeJournalErased(0, 5)},
+          {JournalKind::SendRecordFromEnd, EncodeJournalSendRecord(UINT32_MAX, accepted)}},
+         {1, 2, 3, 4, 5},
+         {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        CDocumentFileData d = ListsOf({1, 2, 3, 4, 5});
+        ReplayJournal(ReadBack(c.entries), d);
+        EXPECT_EQ(ReceiveTimes(d), c.receive) << c.what;
+        EXPECT_EQ(SendTimes(d), c.send) << c.what;
+        EXPECT_EQ(d.receiveLog.size(), d.rcvLogRecords.size()) << c.what;
+        EXPECT_EQ(d.sendLog.size(), d.sendLogRecords.size()) << c.what;
+    }
+}
+
+TEST(JournalReplay, OlderEntriesGoInFrontInOrderAndOnlyAtTheHead)
+{
+    const Bytes message = UserCommandFrame(0, 7);
+    const auto* m = message.data();
+    const auto n = static_cast<uint32_t>(message.size());
+    CSendLog older(4, 1, 30);
+    older.m_accepted = true;
+    CPortSettings port;
+    port.portNumber = 3;
+    port.baudRate = 9600;
+    port.dataBits = 7;
+    port.parity = 2;
+    port.stopBits = 2;
+    CPortSettings badPort = port;
+    badPort.baudRate = 1234;
+    const CJournalContents journal = ReadBack({
+        {JournalKind::OlderReceived, EncodeJournalReceived(10, m, n)},
+        {JournalKind::MhaRefNum, EncodeJournalMhaRefNum(12)},  // does not end the head
+        {JournalKind::OlderReceived, EncodeJournalReceived(11, m, n)},
+        {JournalKind::OlderSubmitted, EncodeJournalOlderSubmitted(m, n, older)},
+        {JournalKind::Received, EncodeJournalReceived(6, m, n)},
+        {JournalKind::OlderReceived, EncodeJournalReceived(12, m, n)},  // out of place
+        {JournalKind::ErasedFromEnd, EncodeJournalErased(0, 0)},
+        {JournalKind::PortSettings, EncodeJournalPortSettings(port)},
+        {JournalKind::PortSettings, EncodeJournalPortSettings(badPort)},  // no port opens so
+        {JournalKind::MhaRefNum, EncodeJournalMhaRefNum(255)},           // never the counter's
+    });
+    const CJournalCounts counts = CountJournal(journal);
+    EXPECT_EQ(counts.packetsReceived, 3u);
+    EXPECT_EQ(counts.submissions, 1u);
+    EXPECT_EQ(counts.changes, 9u);
+
+    CDocumentFileData d = ListsOf({1, 2});
+    ReplayJournal(journal, d);
+    EXPECT_EQ(ReceiveTimes(d), (std::vector<uint32_t>{10, 11, 1, 2}));
+    EXPECT_EQ(SendTimes(d), (std::vector<uint32_t>{30, 1, 2}));
+    EXPECT_TRUE(d.sendLogRecords[0].m_accepted);
+    EXPECT_EQ(d.sendLogRecords[0].m_mhaRef, 4);
+    EXPECT_EQ(d.receiveLog.size(), 4u);
+    EXPECT_EQ(d.sendLog.size(), 3u);
+    EXPECT_EQ(d.mhaRefNum, 12);
+    EXPECT_EQ(d.portNumber, 3);
+    EXPECT_EQ(d.baudRate, 9600u);
+    EXPECT_EQ(d.dataBits, 7);
+    EXPECT_EQ(d.parity, 2);
+    EXPECT_EQ(d.stopBits, 2);
 }
 
 } // namespace

@@ -141,8 +141,13 @@ void CVeltraxDoc::OnPortSettings()
     CPortSettings settings = GetPortSettings();
     if (!m_ui.EditPortSettings(settings))
         return;
+    const bool changed = settings != GetPortSettings();
     SetPortSettings(settings);
     SetModifiedFlag();
+    if (changed) {
+        m_journal.NotePortSettings(settings);
+        ReportJournalTrouble();
+    }
 }
 
 bool CVeltraxDoc::ConnectionOutlivedDialog(uint64_t connection)

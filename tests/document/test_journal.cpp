@@ -549,4 +549,42 @@ TEST(JournalReplay, OlderEntriesGoInFrontInOrderAndOnlyAtTheHead)
     EXPECT_EQ(d.stopBits, 2);
 }
 
+TEST(Journal, TheCounterAndThePortSettingsComeBack)
+{
+    TempDir dir;
+    const std::string path = dir / "truck.crv";
+    CPortSettings port;
+    port.portNumber = 2;
+    port.baudRate = 9600;
+    port.dataBits = 7;
+    port.parity = 1;
+    port.stopBits = 2;
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnSaveDocument(path));
+        // The dialogs closed with OK on what was there change nothing.
+        h.Ui().QueueMhaRefNum(h.Doc().PeekMhaRefNum());
+        h.Doc().OnSettingMhaRefNum();
+        h.Ui().QueuePortSettings(h.Doc().GetPortSettings());
+        h.Doc().OnPortSettings();
+        EXPECT_FALSE(Exists(path + ".journal"));
+        h.Ui().QueueMhaRefNum(77);
+        h.Doc().OnSettingMhaRefNum();
+    }  // killed: a journal of the counter alone is still offered
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+        EXPECT_EQ(h.Ui().CountMessages(Question(0, 0)), 1);
+        EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
+        EXPECT_TRUE(h.Doc().IsModified());
+        h.Ui().QueuePortSettings(port);
+        h.Doc().OnPortSettings();
+    }
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    EXPECT_EQ(h.Ui().CountMessages(Question(0, 0)), 1);
+    EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
+    EXPECT_EQ(h.Doc().GetPortSettings(), port);
+}
+
 } // namespace

@@ -413,6 +413,89 @@ std::unique_ptr<CPkt> Packet(const Bytes& frame)
     return CreatePacket(static_cast<uint32_t>(frame.size()), frame.data(), frame[1]);
 }
 
+// Every entry of the Receive Log and the Send Log with its record, all of
+// them (a file would keep the newest 65,535 of each).
+Bytes AllEntries(const CVeltraxDoc& doc)
+{
+    const CDocLogs& logs = doc.GetLogs();
+    CArchive ar;
+    for (int list : {kReceiveLog, kSendLog}) {
+        ar.WriteDword(static_cast<uint32_t>(logs.Count(list)));
+        for (size_t i = 0; i < logs.Count(list); ++i) {
+            const CPkt& p = logs.At(list, i);
+            ar.WriteWord(static_cast<uint16_t>(p.GetLength()));
+            ar.WriteBytes(p.GetData(0), p.GetLength());
+            if (list == kReceiveLog) {
+                CRcvLog r = logs.RcvRecords()[i];
+                r.Serialize(ar);
+            } else {
+                CSendLog r = logs.SendRecords()[i];
+                r.Serialize(ar);
+            }
+        }
+    }
+    return ar.TakeBuffer();
+}
+
+TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
+{
+    TempDir dir;
+    const std::string path = dir / "soak.crv";
+    const size_t receiveCount = kMaxStoredEntries + 3, sendCount = kMaxStoredEntries + 2;
+    Bytes before;
+    {
+        CDocHarness h;
+        // Each entry told apart by its record's time.
+        for (size_t i = 0; i < receiveCount; ++i)
+            h.Doc().SeedReceiveLog(Packet(UserCommandFrame(0, static_cast<uint8_t>(i))),
+                                   CRcvLog(1700000000u + static_cast<uint32_t>(i)));
+        for (size_t i = 0; i < sendCount; ++i) {
+            CSendLog record(static_cast<uint8_t>(i % 255), 2, 1700000000u + static_cast<uint32_t>(i));
+            record.m_accepted = true;
+            h.Doc().SeedSendLog(Packet(UserCommandFrame(0, static_cast<uint8_t>(i))), record);
+        }
+        ASSERT_TRUE(h.Doc().OnSaveDocument(path));
+        ASSERT_EQ(h.Ui().Messages().size(), 1u);
+        EXPECT_NE(h.Ui().Messages()[0].text.find("Receive Log holds more entries than a document file can keep: "
+                                                 "the oldest 3 were not saved."),
+                  std::string::npos)
+            << h.Ui().Messages()[0].text;
+        EXPECT_NE(h.Ui().Messages()[0].text.find("the oldest 2 were not saved."), std::string::npos);
+        EXPECT_NE(h.Ui().Messages()[0].text.find("They are kept in the receive journal"), std::string::npos);
+        EXPECT_TRUE(h.Doc().IsModified());
+        EXPECT_TRUE(Exists(path + ".journal"));
+        // Deletions after the save, one among the entries the file lacks and
+        // one among those it holds: the journal names the right ones.
+        const PacketList& received = h.Doc().GetLogs().List(kReceiveLog);
+        h.Doc().SetSelection(received[1].get());
+        h.Doc().OnDelete();
+        h.Doc().SetSelection(received[received.size() - 2].get());
+        h.Doc().OnDelete();
+        ASSERT_EQ(received.size(), receiveCount - 2);
+        before = AllEntries(h.Doc());
+    }  // killed
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+        // The entries kept count as received and submitted.
+        EXPECT_EQ(h.Ui().CountMessages(Question(3, 2)), 1);
+        EXPECT_EQ(h.Doc().GetLogs().Count(kReceiveLog), receiveCount - 2);
+        EXPECT_TRUE(AllEntries(h.Doc()) == before);
+        EXPECT_TRUE(h.Doc().IsModified());
+        // Closed normally: saved again (one left out now), and the journal
+        // still holds what the file does not.
+        ASSERT_TRUE(h.Doc().SaveModified());
+        EXPECT_TRUE(h.Doc().IsModified());
+    }
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    EXPECT_EQ(h.Ui().CountMessages(Question(1, 2)), 1);
+    EXPECT_TRUE(AllEntries(h.Doc()) == before);
+    // The journal was replaced in one step each time: nothing set aside or
+    // half written beside it.
+    EXPECT_EQ(JournalsIn(dir), std::vector<std::string>{"soak.crv.journal"});
+}
+
 // Receive Log and Send Log entries whose record times are times.
 CDocumentFileData ListsOf(std::initializer_list<uint32_t> times)
 {

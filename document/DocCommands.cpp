@@ -145,8 +145,13 @@ void CVeltraxDoc::OnPortSettings()
     CPortSettings settings = GetPortSettings();
     if (!m_ui.EditPortSettings(settings))
         return;
+    const bool changed = settings != GetPortSettings();
     SetPortSettings(settings);
     SetModifiedFlag();
+    if (changed) {
+        m_journal.NotePortSettings(settings);
+        ReportJournalTrouble();
+    }
 }
 
 bool CVeltraxDoc::ConnectionOutlivedDialog(uint64_t connection)
@@ -178,8 +183,9 @@ void CVeltraxDoc::OnDelete()
         if (list[i].get() != m_selection)
             continue;
         m_selection = nullptr;
+        const size_t count = list.size();
         m_logs.Erase(mode, i);
-        m_journal.NoteErased(mode, i);
+        m_journal.NoteErased(mode, i, count);
         ReportJournalTrouble();
         m_ui.UpdateAllViews(kHintListContents);
         break;

@@ -180,7 +180,7 @@ void CVeltraxDoc::AcceptSubmission(uint64_t submissionId)
     record->m_accepted = true;
     const auto row = static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId));
     m_logs.TellRowChanged(kSendLog, row);
-    m_journal.NoteSendRecord(row, *record);
+    m_journal.NoteSendRecord(row, m_logs.SendRecords().size(), *record);
     m_linkStats.OnAccepted(submissionId);
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
@@ -195,7 +195,7 @@ void CVeltraxDoc::RefuseSubmission(uint64_t submissionId)
     record->MarkRefused();
     const auto row = static_cast<size_t>(FindSendLogRecord(m_logs.SendRecords(), submissionId));
     m_logs.TellRowChanged(kSendLog, row);
-    m_journal.NoteSendRecord(row, *record);
+    m_journal.NoteSendRecord(row, m_logs.SendRecords().size(), *record);
     SetModifiedFlag();
     RefreshViewsIf(kViewSendLog, kHintListContents);
     ReportJournalTrouble();

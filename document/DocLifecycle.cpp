@@ -137,6 +137,11 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
     CDocumentFileReport report;
     std::string error;
     const bool saved = SaveDocumentFile(path, data, error, &report);
+    // The oldest entries, which the file could not hold, are kept in a new
+    // journal based on the file just written (until they have a home of
+    // their own), so that neither a kill nor a closing loses them.
+    const bool leftOut = saved && (report.receiveLogLeftOut != 0 || report.sendLogLeftOut != 0);
+    const bool kept = leftOut && m_journal.NoteLeftOut(path, data, report.receiveLogLeftOut, report.sendLogLeftOut);
     // The lists come back as they went: the views hear of nothing.
     m_logs.ReturnFileData(data);
     if (!saved) {
@@ -147,12 +152,22 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     m_pathName = path;
-    m_modified = false;
-    // Everything the journal held is in the file now.
-    m_journal.End();
-    m_journal.SetDocument(m_pathName);
-    if (!report.IsEmpty())
-        m_ui.ShowMessage(report.Summary(), MsgIcon::Exclamation, MsgButtons::Ok);
+    if (leftOut) {
+        // Not all of the document is in its file: it stays modified.
+        m_modified = true;
+    } else {
+        m_modified = false;
+        // Everything the journal held is in the file now.
+        m_journal.End();
+        m_journal.SetDocument(m_pathName);
+    }
+    if (!report.IsEmpty()) {
+        std::string text = report.Summary();
+        if (kept)
+            text += "They are kept in the receive journal, and the document stays modified.\n";
+        m_ui.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok);
+    }
+    ReportJournalTrouble();
     return true;
 }
 

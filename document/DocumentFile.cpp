@@ -50,8 +50,8 @@ std::string EnvelopeFault(const uint8_t* bytes, uint16_t length)
     return "its checksum does not verify";
 }
 
-// Port settings outside what a port can be opened with are put back to the
-// defaults, each named in the report; the file itself is not changed.
+} // namespace
+
 void MendPortSettings(CDocumentFileData& d, CDocumentFileReport& report)
 {
     const CPortSettings defaults;
@@ -77,6 +77,8 @@ void MendPortSettings(CDocumentFileData& d, CDocumentFileReport& report)
     mend(d.parity <= 4, "parity", d.parity, d.parity, defaults.parity, std::string("none"));
     mend(d.stopBits <= 2, "stop bits", d.stopBits, d.stopBits, defaults.stopBits, std::string("one"));
 }
+
+namespace {
 
 // Loading
 

@@ -86,6 +86,11 @@ void SerializeDocumentFile(CArchive& ar, CDocumentFileData& data,
 bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::string& error,
                       CDocumentFileReport* report = nullptr);
 
+// Port settings outside what a port can be opened with are put back to the
+// defaults, each named in report.mendedPortFields (a load does it to the
+// file's; the file itself is not changed).
+void MendPortSettings(CDocumentFileData& data, CDocumentFileReport& report);
+
 // Reads the file as it goes (never more at once than one packet record) and
 // never allocates more entries than the file's size could hold. On failure
 // out is untouched and error says what is wrong and where.

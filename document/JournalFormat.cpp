@@ -87,19 +87,19 @@ std::vector<uint8_t> EncodeJournalSubmitted(const uint8_t* packet, uint32_t leng
     return ar.TakeBuffer();
 }
 
-std::vector<uint8_t> EncodeJournalSendRecord(uint32_t index, const CSendLog& record)
+std::vector<uint8_t> EncodeJournalSendRecord(uint32_t row, const CSendLog& record)
 {
     CArchive ar;
-    ar.WriteDword(index);
+    ar.WriteDword(row);
     PutRecord(ar, record);
     return ar.TakeBuffer();
 }
 
-std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t index)
+std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t row)
 {
     CArchive ar;
     ar.WriteByte(list);
-    ar.WriteDword(index);
+    ar.WriteDword(row);
     return ar.TakeBuffer();
 }
 
@@ -124,4 +124,25 @@ uint32_t JournalEntryCrc(const std::vector<uint8_t>& entry)
         return 0;
     return static_cast<uint32_t>(entry[0]) | static_cast<uint32_t>(entry[1]) << 8 |
            static_cast<uint32_t>(entry[2]) << 16 | static_cast<uint32_t>(entry[3]) << 24;
+}
+
+std::vector<uint8_t> EncodeJournalMhaRefNum(uint8_t value) { return {value}; }
+
+std::vector<uint8_t> EncodeJournalPortSettings(const CPortSettings& settings)
+{
+    CArchive ar;
+    ar.WriteByte(settings.portNumber);
+    ar.WriteDword(settings.baudRate);
+    ar.WriteByte(settings.parity);
+    ar.WriteByte(settings.stopBits);
+    ar.WriteByte(settings.dataBits);
+    return ar.TakeBuffer();
+}
+
+std::vector<uint8_t> EncodeJournalOlderSubmitted(const uint8_t* packet, uint32_t length, const CSendLog& record)
+{
+    CArchive ar;
+    PutPacket(ar, packet, length);
+    PutRecord(ar, record);
+    return ar.TakeBuffer();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The receive journal's file: what the document changed in its Receive Log
-// and Send Log since the document file was last saved, one entry per change,
+// and Send Log (and its message counter and port settings) since the
+// document file was last saved, one entry per change,
 // each on the disk before the acknowledgment for it goes to the SC.
 //
 // An entry, all numbers little-endian:
@@ -32,8 +33,30 @@
 //                   acknowledgment was written to the SC, one or more: a
 //                   Received entry without one is a packet the SC may still
 //                   hold and send again
+//   MhaRefNum       the message counter's new value (1)
+//   PortSettings    port number (1), baud rate (4), parity (1), stop bits
+//                   (1), data bits (1), as the document file keeps them
+//   OlderReceived   arrival time (4), the packet: a Receive Log entry older
+//                   than the file's (left out of a save that could not hold
+//                   them all)
+//   OlderSubmitted  the packet, its record (21): the same for the Send Log
+//   SendRecordFromEnd  as SendRecord, its row counted from the newest (0)
+//   ErasedFromEnd   as Erased, the row counted from the newest (0) of the
+//                   list before the erase
+//
+// The Older entries come first, right after Begin, oldest first: they go in
+// front of the file's entries, in their order (one found after a change of
+// the lists is out of place and not replayed). A save that left entries out
+// starts a journal with them, so that they are never in memory alone.
+//
+// SendRecord and Erased, written by earlier programs, count rows from the
+// oldest entry; the program now writes the FromEnd forms instead. The list
+// being replayed is the one the note was made on, less perhaps some of its
+// oldest entries (left out of a save, kept elsewhere), so that a row counted
+// from the newest names the same entry in both.
 
 #include "document/SendLog.h"
+#include "serial/PortSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +72,12 @@ enum class JournalKind : uint8_t {
     Cleared = 6,
     IbQueueCleared = 7,
     Acked = 8,
+    MhaRefNum = 9,
+    PortSettings = 10,
+    OlderReceived = 11,
+    OlderSubmitted = 12,
+    SendRecordFromEnd = 13,
+    ErasedFromEnd = 14,
 };
 
 constexpr size_t kJournalEntryHeader = 9;
@@ -77,12 +106,13 @@ CJournalBase JournalBaseOf(const std::string& path);
 
 struct CJournalEntry {
     JournalKind kind = JournalKind::Begin;
-    uint32_t time = 0;            // Received
-    std::vector<uint8_t> packet;  // Received, Submitted
-    CSendLog record;              // Submitted, SendRecord
-    uint8_t nextMhaRefNum = 0;    // Submitted
-    uint32_t index = 0;           // SendRecord, Erased
-    uint8_t list = 0;             // Erased, Cleared
+    uint32_t time = 0;            // Received, OlderReceived
+    std::vector<uint8_t> packet;  // Received, Submitted, Older...
+    CSendLog record;              // Submitted, SendRecord..., OlderSubmitted
+    uint8_t nextMhaRefNum = 0;    // Submitted; MhaRefNum: the new value
+    uint32_t index = 0;           // SendRecord..., Erased...: the row
+    uint8_t list = 0;             // Erased..., Cleared
+    CPortSettings port;           // PortSettings
     std::vector<uint32_t> acked;  // Acked: the CRCs of the Received entries
     uint32_t crc = 0;             // every kind: the entry's own CRC-32
 };
@@ -95,9 +125,15 @@ std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base);
 std::vector<uint8_t> EncodeJournalReceived(uint32_t time, const uint8_t* packet, uint32_t length);
 std::vector<uint8_t> EncodeJournalSubmitted(const uint8_t* packet, uint32_t length,
                                             const CSendLog& record, uint8_t nextMhaRefNum);
-std::vector<uint8_t> EncodeJournalSendRecord(uint32_t index, const CSendLog& record);
-std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t index);
+// SendRecord and SendRecordFromEnd alike (the kind tells how row counts).
+std::vector<uint8_t> EncodeJournalSendRecord(uint32_t row, const CSendLog& record);
+// Erased and ErasedFromEnd alike.
+std::vector<uint8_t> EncodeJournalErased(uint8_t list, uint32_t row);
 std::vector<uint8_t> EncodeJournalCleared(uint8_t list);
 std::vector<uint8_t> EncodeJournalAcked(const std::vector<uint32_t>& entryCrcs);
 // The CRC-32 an encoded entry carries (its first four bytes).
 uint32_t JournalEntryCrc(const std::vector<uint8_t>& entry);
+std::vector<uint8_t> EncodeJournalMhaRefNum(uint8_t value);
+std::vector<uint8_t> EncodeJournalPortSettings(const CPortSettings& settings);
+// OlderReceived has the layout of Received.
+std::vector<uint8_t> EncodeJournalOlderSubmitted(const uint8_t* packet, uint32_t length, const CSendLog& record);

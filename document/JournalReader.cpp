@@ -57,10 +57,18 @@ bool ParsePayload(JournalKind kind, const uint8_t* p, size_t n, CJournalEntry& e
             return false;
         e.nextMhaRefNum = ar.ReadByte();
         return ar.Ok() && ar.Remaining() == 0;
+    case JournalKind::OlderReceived:
+        e.time = ar.ReadDword();
+        return ar.Ok() && TakePacket(ar, 0, e.packet);
+    case JournalKind::OlderSubmitted:
+        return TakePacket(ar, CSendLog::kStoredSize, e.packet) && TakeRecord(ar, e.record) &&
+               ar.Remaining() == 0;
     case JournalKind::SendRecord:
+    case JournalKind::SendRecordFromEnd:
         e.index = ar.ReadDword();
         return ar.Ok() && TakeRecord(ar, e.record) && ar.Remaining() == 0;
     case JournalKind::Erased:
+    case JournalKind::ErasedFromEnd:
         e.list = ar.ReadByte();
         e.index = ar.ReadDword();
         return ar.Ok() && ar.Remaining() == 0 && ValidList(e.list);
@@ -75,6 +83,16 @@ bool ParsePayload(JournalKind kind, const uint8_t* p, size_t n, CJournalEntry& e
         for (size_t i = 0; i < n; i += 4)
             e.acked.push_back(Dword(p + i));
         return true;
+    case JournalKind::MhaRefNum:
+        e.nextMhaRefNum = ar.ReadByte();
+        return ar.Ok() && ar.Remaining() == 0;
+    case JournalKind::PortSettings:
+        e.port.portNumber = ar.ReadByte();
+        e.port.baudRate = ar.ReadDword();
+        e.port.parity = ar.ReadByte();
+        e.port.stopBits = ar.ReadByte();
+        e.port.dataBits = ar.ReadByte();
+        return ar.Ok() && ar.Remaining() == 0;
     case JournalKind::Begin:
         break;
     }

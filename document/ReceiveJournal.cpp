@@ -1,5 +1,6 @@
 #include "document/ReceiveJournal.h"
 
+#include "document/DocumentFile.h"
 #include "document/LogTime.h"
 #include "document/WriteAll.h"
 #include "packets/Formatters.h"
@@ -37,6 +38,13 @@ bool MakeFolders(const std::string& dir)
     if (!MakeFolders(FolderOf(dir)))
         return false;
     return MakeFolder(dir) || errno == EEXIST;
+}
+
+// A row of a list of count entries as the journal names it: counted from the
+// newest (0), which stays the same entry when the oldest are left out.
+uint32_t RowFromNewest(size_t row, size_t count)
+{
+    return row < count && count - 1 - row < UINT32_MAX ? static_cast<uint32_t>(count - 1 - row) : UINT32_MAX;
 }
 
 
@@ -162,14 +170,15 @@ bool CReceiveJournal::NoteSubmitted(const CPkt& packet, const CSendLog& record, 
                   EncodeJournalSubmitted(packet.GetData(0), packet.GetLength(), record, nextMhaRefNum));
 }
 
-bool CReceiveJournal::NoteSendRecord(size_t index, const CSendLog& record)
+bool CReceiveJournal::NoteSendRecord(size_t row, size_t count, const CSendLog& record)
 {
-    return Append(JournalKind::SendRecord, EncodeJournalSendRecord(static_cast<uint32_t>(index), record));
+    return Append(JournalKind::SendRecordFromEnd, EncodeJournalSendRecord(RowFromNewest(row, count), record));
 }
 
-bool CReceiveJournal::NoteErased(int list, size_t index)
+bool CReceiveJournal::NoteErased(int list, size_t row, size_t count)
 {
-    return Append(JournalKind::Erased, EncodeJournalErased(static_cast<uint8_t>(list), static_cast<uint32_t>(index)));
+    return Append(JournalKind::ErasedFromEnd,
+                  EncodeJournalErased(static_cast<uint8_t>(list), RowFromNewest(row, count)));
 }
 
 bool CReceiveJournal::NoteCleared(int list)
@@ -178,6 +187,114 @@ bool CReceiveJournal::NoteCleared(int list)
 }
 
 bool CReceiveJournal::NoteIbQueueCleared() { return Append(JournalKind::IbQueueCleared, {}); }
+
+bool CReceiveJournal::NoteMhaRefNum(uint8_t value)
+{
+    return Append(JournalKind::MhaRefNum, EncodeJournalMhaRefNum(value));
+}
+
+bool CReceiveJournal::NotePortSettings(const CPortSettings& settings)
+{
+    return Append(JournalKind::PortSettings, EncodeJournalPortSettings(settings));
+}
+
+bool CReceiveJournal::NoteLeftOut(const std::string& docPath, const CDocumentFileData& data, size_t receiveCount,
+                                  size_t sendCount)
+{
+    const std::string oldPath = m_path;
+    const bool ownsOld = m_fd >= 0;
+    m_docPath = docPath;
+    m_path = PathFor(docPath);
+    // A new journal, whatever became of the one so far: the file just saved
+    // holds everything that waited, but for the packets staged and not yet
+    // committed (not filed yet), which go to the new one.
+    std::erase_if(m_unwritten, [](const CUnwritten& e) { return !e.withdrawable; });
+    m_failing = false;
+    m_failure.clear();
+    m_recovery.clear();
+
+    const std::time_t now = m_wallClock();
+    CJournalBase base = JournalBaseOf(docPath);
+    base.started = RecordTimeOf(now);
+    std::vector<uint8_t> bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
+    auto add = [&bytes](JournalKind kind, const std::vector<uint8_t>& payload) {
+        const std::vector<uint8_t> entry = EncodeJournalEntry(kind, payload);
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    };
+    // A hole (an empty packet) holds nothing to keep, and a packet is never
+    // longer than its 16-bit length field.
+    auto keeps = [](const CPkt* p) { return p && p->GetLength() >= 5 && p->GetLength() <= 0xFFFF; };
+    for (size_t i = 0; i < receiveCount && i < data.receiveLog.size(); ++i) {
+        const CPkt* p = data.receiveLog[i].get();
+        if (!keeps(p))
+            continue;
+        const uint32_t time = i < data.rcvLogRecords.size() ? data.rcvLogRecords[i].m_time : 0;
+        add(JournalKind::OlderReceived, EncodeJournalReceived(time, p->GetData(0), p->GetLength()));
+    }
+    for (size_t i = 0; i < sendCount && i < data.sendLog.size(); ++i) {
+        const CPkt* p = data.sendLog[i].get();
+        if (!keeps(p))
+            continue;
+        // A packet without its record is taken as accepted, as a load does.
+        CSendLog record(255, 0);
+        record.m_accepted = true;
+        if (i < data.sendLogRecords.size())
+            record = data.sendLogRecords[i];
+        add(JournalKind::OlderSubmitted, EncodeJournalOlderSubmitted(p->GetData(0), p->GetLength(), record));
+    }
+
+    // A journal at the name that this writer does not hold was not taken
+    // up: it is kept aside, not overwritten.
+    if (!(ownsOld && oldPath == m_path) && PathExists(m_path)) {
+        std::string error;
+        if (SetAside(m_path, now, error).empty()) {
+            Release();
+            return Fail("an older journal is in the way (" + error + ")");
+        }
+    }
+    // Closed before it is replaced: Windows renames no file held open.
+    Release();
+    if (!Replace(bytes))
+        return false;
+    if (ownsOld && oldPath != m_path) {
+        ::unlink(oldPath.c_str());
+        SyncDirectory(FolderOf(oldPath));
+    }
+    return true;
+}
+
+bool CReceiveJournal::Replace(const std::vector<uint8_t>& bytes)
+{
+    // Written whole beside it first, so that the name holds the old journal
+    // or the new one, never a part.
+    const std::string temp = m_path + ".new";
+    if (!MakeFolders(FolderOf(m_path)))
+        return Fail(std::strerror(errno));
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | FileOpenFlags(), 0600);
+    if (fd < 0)
+        return Fail(std::strerror(errno));
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || !SyncFileData(fd)) {
+        const int e = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(std::strerror(e));
+    }
+    ::close(fd);
+    std::string error;
+    if (!MoveFileOver(temp, m_path, error)) {
+        ::unlink(temp.c_str());
+        return Fail(error);
+    }
+    SyncDirectory(FolderOf(m_path));
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | FileOpenFlags());
+    if (m_fd < 0)
+        return Fail(std::strerror(errno));
+    LockFileExclusive(m_fd);
+    m_end = bytes.size();
+    m_begun = true;
+    return true;
+}
 
 bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& payload)
 {
@@ -298,8 +415,9 @@ void CReceiveJournal::End()
         SyncDirectory(FolderOf(m_path));
     }
     Release();
-    // The document file holds everything now.
-    m_unwritten.clear();
+    // The document file holds everything now, but for the packets staged
+    // and not yet committed (not filed yet): they start the next journal.
+    std::erase_if(m_unwritten, [](const CUnwritten& e) { return !e.withdrawable; });
     m_failing = false;
     m_failure.clear();
     m_recovery.clear();

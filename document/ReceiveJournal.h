@@ -14,6 +14,10 @@
 // successful save ends it (the file is removed); a document let go unsaved
 // keeps it for the next start.
 //
+// A save that leaves the oldest entries out (the file holds at most 65,535
+// of each list) starts the journal again with them (NoteLeftOut), so that a
+// document whose entries are not all in its file keeps them here.
+//
 // A received packet is noted in two steps, so that all the packets of one
 // chunk reach the disk with one sync: StageReceived for each, then Commit,
 // after which their acknowledgments may go out; NoteAcked then says that they
@@ -39,6 +43,7 @@
 #include <vector>
 
 class CPkt;
+struct CDocumentFileData;
 
 class CReceiveJournal {
 public:
@@ -90,10 +95,26 @@ public:
     // order, for the next write that succeeds).
     bool NoteReceived(const CPkt& packet, uint32_t time);
     bool NoteSubmitted(const CPkt& packet, const CSendLog& record, uint8_t nextMhaRefNum);
-    bool NoteSendRecord(size_t index, const CSendLog& record);
-    bool NoteErased(int list, size_t index);
+    // The record at row of the Send Log, which holds count records, as it
+    // is now (the entry names it by its place from the newest).
+    bool NoteSendRecord(size_t row, size_t count, const CSendLog& record);
+    // The entry at row of list, which held count entries before the erase.
+    bool NoteErased(int list, size_t row, size_t count);
     bool NoteCleared(int list);
     bool NoteIbQueueCleared();
+    // The message counter was set to value.
+    bool NoteMhaRefNum(uint8_t value);
+    bool NotePortSettings(const CPortSettings& settings);
+
+    // The document was just saved at docPath without the oldest entries of
+    // its lists, which the file could not hold: the first receiveCount of
+    // data's Receive Log and sendCount of its Send Log, each with its record.
+    // The journal begins again, based on the file just written, with those
+    // entries (one write, one sync for all of them), and replaces the
+    // journal so far in one step: they are never in memory alone. False
+    // (the failure kept for TakeFailure) when it could not be written.
+    bool NoteLeftOut(const std::string& docPath, const CDocumentFileData& data, size_t receiveCount,
+                     size_t sendCount);
 
     // The document was saved: the journal's file is removed (only the one
     // this writer made or took over) and the next note starts a new one.
@@ -127,6 +148,8 @@ private:
     bool OpenForWriting(std::string& why);
     bool Fail(const std::string& why);
     void Succeeded();
+    // A new file at m_path made of bytes, in place of the one there.
+    bool Replace(const std::vector<uint8_t>& bytes);
     void Release();
 
     WallClock m_wallClock;

@@ -44,9 +44,12 @@ bool CVeltraxDoc::SetMhaRefNum(uint8_t value)
 {
     if (value == kNoMhaRefNum)
         return false;
-    if (value != m_mhaRefNum)
-        SetModifiedFlag();
+    if (value == m_mhaRefNum)
+        return true;
+    SetModifiedFlag();
     m_mhaRefNum = value;
+    m_journal.NoteMhaRefNum(value);
+    ReportJournalTrouble();
     return true;
 }
 

@@ -25,11 +25,23 @@ std::vector<uint8_t> Payload(const CJournalEntry& e)
     case JournalKind::Submitted:
         return EncodeJournalSubmitted(e.packet.data(), length, e.record, e.nextMhaRefNum);
     case JournalKind::SendRecord:
+    case JournalKind::SendRecordFromEnd:
         return EncodeJournalSendRecord(e.index, e.record);
     case JournalKind::Erased:
+    case JournalKind::ErasedFromEnd:
         return EncodeJournalErased(e.list, e.index);
     case JournalKind::Cleared:
         return EncodeJournalCleared(e.list);
+    case JournalKind::MhaRefNum:
+        return EncodeJournalMhaRefNum(e.nextMhaRefNum);
+    case JournalKind::PortSettings:
+        return EncodeJournalPortSettings(e.port);
+    case JournalKind::OlderReceived:
+        return EncodeJournalReceived(e.time, e.packet.data(), length);
+    case JournalKind::OlderSubmitted:
+        return EncodeJournalOlderSubmitted(e.packet.data(), length, e.record);
+    case JournalKind::Acked:
+        return EncodeJournalAcked(e.acked);
     case JournalKind::IbQueueCleared:
     case JournalKind::Begin:
         break;

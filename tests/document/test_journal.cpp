@@ -96,8 +96,8 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
         j.SetDocument(doc);
         ASSERT_TRUE(j.NoteReceived(packet, 1700000000));
         ASSERT_TRUE(j.NoteSubmitted(packet, record, 10));
-        ASSERT_TRUE(j.NoteSendRecord(3, record));
-        ASSERT_TRUE(j.NoteErased(1, 2));
+        ASSERT_TRUE(j.NoteSendRecord(3, 10, record));
+        ASSERT_TRUE(j.NoteErased(1, 2, 4));
         ASSERT_TRUE(j.NoteCleared(0));
         ASSERT_TRUE(j.NoteIbQueueCleared());
         EXPECT_EQ(j.GetPath(), doc + ".journal");
@@ -118,11 +118,12 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
     EXPECT_EQ(c.entries[1].record.m_ackLevel, 2);
     EXPECT_TRUE(c.entries[1].record.m_accepted);
     EXPECT_EQ(c.entries[1].nextMhaRefNum, 10);
-    EXPECT_EQ(c.entries[2].kind, JournalKind::SendRecord);
-    EXPECT_EQ(c.entries[2].index, 3u);
-    EXPECT_EQ(c.entries[3].kind, JournalKind::Erased);
+    // Rows are counted from the newest entry.
+    EXPECT_EQ(c.entries[2].kind, JournalKind::SendRecordFromEnd);
+    EXPECT_EQ(c.entries[2].index, 6u);
+    EXPECT_EQ(c.entries[3].kind, JournalKind::ErasedFromEnd);
     EXPECT_EQ(c.entries[3].list, 1);
-    EXPECT_EQ(c.entries[3].index, 2u);
+    EXPECT_EQ(c.entries[3].index, 1u);
     EXPECT_EQ(c.entries[4].kind, JournalKind::Cleared);
     EXPECT_EQ(c.entries[5].kind, JournalKind::IbQueueCleared);
 
@@ -404,6 +405,270 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
     CDocHarness later;
     later.Doc().OfferUntitledRecovery();
     EXPECT_TRUE(later.Ui().Messages().empty());
+}
+
+// ---- Entries the file cannot hold, rows, the counter and the port ----------
+
+std::unique_ptr<CPkt> Packet(const Bytes& frame)
+{
+    return CreatePacket(static_cast<uint32_t>(frame.size()), frame.data(), frame[1]);
+}
+
+// Every entry of the Receive Log and the Send Log with its record, all of
+// them (a file would keep the newest 65,535 of each).
+Bytes AllEntries(const CVeltraxDoc& doc)
+{
+    const CDocLogs& logs = doc.GetLogs();
+    CArchive ar;
+    for (int list : {kReceiveLog, kSendLog}) {
+        ar.WriteDword(static_cast<uint32_t>(logs.Count(list)));
+        for (size_t i = 0; i < logs.Count(list); ++i) {
+            const CPkt& p = logs.At(list, i);
+            ar.WriteWord(static_cast<uint16_t>(p.GetLength()));
+            ar.WriteBytes(p.GetData(0), p.GetLength());
+            if (list == kReceiveLog) {
+                CRcvLog r = logs.RcvRecords()[i];
+                r.Serialize(ar);
+            } else {
+                CSendLog r = logs.SendRecords()[i];
+                r.Serialize(ar);
+            }
+        }
+    }
+    return ar.TakeBuffer();
+}
+
+TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
+{
+    TempDir dir;
+    const std::string path = dir / "soak.crv";
+    const size_t receiveCount = kMaxStoredEntries + 3, sendCount = kMaxStoredEntries + 2;
+    Bytes before;
+    {
+        CDocHarness h;
+        // Each entry told apart by its record's time.
+        for (size_t i = 0; i < receiveCount; ++i)
+            h.Doc().SeedReceiveLog(Packet(UserCommandFrame(0, static_cast<uint8_t>(i))),
+                                   CRcvLog(1700000000u + static_cast<uint32_t>(i)));
+        for (size_t i = 0; i < sendCount; ++i) {
+            CSendLog record(static_cast<uint8_t>(i % 255), 2, 1700000000u + static_cast<uint32_t>(i));
+            record.m_accepted = true;
+            h.Doc().SeedSendLog(Packet(UserCommandFrame(0, static_cast<uint8_t>(i))), record);
+        }
+        ASSERT_TRUE(h.Doc().OnSaveDocument(path));
+        ASSERT_EQ(h.Ui().Messages().size(), 1u);
+        EXPECT_NE(h.Ui().Messages()[0].text.find("Receive Log holds more entries than a document file can keep: "
+                                                 "the oldest 3 were not saved."),
+                  std::string::npos)
+            << h.Ui().Messages()[0].text;
+        EXPECT_NE(h.Ui().Messages()[0].text.find("the oldest 2 were not saved."), std::string::npos);
+        EXPECT_NE(h.Ui().Messages()[0].text.find("They are kept in the receive journal"), std::string::npos);
+        EXPECT_TRUE(h.Doc().IsModified());
+        EXPECT_TRUE(Exists(path + ".journal"));
+        // Deletions after the save, one among the entries the file lacks and
+        // one among those it holds: the journal names the right ones.
+        const PacketList& received = h.Doc().GetLogs().List(kReceiveLog);
+        h.Doc().SetSelection(received[1].get());
+        h.Doc().OnDelete();
+        h.Doc().SetSelection(received[received.size() - 2].get());
+        h.Doc().OnDelete();
+        ASSERT_EQ(received.size(), receiveCount - 2);
+        before = AllEntries(h.Doc());
+    }  // killed
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+        // The entries kept count as received and submitted.
+        EXPECT_EQ(h.Ui().CountMessages(Question(3, 2)), 1);
+        EXPECT_EQ(h.Doc().GetLogs().Count(kReceiveLog), receiveCount - 2);
+        EXPECT_TRUE(AllEntries(h.Doc()) == before);
+        EXPECT_TRUE(h.Doc().IsModified());
+        // Closed normally: saved again (one left out now), and the journal
+        // still holds what the file does not.
+        ASSERT_TRUE(h.Doc().SaveModified());
+        EXPECT_TRUE(h.Doc().IsModified());
+    }
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    EXPECT_EQ(h.Ui().CountMessages(Question(1, 2)), 1);
+    EXPECT_TRUE(AllEntries(h.Doc()) == before);
+    // The journal was replaced in one step each time: nothing set aside or
+    // half written beside it.
+    EXPECT_EQ(JournalsIn(dir), std::vector<std::string>{"soak.crv.journal"});
+}
+
+// Receive Log and Send Log entries whose record times are times.
+CDocumentFileData ListsOf(std::initializer_list<uint32_t> times)
+{
+    CDocumentFileData d;
+    for (uint32_t t : times) {
+        d.receiveLog.push_back(Packet(UserCommandFrame(0, static_cast<uint8_t>(t))));
+        d.rcvLogRecords.emplace_back(t);
+        d.sendLog.push_back(Packet(UserCommandFrame(0, static_cast<uint8_t>(t))));
+        d.sendLogRecords.emplace_back(static_cast<uint8_t>(t), 0, t);
+    }
+    return d;
+}
+
+std::vector<uint32_t> ReceiveTimes(const CDocumentFileData& d)
+{
+    std::vector<uint32_t> times;
+    for (const CRcvLog& r : d.rcvLogRecords)
+        times.push_back(r.m_time);
+    return times;
+}
+
+std::vector<uint32_t> SendTimes(const CDocumentFileData& d)
+{
+    std::vector<uint32_t> times;
+    for (const CSendLog& r : d.sendLogRecords)
+        times.push_back(r.m_time);
+    return times;
+}
+
+using JournalEntries = std::vector<std::pair<JournalKind, Bytes>>;
+
+// A journal's bytes, read back as the recovery reads them.
+CJournalContents ReadBack(const JournalEntries& entries)
+{
+    Bytes bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(CJournalBase()));
+    for (const auto& [kind, payload] : entries) {
+        const Bytes entry = EncodeJournalEntry(kind, payload);
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    CJournalContents c;
+    std::string error;
+    EXPECT_TRUE(ReadJournal(bytes.data(), bytes.size(), c, error)) << error;
+    EXPECT_EQ(c.entries.size(), entries.size()) << c.damage;
+    return c;
+}
+
+TEST(JournalReplay, RowsCountedFromTheNewestNameTheSameEntriesWhenTheOldestAreMissing)
+{
+    CSendLog accepted(0, 0, 99);
+    accepted.m_accepted = true;
+    struct Case {
+        const char* what;
+        JournalEntries entries;
+        std::vector<uint32_t> receive, send;
+    };
+    const Case cases[] = {
+        // Noted on lists 8, 9, 1 ... 5 whose two oldest are not in the file
+        // and not in the journal: the third newest is 3, the newest 5.
+        {"from the newest",
+         {{JournalKind::ErasedFromEnd, EncodeJournalErased(0, 2)},
+          {JournalKind::SendRecordFromEnd, EncodeJournalSendRecord(0, accepted)},
+          {JournalKind::ErasedFromEnd, EncodeJournalErased(1, 1)}},
+         {1, 2, 4, 5},
+         {1, 2, 3, 99}},
+        // A journal of the earlier program counts from the oldest.
+        {"from the oldest",
+         {{JournalKind::Erased, EncodeJournalErased(0, 2)},
+          {JournalKind::SendRecord, EncodeJournalSendRecord(0, accepted)},
+          {JournalKind::Erased, EncodeJournalErased(1, 1)}},
+         {1, 2, 4, 5},
+         {99, 3, 4, 5}},
+        // Rows beyond either end are skipped.
+        {"beyond the end",
+         {{JournalKind::ErasedFromEnd, EncodeJournalErased(0, 5)},
+          {JournalKind::SendRecordFromEnd, EncodeJournalSendRecord(UINT32_MAX, accepted)}},
+         {1, 2, 3, 4, 5},
+         {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        CDocumentFileData d = ListsOf({1, 2, 3, 4, 5});
+        ReplayJournal(ReadBack(c.entries), d);
+        EXPECT_EQ(ReceiveTimes(d), c.receive) << c.what;
+        EXPECT_EQ(SendTimes(d), c.send) << c.what;
+        EXPECT_EQ(d.receiveLog.size(), d.rcvLogRecords.size()) << c.what;
+        EXPECT_EQ(d.sendLog.size(), d.sendLogRecords.size()) << c.what;
+    }
+}
+
+TEST(JournalReplay, OlderEntriesGoInFrontInOrderAndOnlyAtTheHead)
+{
+    const Bytes message = UserCommandFrame(0, 7);
+    const auto* m = message.data();
+    const auto n = static_cast<uint32_t>(message.size());
+    CSendLog older(4, 1, 30);
+    older.m_accepted = true;
+    CPortSettings port;
+    port.portNumber = 3;
+    port.baudRate = 9600;
+    port.dataBits = 7;
+    port.parity = 2;
+    port.stopBits = 2;
+    CPortSettings badPort = port;
+    badPort.baudRate = 1234;
+    const CJournalContents journal = ReadBack({
+        {JournalKind::OlderReceived, EncodeJournalReceived(10, m, n)},
+        {JournalKind::MhaRefNum, EncodeJournalMhaRefNum(12)},  // does not end the head
+        {JournalKind::OlderReceived, EncodeJournalReceived(11, m, n)},
+        {JournalKind::OlderSubmitted, EncodeJournalOlderSubmitted(m, n, older)},
+        {JournalKind::Received, EncodeJournalReceived(6, m, n)},
+        {JournalKind::OlderReceived, EncodeJournalReceived(12, m, n)},  // out of place
+        {JournalKind::ErasedFromEnd, EncodeJournalErased(0, 0)},
+        {JournalKind::PortSettings, EncodeJournalPortSettings(port)},
+        {JournalKind::PortSettings, EncodeJournalPortSettings(badPort)},  // no port opens so
+        {JournalKind::MhaRefNum, EncodeJournalMhaRefNum(255)},           // never the counter's
+    });
+    const CJournalCounts counts = CountJournal(journal);
+    EXPECT_EQ(counts.packetsReceived, 3u);
+    EXPECT_EQ(counts.submissions, 1u);
+    EXPECT_EQ(counts.changes, 9u);
+
+    CDocumentFileData d = ListsOf({1, 2});
+    ReplayJournal(journal, d);
+    EXPECT_EQ(ReceiveTimes(d), (std::vector<uint32_t>{10, 11, 1, 2}));
+    EXPECT_EQ(SendTimes(d), (std::vector<uint32_t>{30, 1, 2}));
+    EXPECT_TRUE(d.sendLogRecords[0].m_accepted);
+    EXPECT_EQ(d.sendLogRecords[0].m_mhaRef, 4);
+    EXPECT_EQ(d.receiveLog.size(), 4u);
+    EXPECT_EQ(d.sendLog.size(), 3u);
+    EXPECT_EQ(d.mhaRefNum, 12);
+    EXPECT_EQ(d.portNumber, 3);
+    EXPECT_EQ(d.baudRate, 9600u);
+    EXPECT_EQ(d.dataBits, 7);
+    EXPECT_EQ(d.parity, 2);
+    EXPECT_EQ(d.stopBits, 2);
+}
+
+TEST(Journal, TheCounterAndThePortSettingsComeBack)
+{
+    TempDir dir;
+    const std::string path = dir / "truck.crv";
+    CPortSettings port;
+    port.portNumber = 2;
+    port.baudRate = 9600;
+    port.dataBits = 7;
+    port.parity = 1;
+    port.stopBits = 2;
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnSaveDocument(path));
+        // The dialogs closed with OK on what was there change nothing.
+        h.Ui().QueueMhaRefNum(h.Doc().PeekMhaRefNum());
+        h.Doc().OnSettingMhaRefNum();
+        h.Ui().QueuePortSettings(h.Doc().GetPortSettings());
+        h.Doc().OnPortSettings();
+        EXPECT_FALSE(Exists(path + ".journal"));
+        h.Ui().QueueMhaRefNum(77);
+        h.Doc().OnSettingMhaRefNum();
+    }  // killed: a journal of the counter alone is still offered
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+        EXPECT_EQ(h.Ui().CountMessages(Question(0, 0)), 1);
+        EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
+        EXPECT_TRUE(h.Doc().IsModified());
+        h.Ui().QueuePortSettings(port);
+        h.Doc().OnPortSettings();
+    }
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    EXPECT_EQ(h.Ui().CountMessages(Question(0, 0)), 1);
+    EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
+    EXPECT_EQ(h.Doc().GetPortSettings(), port);
 }
 
 } // namespace

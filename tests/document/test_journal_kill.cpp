@@ -286,6 +286,10 @@ InFlightRun KillInFlightAndReconnect(std::mt19937& random)
         ++inDocument[ReceivedPayload(*p)];
     for (const auto& [payload, count] : inDocument)
         result.twice |= count != 1;
+    if (result.twice && std::getenv("CORVANE_KILL_VERBOSE")) {
+        for (const ScLogEntry& e : sc.Log())
+            std::printf("%6lld %d %s\n", static_cast<long long>(e.timeMs), static_cast<int>(e.kind), e.text.c_str());
+    }
     for (const std::vector<uint8_t>& payload : sc.DeliveredPayloads())
         result.lost |= inDocument.count(payload) != 1;
     result.delivered = sc.DeliveredPayloads().size();

@@ -10,6 +10,7 @@
 #include "packets/Formatters.h"
 #include "packets/PacketTypeTable.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -23,20 +24,39 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// The newest journal of an untitled document in folder that no running
-// program holds; empty when there is none.
-std::string NewestAbandonedUntitled(const std::string& folder)
+// The process id an untitled journal's file name carries (STEM-PID.crv.journal
+// for this program's stem); 0 when the name is not one of them.
+long UntitledJournalPid(const std::string& name, const std::string& stem)
+{
+    const std::string prefix = stem + "-", suffix = ".crv.journal";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::stol(digits);
+}
+
+// The newest journal an untitled document of this program (its journals'
+// stem) left in folder; empty when there is none. One still in use is never
+// offered: its lock is held, or its process runs this program still (the
+// lock alone is not enough: a journal is made before it is locked, and a
+// program that let its document go keeps running). A process id of this
+// process is left to the lock, as is one that is free or another program's
+// now (after a reboot).
+std::string NewestAbandonedUntitled(const std::string& folder, const std::string& stem)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return {};
     std::string newest;
     int64_t newestTime = 0;
-    const std::string prefix = "untitled-", suffix = ".crv.journal";
+    const long self = static_cast<long>(::getpid());
     while (const dirent* d = ::readdir(dir)) {
         const std::string name = d->d_name;
-        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        const long pid = UntitledJournalPid(name, stem);
+        if (pid <= 0 || (pid != self && IsProcessOfThisProgram(pid)))
             continue;
         const std::string path = folder + "/" + name;
         struct stat st;
@@ -82,6 +102,14 @@ void CVeltraxDoc::LeaveJournal()
         m_journal.End();
 }
 
+void CVeltraxDoc::DiscardUntitledJournal()
+{
+    if (!m_pathName.empty())
+        return;
+    m_journal.End();
+    m_journal.SetUntitledJournal(false);
+}
+
 void CVeltraxDoc::OfferJournalRecovery()
 {
     m_journal.SetDocument(m_pathName);
@@ -96,7 +124,7 @@ void CVeltraxDoc::OfferUntitledRecovery()
     if (!m_pathName.empty())
         return;
     m_journal.SetDocument(m_pathName);
-    const std::string path = NewestAbandonedUntitled(CReceiveJournal::StateFolder());
+    const std::string path = NewestAbandonedUntitled(CReceiveJournal::StateFolder(), m_journal.GetUntitledName());
     if (!path.empty())
         RecoverJournal(path);
 }

@@ -73,6 +73,17 @@ bool CVeltraxDoc::OnOpenDocument(const std::string& path)
     return true;
 }
 
+bool CVeltraxDoc::OnNewDocumentAt(const std::string& path)
+{
+    if (!DeleteContents())
+        return false;
+    ResetForNewDocument();
+    m_pathName = path;
+    m_ui.UpdateAllViews(kHintListContents);
+    OfferJournalRecovery();
+    return true;
+}
+
 bool CVeltraxDoc::DeleteContents()
 {
     if (!ConfirmDisconnect())

@@ -284,5 +284,15 @@ std::vector<CJournalEntry> UnacknowledgedPackets(const CJournalContents& journal
     std::vector<CJournalEntry> packets;
     for (const CJournalEntry* e : open)
         packets.push_back(*e);
+    // The last packet's acknowledgment, though written, may have been lost
+    // on the line: the SC then sends it again too, and the program that
+    // remembered it last is gone.
+    for (auto it = journal.entries.rbegin(); it != journal.entries.rend(); ++it) {
+        if (it->kind != JournalKind::Received)
+            continue;
+        if (open.empty() || open.back() != &*it)
+            packets.push_back(*it);
+        break;
+    }
     return packets;
 }

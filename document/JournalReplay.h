@@ -31,7 +31,8 @@ CJournalCounts CountJournal(const CJournalContents& journal);
 // changed data.
 size_t ReplayJournal(const CJournalContents& journal, CDocumentFileData& data);
 
-// The packets of the journal's Received entries whose acknowledgment is not
-// noted as written, in order: the program ended between keeping a packet and
-// telling the SC, which then still holds it and sends it again.
+// The packets the SC may send again: those of the journal's Received entries
+// whose acknowledgment is not noted as written, in order (the program ended
+// between keeping a packet and telling the SC), and the last packet received
+// (its acknowledgment may have been lost on the line).
 std::vector<CJournalEntry> UnacknowledgedPackets(const CJournalContents& journal);

@@ -54,11 +54,11 @@ CReceiveJournal::~CReceiveJournal() { Release(); }
 
 std::string CReceiveJournal::StateFolder() { return ::StateFolder(); }
 
-std::string CReceiveJournal::PathFor(const std::string& docPath)
+std::string CReceiveJournal::PathFor(const std::string& docPath, const std::string& untitledName)
 {
     if (!docPath.empty())
         return docPath + ".journal";
-    return StateFolder() + StrPrintf("/untitled-%ld.crv.journal", static_cast<long>(::getpid()));
+    return StateFolder() + "/" + untitledName + StrPrintf("-%ld.crv.journal", static_cast<long>(::getpid()));
 }
 
 bool CReceiveJournal::IsAbandoned(const std::string& path)
@@ -92,7 +92,14 @@ void CReceiveJournal::SetDocument(const std::string& docPath)
 {
     Close();
     m_docPath = docPath;
-    m_path = PathFor(docPath);
+    m_path = PathFor(docPath, m_untitledName);
+}
+
+void CReceiveJournal::SetUntitledName(const std::string& name)
+{
+    m_untitledName = name;
+    if (m_fd < 0)
+        m_path = PathFor(m_docPath, m_untitledName);
 }
 
 bool CReceiveJournal::Continue(const std::string& path, uint64_t validLength)

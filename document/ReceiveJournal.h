@@ -5,14 +5,16 @@
 // write and one fdatasync, so what the SC was told we have is on the disk
 // even when the program is killed the moment after.
 //
-// The journal of a document saved at NAME.crv is NAME.crv.journal; that of
-// an untitled document is untitled-PID.crv.journal in the state folder
-// ($XDG_STATE_HOME/corvane, by default ~/.local/state/corvane), PID being
-// this program's. The file is made with the first note after the document
-// was opened or saved, and held locked while it is written, so that another
-// program can tell a journal whose writer is gone from one still in use. A
-// successful save ends it (the file is removed); a document let go unsaved
-// keeps it for the next start.
+// The journal of a document saved at NAME.crv is NAME.crv.journal, whether
+// the file exists yet or not; that of an untitled document is
+// STEM-PID.crv.journal in the state folder ($XDG_STATE_HOME/corvane, by
+// default ~/.local/state/corvane), PID being this program's and STEM the
+// front end's (SetUntitledName), so that each program finds its own. The
+// file is made with the first note after the document was opened or saved,
+// and held locked while it is written, so that another program can tell a
+// journal whose writer is gone from one still in use. A successful save
+// ends it (the file is removed); a document let go unsaved keeps it for the
+// next start.
 //
 // A save that leaves the oldest entries out (the file holds at most 65,535
 // of each list) starts the journal again with them (NoteLeftOut), so that a
@@ -57,8 +59,13 @@ public:
     CReceiveJournal(const CReceiveJournal&) = delete;
     CReceiveJournal& operator=(const CReceiveJournal&) = delete;
 
-    // The journal of the document saved at docPath (empty: untitled).
-    static std::string PathFor(const std::string& docPath);
+    // The untitled journals' stem unless the front end names another: the
+    // desktop program's untitled-PID.crv.journal.
+    static constexpr const char* kDefaultUntitledName = "untitled";
+
+    // The journal of the document saved at docPath (empty: untitled, named
+    // after untitledName and this process).
+    static std::string PathFor(const std::string& docPath, const std::string& untitledName = kDefaultUntitledName);
     // $XDG_STATE_HOME/corvane, or ~/.local/state/corvane.
     static std::string StateFolder();
     // True when path is a journal that no running program holds.
@@ -74,6 +81,9 @@ public:
     // Off: an untitled document keeps no journal (a simulated run's, which
     // is never kept); one saved under a name still does. On by default.
     void SetUntitledJournal(bool on) { m_untitledJournal = on; }
+    // The stem of this program's untitled journals (before the first note).
+    void SetUntitledName(const std::string& name);
+    const std::string& GetUntitledName() const { return m_untitledName; }
     // Goes on writing the journal at path, whose first validLength bytes are
     // whole entries (anything after them is cut off). It is renamed to the
     // journal of the current document first when its name differs. False
@@ -163,6 +173,7 @@ private:
     std::vector<CUnwritten> m_unwritten;
     bool m_failing = false;
     bool m_untitledJournal = true;
+    std::string m_untitledName = kDefaultUntitledName;
     std::string m_failure;   // not yet handed out
     std::string m_recovery;  // not yet handed out
 };

@@ -326,6 +326,12 @@ public:
     // File > Open. False when the user declined to disconnect or the file
     // could not be read; the document is then as it was.
     bool OnOpenDocument(const std::string& path);
+    // A new document to be saved at path, where there is no file yet
+    // (corvane-cli's --document naming a new file): empty, named path from
+    // the start, so that its changes are journaled beside that name and a
+    // journal left there by a program that did not close normally is offered
+    // back, as for a file opened. False when the user declined to disconnect.
+    bool OnNewDocumentAt(const std::string& path);
     // Empties every list unless the user declines to disconnect.
     bool DeleteContents();
     // Before New, Open and exit: a modified document is saved without
@@ -357,6 +363,14 @@ public:
     const CReceiveJournal& GetJournal() const { return m_journal; }
     // A simulated run's untitled document keeps no journal.
     void SetUntitledJournal(bool on) { m_journal.SetUntitledJournal(on); }
+    // The front end's name for its untitled journals, NAME-PID.crv.journal,
+    // and the only ones OfferUntitledRecovery offers: the desktop program's
+    // are "untitled" (the default), corvane-cli's "cli-untitled". Given
+    // before the first change.
+    void SetUntitledJournalName(const std::string& name) { m_journal.SetUntitledName(name); }
+    // An untitled document the front end does not keep (corvane-cli's at its
+    // end): its journal is removed, and nothing after is journaled.
+    void DiscardUntitledJournal();
 
     // ---- Traffic log (DocLifecycle.cpp) -----------------------------------
     void OnOpenLogFile();

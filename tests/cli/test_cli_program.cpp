@@ -38,17 +38,20 @@ protected:
         ASSERT_TRUE(sc.Start(kScsim, args, error)) << error;
     }
     // corvane-cli through the shell, bounded by its own --timeout and by
-    // timeout(1) should it ever hang.
+    // timeout(1) should it ever hang. Its untitled journals go to the state
+    // folder in dir.
     CommandResult Cli(const std::string& args)
     {
-        return RunCommand("timeout 120 '" + kCli + "' --timeout 60 --device '" + sc.GetDevicePath() + "' " + args,
+        return RunCommand("XDG_STATE_HOME='" + dir / "state" + "' timeout 120 '" + kCli +
+                              "' --timeout 60 --device '" + sc.GetDevicePath() + "' " + args,
                           dir);
     }
     // corvane-cli in the background, its output going to files in dir.
     pid_t Spawn(const std::vector<std::string>& args)
     {
         std::vector<std::string> all = {"/bin/sh", "-c",
-                                        "exec '" + kCli + "' --timeout 60 --device '" + sc.GetDevicePath() + "'"};
+                                        "export XDG_STATE_HOME='" + dir / "state" + "'; exec '" + kCli +
+                                            "' --timeout 60 --device '" + sc.GetDevicePath() + "'"};
         for (const std::string& a : args)
             all[2] += " '" + a + "'";
         all[2] += " >'" + dir / "bg.out" + "' 2>'" + dir / "bg.err" + "'";
@@ -65,6 +68,30 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             if (ReadText(path).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Waits until the SC holds no outbound packet that the DTE has not
+    // acknowledged (it asks the SC's state until it says so).
+    bool WaitUntilTheScHoldsNothing(int timeoutMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            const size_t from = sc.Output().size();
+            if (!sc.SendCommand("state"))
+                return false;
+            std::string told;
+            while (told.empty() && std::chrono::steady_clock::now() < end) {
+                const std::string out = sc.Output();
+                const size_t at = out.find("outbound held ", from);
+                if (at != std::string::npos && out.find(',', at) != std::string::npos)
+                    told = out.substr(at, out.find(',', at) - at);
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (told == "outbound held 0")
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -141,6 +168,9 @@ TEST_F(CliProgram, SendMessageWaitsForDelivery)
         EXPECT_EQ(other.status, 0) << kind << ": " << other.err;
         EXPECT_NE(other.out.find("accepted"), std::string::npos);
     }
+    // The submissions were journaled; the documents were not kept, nor
+    // their journals.
+    EXPECT_EQ(RunCommand("find '" + dir / "state" + "' -type f", dir).out, "");
 }
 
 TEST_F(CliProgram, IbQueueListsAndDeletes)
@@ -168,6 +198,45 @@ TEST_F(CliProgram, WatchEndsOnSigtermAndSavesTheDocument)
     CVeltraxDoc saved(ui);
     ASSERT_TRUE(saved.OnOpenDocument(dir / "w.crv"));
     EXPECT_GE(saved.GetLogs().Count(kReceiveLog), 1u);
+}
+
+TEST_F(CliProgram, AKilledWatchOfANewDocumentLosesNoMessageTheScSawAcknowledged)
+{
+    StartSc();
+    const std::string document = dir / "new.crv";
+    std::vector<std::string> bodies;
+    // Killed twice: before the document's file exists, and after the run
+    // that recovered the first kill made it.
+    for (int round = 0; round < 2; ++round) {
+        const pid_t pid = Spawn({"--document", document, "watch"});
+        ASSERT_TRUE(WaitForFileText(dir / "bg.out", "<- Status", 20000)) << ReadText(dir / "bg.err");
+        for (int i = 0; i < 3; ++i) {
+            bodies.push_back("round " + std::to_string(round) + " message " + std::to_string(i));
+            ASSERT_TRUE(sc.SendCommand("message " + bodies.back()));
+        }
+        // Every one acknowledged: the SC has forgotten them.
+        ASSERT_TRUE(WaitUntilTheScHoldsNothing(30000)) << sc.Output();
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(Reap(pid, 30000), -1);
+        const CommandResult next = Cli("--yes --document '" + document + "' status");
+        EXPECT_EQ(next.status, 0) << next.err;
+        EXPECT_NE(next.err.find("Corvane did not close normally. 3 packets received"), std::string::npos)
+            << next.err;
+    }
+    CSilentUi ui;
+    CVeltraxDoc saved(ui);
+    ASSERT_TRUE(saved.OnOpenDocument(document));
+    std::vector<std::string> kept;
+    for (const auto& p : saved.GetLogs().List(kReceiveLog))
+        kept.emplace_back(reinterpret_cast<const char*>(p->GetData(0)), p->GetLength());
+    EXPECT_EQ(kept.size(), bodies.size());
+    for (const std::string& body : bodies)
+        EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                                [&body](const std::string& p) { return p.find(body) != std::string::npos; }),
+                  1)
+            << body;
+    // No journal left beside it, nor in the state folder.
+    EXPECT_EQ(RunCommand("find '" + dir.path() + "' -name '*journal*'", dir).out, "");
 }
 
 TEST_F(CliProgram, WatchEndsWithStatus2WhenTheDeviceGoesAway)

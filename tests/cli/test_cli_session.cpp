@@ -5,6 +5,7 @@
 #include "VirtualCliLoop.h"
 
 #include "document/VeltraxDoc.h"
+#include "support/PrivateStateFolder.h"
 #include "support/SilentUi.h"
 #include "support/TempDir.h"
 #include "tools/cli/CliCommands.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -443,6 +446,53 @@ TEST(CliSession, ASignalEndsWatchCleanlyAndSavesTheDocument)
     CSilentUi ui;
     CVeltraxDoc saved(ui);
     EXPECT_TRUE(saved.OnOpenDocument(dir / "log.crv"));
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(CliSession, ANewDocumentJournalsBesideItsNameAndAnUntitledSessionLeavesNoJournal)
+{
+    PrivateStateFolder state;
+    TempDir dir;
+    CSimulatedSc sc(Quick());
+    const std::string untitled =
+        state.Journals() + "/cli-untitled-" + std::to_string(static_cast<long>(::getpid())) + ".crv.journal";
+    struct Case {
+        std::vector<std::string> args;
+        std::string journal;  // while it runs
+    };
+    for (const Case& c : {Case{{"--document", dir / "new.crv", "watch"}, dir / "new.crv.journal"},
+                          Case{{"watch"}, untitled}}) {
+        bool journaled = false, untitledToo = false;
+        const CliRun run = RunCli(sc, c.args, [&](CVirtualCliLoop& loop, CCliSession&) {
+            loop.At(20000, [&sc] { sc.DeliverMessage(ScObMessage{}); });
+            loop.At(60000, [&] {
+                journaled = Exists(c.journal);
+                untitledToo = c.journal != untitled && Exists(untitled);
+                loop.RequestStop();
+            });
+        });
+        EXPECT_EQ(run.status, kExitDone) << run.err;
+        EXPECT_TRUE(journaled) << c.journal;
+        EXPECT_FALSE(untitledToo);
+        // A normal end: saved, or not kept; either way no journal.
+        EXPECT_FALSE(Exists(c.journal)) << c.journal;
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.crv"});
+    CSilentUi ui;
+    CVeltraxDoc saved(ui);
+    ASSERT_TRUE(saved.OnOpenDocument(dir / "new.crv"));
+    EXPECT_EQ(saved.GetLogs().Count(kReceiveLog), 1u);
+
+    // A new document where it cannot be made is refused at once.
+    const CliRun nowhere = RunCli(sc, {"--document", dir / "no-such/x.crv", "status"});
+    EXPECT_EQ(nowhere.status, kExitFile);
+    EXPECT_NE(nowhere.err.find("there is no folder " + dir / "no-such"), std::string::npos) << nowhere.err;
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.crv"});
 }
 
 TEST(CliSession, IbQueueListsAndDeletesAsTheDesktopDoes)

@@ -718,7 +718,9 @@ TEST(Journal, WhileTheJournalCannotBeWrittenNothingIsAcknowledgedAndNothingIsLos
     std::string error;
     ASSERT_TRUE(ReadJournalFile(r.Doc().GetJournal().GetPath(), journal, error)) << error;
     EXPECT_EQ(CountJournal(journal).packetsReceived, 3u);
-    EXPECT_TRUE(UnacknowledgedPackets(journal).empty());
+    // Only the last may still come again (its acknowledgment lost on the
+    // line): every one is noted as acknowledged.
+    EXPECT_EQ(UnacknowledgedPackets(journal).size(), 1u);
 }
 
 // The program ended after a packet was kept and before its acknowledgment

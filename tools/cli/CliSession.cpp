@@ -2,8 +2,10 @@
 
 #include "packets/ControlPackets.h"
 #include "packets/PacketTypeTable.h"
+#include "platform/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -12,6 +14,25 @@ namespace {
 // How long the end of a session waits for the last acknowledgment.
 constexpr uint64_t kDrainMs = 20000;
 
+// The stem of corvane-cli's untitled journals: its own, so that the desktop
+// program never offers what a corvane-cli session received.
+const char* const kUntitledJournalName = "cli-untitled";
+
+// The folder a document file goes into.
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of(PathSeparators());
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 CCliSession::CCliSession(const CCliOptions& options, CCliLoop& loop, SerialDeviceFactory factory, std::FILE* out,
@@ -19,6 +40,10 @@ CCliSession::CCliSession(const CCliOptions& options, CCliLoop& loop, SerialDevic
     : m_options(options), m_loop(loop), m_out(out), m_ui(loop, out, err)
 {
     m_doc = std::make_unique<CVeltraxDoc>(m_ui);
+    // An untitled session is not kept, and so corvane-cli offers no untitled
+    // journal back: recovered into a document thrown away at the end, its
+    // changes would be lost with it.
+    m_doc->SetUntitledJournalName(kUntitledJournalName);
     m_loop.Attach(*m_doc, m_ui.Timers());
     m_doc->GetPort().SetDeviceFactory(std::move(factory));
     m_ui.Views().SetTextLogger([this](std::string_view text) { m_doc->LogText(text); });
@@ -45,11 +70,20 @@ int CCliSession::Begin(int viewMode)
 {
     m_ui.Views().SetViewMode(viewMode);
     CVeltraxDoc& doc = *m_doc;
-    if (!m_options.document.empty()) {
+    if (const std::string& path = m_options.document; !path.empty()) {
         struct stat st {};
-        // A document that does not exist yet is made at the end.
-        if (::stat(m_options.document.c_str(), &st) == 0 && !doc.OnOpenDocument(m_options.document))
+        if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) {
+            if (!doc.OnOpenDocument(path))
+                return kExitFile;
+        } else if (!IsFolder(FolderOf(path))) {
+            // Found out now, not when a week of receiving is to be saved.
+            Error(path + " cannot be made: there is no folder " + FolderOf(path) + ".");
             return kExitFile;
+        } else {
+            // A document that does not exist yet is made at the end; until
+            // then its journal is beside its name.
+            doc.OnNewDocumentAt(path);
+        }
     }
     CPortSettings s = doc.GetPortSettings();
     s.portNumber = 1;
@@ -124,7 +158,11 @@ int CCliSession::Finish(int status)
     doc.StopWaitingForDevice();
     doc.ClosePort();
     doc.OnCloseLogFile();
-    if (!m_options.document.empty() && !doc.OnSaveDocument(m_options.document))
+    // An untitled session is not kept, nor its journal; a named one's
+    // journal ends with its save, and stays when the save fails.
+    if (m_options.document.empty())
+        doc.DiscardUntitledJournal();
+    else if (!doc.OnSaveDocument(m_options.document))
         status = kExitFile;
     if (m_lost && status == kExitDone)
         status = kExitPort;

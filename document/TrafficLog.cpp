@@ -90,6 +90,14 @@ void CTrafficLog::Release()
     WritePending();
 }
 
+void CTrafficLog::Defer()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (m_holds == 0 && m_pending.size() >= 64 * 1024)
+        WritePending();
+}
+
 void CTrafficLog::Flush()
 {
     // A modal box is about to open: the chunks handled inside its loop, and

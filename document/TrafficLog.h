@@ -41,6 +41,11 @@ public:
     // writes what is held in one write. Large batches are written early.
     void Hold() { ++m_holds; }
     void Release();
+    // Ends the hold of a chunk without writing: the next chunk follows at
+    // once, and the entries of a run of full chunks wait for its end as
+    // their acknowledgments do. The Release of the chunk that ends the run,
+    // a Flush, or any entry made outside a chunk writes them.
+    void Defer();
     // Writes the held entries now and ends every hold: a modal box is about
     // to open, and entries made while it is open (of chunks handled inside
     // its loop, of packets its timers send) are written as each chunk ends,

@@ -67,6 +67,9 @@ private:
     int m_fd = -1;
     int m_holds = 0;
     std::string m_pending;
+    std::string m_entry;      // an entry written at once, its room kept
+    std::string m_stampText;  // the time line of m_stampTime
+    std::time_t m_stampTime = 0;
     std::string m_path;
     std::string m_writeError;
     std::function<void(const std::string&)> m_errorSink;

@@ -4,8 +4,10 @@
 // as it is made, so a crash of the program loses nothing that was logged
 // before it. While a chunk of received bytes is handled the entries of that
 // chunk are held and written together when it is done (Hold/Release), which
-// keeps the log from costing a system call per packet; the document flushes
-// them, ending the hold, before it opens any modal box.
+// keeps the log from costing a system call per packet; those of a run of
+// full chunks wait for the end of the run (Defer), as their acknowledgments
+// do. The document flushes them, ending the hold, before it opens any modal
+// box.
 
 #include <ctime>
 #include <functional>

@@ -30,6 +30,8 @@ std::vector<uint8_t> Payload(const CJournalEntry& e)
         return EncodeJournalErased(e.list, e.index);
     case JournalKind::Cleared:
         return EncodeJournalCleared(e.list);
+    case JournalKind::Acked:
+        return EncodeJournalAcked(e.acked);
     case JournalKind::IbQueueCleared:
     case JournalKind::Begin:
         break;

@@ -73,8 +73,11 @@ void CVeltraxDoc::OnTimer(int id)
         OnPollTimer();
     else if (id == kReconnectTimer)
         OnReconnectTimer();
-    else if (m_linkCore.OnTimer(id) && id == kCommitTimer)
+    else if (m_linkCore.OnTimer(id) && id == kCommitTimer) {
         m_receipts.NoteAcked(m_journal);
+        // The run of full chunks ended without a short one.
+        m_logFile.Flush();
+    }
 }
 
 // ---- What the link hands up -------------------------------------------------
@@ -88,7 +91,12 @@ void CVeltraxDoc::OnChunkBegin()
 void CVeltraxDoc::OnChunkEnd()
 {
     m_receipts.NoteAcked(m_journal);
-    m_logFile.Release();
+    // In a run of full chunks the entries wait with the acknowledgments, so
+    // that a burst costs one write, not one a chunk.
+    if (m_linkCore.IsCommitDeferred())
+        m_logFile.Defer();
+    else
+        m_logFile.Release();
 }
 
 void CVeltraxDoc::OnLinkTraffic(const CPkt& packet, bool incoming)

@@ -4,6 +4,7 @@
 #include "packets/Archive.h"
 #include "platform/Files.h"
 
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -39,18 +40,75 @@ CJournalBase JournalBaseOf(const std::string& path)
     return base;
 }
 
+namespace {
+
+void PutDword(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Makes room for an entry of size payload bytes at the end of out and writes
+// its length and kind; the payload goes after the header, and SealEntry then
+// puts in the CRC.
+uint8_t* OpenEntry(std::vector<uint8_t>& out, JournalKind kind, size_t size)
+{
+    const size_t at = out.size();
+    out.resize(at + kJournalEntryHeader + size);
+    uint8_t* entry = out.data() + at;
+    PutDword(entry + 4, static_cast<uint32_t>(size));
+    entry[8] = static_cast<uint8_t>(kind);
+    return entry;
+}
+
+uint32_t SealEntry(uint8_t* entry, size_t size)
+{
+    const uint32_t crc = Crc32(entry + 4, kJournalEntryHeader - 4 + size);
+    PutDword(entry, crc);
+    return crc;
+}
+
+} // namespace
+
 std::vector<uint8_t> EncodeJournalEntry(JournalKind kind, const std::vector<uint8_t>& payload)
 {
-    CArchive ar;
-    ar.WriteDword(0);  // the CRC, below
-    ar.WriteDword(static_cast<uint32_t>(payload.size()));
-    ar.WriteByte(static_cast<uint8_t>(kind));
-    ar.WriteBytes(payload.data(), payload.size());
-    std::vector<uint8_t> bytes = ar.TakeBuffer();
-    const uint32_t crc = Crc32(bytes.data() + 4, bytes.size() - 4);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(crc >> (8 * i));
+    std::vector<uint8_t> bytes;
+    AppendJournalEntry(bytes, kind, payload.data(), payload.size());
     return bytes;
+}
+
+uint32_t AppendJournalEntry(std::vector<uint8_t>& out, JournalKind kind, const uint8_t* payload, size_t size)
+{
+    uint8_t* entry = OpenEntry(out, kind, size);
+    if (size > 0)
+        std::memcpy(entry + kJournalEntryHeader, payload, size);
+    return SealEntry(entry, size);
+}
+
+uint32_t AppendJournalReceived(std::vector<uint8_t>& out, uint32_t time, const uint8_t* packet, uint32_t length)
+{
+    // As EncodeJournalReceived lays it out: time, packet length, packet.
+    const size_t size = 4 + 2 + static_cast<size_t>(length);
+    uint8_t* entry = OpenEntry(out, JournalKind::Received, size);
+    uint8_t* p = entry + kJournalEntryHeader;
+    PutDword(p, time);
+    p[4] = static_cast<uint8_t>(length);
+    p[5] = static_cast<uint8_t>(length >> 8);
+    if (length > 0)
+        std::memcpy(p + 6, packet, length);
+    return SealEntry(entry, size);
+}
+
+uint32_t AppendJournalAcked(std::vector<uint8_t>& out, const std::vector<uint32_t>& entryCrcs)
+{
+    const size_t size = 4 * entryCrcs.size();
+    uint8_t* entry = OpenEntry(out, JournalKind::Acked, size);
+    uint8_t* p = entry + kJournalEntryHeader;
+    for (const uint32_t crc : entryCrcs) {
+        PutDword(p, crc);
+        p += 4;
+    }
+    return SealEntry(entry, size);
 }
 
 std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base)

@@ -119,6 +119,13 @@ struct CJournalEntry {
 
 // One whole entry: header and payload.
 std::vector<uint8_t> EncodeJournalEntry(JournalKind kind, const std::vector<uint8_t>& payload);
+// The same appended to out, which the writer reuses from entry to entry;
+// returns the entry's CRC-32.
+uint32_t AppendJournalEntry(std::vector<uint8_t>& out, JournalKind kind, const uint8_t* payload, size_t size);
+// Whole Received and Acked entries appended to out, without a payload of
+// their own on the way (they come with every packet); return the CRC-32.
+uint32_t AppendJournalReceived(std::vector<uint8_t>& out, uint32_t time, const uint8_t* packet, uint32_t length);
+uint32_t AppendJournalAcked(std::vector<uint8_t>& out, const std::vector<uint32_t>& entryCrcs);
 
 // The payloads of the entries.
 std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base);

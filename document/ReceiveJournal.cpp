@@ -135,13 +135,12 @@ bool CReceiveJournal::Continue(const std::string& path, uint64_t validLength)
 
 uint32_t CReceiveJournal::StageReceived(const CPkt& packet, uint32_t time)
 {
-    CUnwritten entry;
-    entry.bytes = EncodeJournalEntry(JournalKind::Received,
-                                     EncodeJournalReceived(time, packet.GetData(0), packet.GetLength()));
-    entry.withdrawable = true;
-    const uint32_t crc = JournalEntryCrc(entry.bytes);
+    const size_t before = m_unwrittenBytes.size();
+    const uint32_t crc = AppendJournalReceived(m_unwrittenBytes, time, packet.GetData(0), packet.GetLength());
     if (Keeps())
-        m_unwritten.push_back(std::move(entry));
+        m_unwritten.push_back(CUnwritten{m_unwrittenBytes.size() - before, true});
+    else
+        m_unwrittenBytes.resize(before);
     return crc;
 }
 
@@ -159,9 +158,9 @@ void CReceiveJournal::NoteAcked(const std::vector<uint32_t>& entryCrcs)
 {
     if (entryCrcs.empty() || !Keeps())
         return;
-    CUnwritten entry;
-    entry.bytes = EncodeJournalEntry(JournalKind::Acked, EncodeJournalAcked(entryCrcs));
-    m_unwritten.push_back(std::move(entry));
+    const size_t before = m_unwrittenBytes.size();
+    AppendJournalAcked(m_unwrittenBytes, entryCrcs);
+    m_unwritten.push_back(CUnwritten{m_unwrittenBytes.size() - before, false});
     Write(false);
 }
 
@@ -215,7 +214,7 @@ bool CReceiveJournal::NoteLeftOut(const std::string& docPath, const CDocumentFil
     // A new journal, whatever became of the one so far: the file just saved
     // holds everything that waited, but for the packets staged and not yet
     // committed (not filed yet), which go to the new one.
-    std::erase_if(m_unwritten, [](const CUnwritten& e) { return !e.withdrawable; });
+    KeepUnwritten(true);
     m_failing = false;
     m_failure.clear();
     m_recovery.clear();
@@ -307,9 +306,9 @@ bool CReceiveJournal::Append(JournalKind kind, const std::vector<uint8_t>& paylo
 {
     if (!Keeps())
         return true;
-    CUnwritten entry;
-    entry.bytes = EncodeJournalEntry(kind, payload);
-    m_unwritten.push_back(std::move(entry));
+    const size_t before = m_unwrittenBytes.size();
+    AppendJournalEntry(m_unwrittenBytes, kind, payload.data(), payload.size());
+    m_unwritten.push_back(CUnwritten{m_unwrittenBytes.size() - before, false});
     return Write(true);
 }
 
@@ -349,14 +348,17 @@ bool CReceiveJournal::Write(bool sync)
     std::string why;
     if (m_fd < 0 && !OpenForWriting(why)) {
         // Nothing of this try is on the disk: the staged packets go back.
-        std::erase_if(m_unwritten, [](const CUnwritten& e) { return e.withdrawable; });
+        WithdrawStaged();
         return Fail(why);
     }
-    std::vector<uint8_t> bytes;
-    if (!m_begun)
-        bytes = m_begin;
-    for (const CUnwritten& e : m_unwritten)
-        bytes.insert(bytes.end(), e.bytes.begin(), e.bytes.end());
+    // A new file's Begin entry goes first, in the same write.
+    const std::vector<uint8_t>* out = &m_unwrittenBytes;
+    if (!m_begun) {
+        m_writeBuffer.assign(m_begin.begin(), m_begin.end());
+        m_writeBuffer.insert(m_writeBuffer.end(), m_unwrittenBytes.begin(), m_unwrittenBytes.end());
+        out = &m_writeBuffer;
+    }
+    const std::vector<uint8_t>& bytes = *out;
     const uint64_t before = m_end;
     if (!bytes.empty() && !WriteAll(m_fd, bytes.data(), bytes.size()))
         why = std::strerror(errno);
@@ -368,15 +370,44 @@ bool CReceiveJournal::Write(bool sync)
         // go (their acknowledgments are withheld).
         if (::ftruncate(m_fd, static_cast<off_t>(before)) == 0)
             SyncFileData(m_fd);
-        std::erase_if(m_unwritten, [](const CUnwritten& e) { return e.withdrawable; });
+        WithdrawStaged();
         return Fail(why);
     }
     m_end += bytes.size();
     m_begun = true;
-    m_unwritten.clear();
+    ForgetUnwritten();
     if (sync)
         Succeeded();
     return true;
+}
+
+void CReceiveJournal::WithdrawStaged()
+{
+    KeepUnwritten(false);
+}
+
+void CReceiveJournal::KeepUnwritten(bool staged)
+{
+    size_t from = 0, to = 0;
+    std::vector<CUnwritten> kept;
+    for (const CUnwritten& e : m_unwritten) {
+        if (e.withdrawable == staged) {
+            if (to != from)
+                std::memmove(m_unwrittenBytes.data() + to, m_unwrittenBytes.data() + from, e.size);
+            to += e.size;
+            kept.push_back(e);
+        }
+        from += e.size;
+    }
+    m_unwrittenBytes.resize(to);
+    m_unwritten.swap(kept);
+}
+
+void CReceiveJournal::ForgetUnwritten()
+{
+    // The buffers keep their room for the next entries.
+    m_unwritten.clear();
+    m_unwrittenBytes.clear();
 }
 
 bool CReceiveJournal::Fail(const std::string& why)
@@ -424,7 +455,7 @@ void CReceiveJournal::End()
     Release();
     // The document file holds everything now, but for the packets staged
     // and not yet committed (not filed yet): they start the next journal.
-    std::erase_if(m_unwritten, [](const CUnwritten& e) { return !e.withdrawable; });
+    KeepUnwritten(true);
     m_failing = false;
     m_failure.clear();
     m_recovery.clear();
@@ -436,7 +467,7 @@ void CReceiveJournal::Close()
     if (!m_unwritten.empty() && Keeps())
         Write(true);
     Release();
-    m_unwritten.clear();
+    ForgetUnwritten();
     m_failing = false;
     m_failure.clear();
     m_recovery.clear();

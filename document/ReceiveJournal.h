@@ -146,13 +146,20 @@ public:
     std::string TakeRecovery();
 
 private:
+    // An entry not yet written; its bytes are the next size bytes of
+    // m_unwrittenBytes, where the entries wait one after the other.
     struct CUnwritten {
-        std::vector<uint8_t> bytes;
+        size_t size = 0;
         bool withdrawable = false;  // a staged Received entry
     };
 
     bool Keeps() const { return !m_docPath.empty() || m_untitledJournal; }
     bool Append(JournalKind kind, const std::vector<uint8_t>& payload);
+    // The staged Received entries are let go; the other changes still wait.
+    void WithdrawStaged();
+    // Keeps only the staged packets (true) or only the other entries.
+    void KeepUnwritten(bool staged);
+    void ForgetUnwritten();
     // Writes what waits at the end of the file; with sync, to the disk.
     bool Write(bool sync);
     bool OpenForWriting(std::string& why);
@@ -171,6 +178,8 @@ private:
     bool m_begun = false;
     std::vector<uint8_t> m_begin;  // the Begin entry of the file made
     std::vector<CUnwritten> m_unwritten;
+    std::vector<uint8_t> m_unwrittenBytes;
+    std::vector<uint8_t> m_writeBuffer;  // the Begin entry and what waits, reused
     bool m_failing = false;
     bool m_untitledJournal = true;
     std::string m_untitledName = kDefaultUntitledName;

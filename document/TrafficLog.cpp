@@ -11,11 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-std::string FormatTrafficEntry(const CPkt& packet, bool incoming, std::time_t when)
+namespace {
+
+// FormatTrafficEntry with its time line already made, appended to entry.
+void AppendTrafficEntry(std::string& entry, const CPkt& packet, bool incoming, std::string_view stamp)
 {
-    std::string entry;
-    entry.reserve(64 + packet.GetLength() * 4);
-    entry += FormatTrafficTime(when);
+    entry.append(stamp);
     entry += incoming ? "<- " : "-> ";
     AppendHex(entry, packet.GetData(0), packet.GetLength());
     if (const PacketTypeEntry* type = FindPacketType(packet.GetType()))
@@ -24,6 +25,15 @@ std::string FormatTrafficEntry(const CPkt& packet, bool incoming, std::time_t wh
         entry += GetPacketTypeName(packet.GetType());
     entry += packet.Describe(true, false);
     entry += '\n';
+}
+
+} // namespace
+
+std::string FormatTrafficEntry(const CPkt& packet, bool incoming, std::time_t when)
+{
+    std::string entry;
+    entry.reserve(64 + packet.GetLength() * 4);
+    AppendTrafficEntry(entry, packet, incoming, FormatTrafficTime(when));
     return entry;
 }
 
@@ -60,7 +70,21 @@ void CTrafficLog::LogPacket(const CPkt& packet, bool incoming, std::time_t when)
 {
     if (m_fd < 0)
         return;
-    Emit(FormatTrafficEntry(packet, incoming, when));
+    // Most entries share their second with the one before.
+    if (m_stampText.empty() || when != m_stampTime) {
+        m_stampText = FormatTrafficTime(when);
+        m_stampTime = when;
+    }
+    // Formatted where it waits (held), or in a buffer kept for the next one.
+    if (m_holds == 0 && m_pending.empty()) {
+        m_entry.clear();
+        AppendTrafficEntry(m_entry, packet, incoming, m_stampText);
+        Write(m_entry);
+        return;
+    }
+    AppendTrafficEntry(m_pending, packet, incoming, m_stampText);
+    if (m_holds == 0 || m_pending.size() >= 64 * 1024)
+        WritePending();
 }
 
 void CTrafficLog::LogText(std::string_view text)
@@ -88,6 +112,14 @@ void CTrafficLog::Release()
     if (m_holds > 0)
         --m_holds;
     WritePending();
+}
+
+void CTrafficLog::Defer()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (m_holds == 0 && m_pending.size() >= 64 * 1024)
+        WritePending();
 }
 
 void CTrafficLog::Flush()

@@ -4,8 +4,10 @@
 // as it is made, so a crash of the program loses nothing that was logged
 // before it. While a chunk of received bytes is handled the entries of that
 // chunk are held and written together when it is done (Hold/Release), which
-// keeps the log from costing a system call per packet; the document flushes
-// them, ending the hold, before it opens any modal box.
+// keeps the log from costing a system call per packet; those of a run of
+// full chunks wait for the end of the run (Defer), as their acknowledgments
+// do. The document flushes them, ending the hold, before it opens any modal
+// box.
 
 #include <ctime>
 #include <functional>
@@ -41,6 +43,11 @@ public:
     // writes what is held in one write. Large batches are written early.
     void Hold() { ++m_holds; }
     void Release();
+    // Ends the hold of a chunk without writing: the next chunk follows at
+    // once, and the entries of a run of full chunks wait for its end as
+    // their acknowledgments do. The Release of the chunk that ends the run,
+    // a Flush, or any entry made outside a chunk writes them.
+    void Defer();
     // Writes the held entries now and ends every hold: a modal box is about
     // to open, and entries made while it is open (of chunks handled inside
     // its loop, of packets its timers send) are written as each chunk ends,
@@ -62,6 +69,9 @@ private:
     int m_fd = -1;
     int m_holds = 0;
     std::string m_pending;
+    std::string m_entry;      // an entry written at once, its room kept
+    std::string m_stampText;  // the time line of m_stampTime
+    std::time_t m_stampTime = 0;
     std::string m_path;
     std::string m_writeError;
     std::function<void(const std::string&)> m_errorSink;

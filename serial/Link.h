@@ -67,6 +67,10 @@ public:
     // Whatever received frames still wait for (their packets to be on the
     // disk) is done now: before the connection is torn down.
     void FlushReceived();
+    // Received frames wait for their packets to be on the disk: the chunk
+    // just handled was one of a run of full chunks, which are committed and
+    // acknowledged together when the run ends (or the commit timer expires).
+    bool IsCommitDeferred() const { return !m_work.empty(); }
 
     // Empties the send queue: nothing is in flight any more and timer 2
     // stops.

@@ -79,6 +79,30 @@ TEST(Crc32, MatchesTheCommonCheckValue)
     EXPECT_EQ(Crc32(p + 4, 5, Crc32(p, 4)), 0xCBF43926u);
 }
 
+// The bitwise definition, against which the word-at-a-time loop and its
+// tail are checked at every length and alignment of a block.
+TEST(Crc32, AgreesWithTheBitwiseDefinitionAtEveryLengthAndOffset)
+{
+    auto bitwise = [](const uint8_t* p, size_t n) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return ~c;
+    };
+    std::vector<uint8_t> bytes(80);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t n = 0; offset + n <= bytes.size(); ++n)
+            ASSERT_EQ(Crc32(bytes.data() + offset, n), bitwise(bytes.data() + offset, n))
+                << "offset " << offset << ", length " << n;
+    // Continued at a point that is not a multiple of eight.
+    EXPECT_EQ(Crc32(bytes.data() + 13, 60, Crc32(bytes.data(), 13)), bitwise(bytes.data(), 73));
+}
+
 TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
 {
     TempDir dir;

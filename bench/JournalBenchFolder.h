@@ -1,8 +1,9 @@
 #pragma once
 // Where the benchmarks' documents keep their receive journal: a folder of
 // their own under $TMPDIR (or /tmp), on the disk, so that every note is a
-// real write and fdatasync; or, for comparison, a state folder that cannot
-// be made, so that the journal stops at its first note and none is written.
+// real write and fdatasync; or a state folder that cannot be made (a journal
+// that cannot be written: nothing is acknowledged then). A benchmark without
+// a journal turns it off on the document instead (SetUntitledJournal).
 
 #include <cstdlib>
 #include <string>

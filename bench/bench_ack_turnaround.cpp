@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 void BM_AckTurnaround(benchmark::State& state)
 {
-    CJournalBenchFolder journalFolder(state.range(0) != 0);
+    CJournalBenchFolder journalFolder(true);
     CPtyAdapter far;
     std::string error;
     if (!far.Open(&error)) {
@@ -48,6 +48,8 @@ void BM_AckTurnaround(benchmark::State& state)
     std::thread ui([&] {
         CSilentUi windows;
         CVeltraxDoc doc(windows);
+        // Argument 0: no journal kept, as a simulated run keeps none.
+        doc.SetUntitledJournal(state.range(0) != 0);
         CPortDeviceMap devices;
         devices.SetDevicePath(1, far.GetSlavePath());
         doc.GetPort().SetDeviceFactory(devices.MakeFactory());

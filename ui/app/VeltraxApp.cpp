@@ -1,6 +1,7 @@
 #include "ui/app/VeltraxApp.h"
 
 #include "document/VeltraxDoc.h"
+#include "platform/Files.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/app/EmbeddedSc.h"
 #include "ui/app/ExitSignals.h"
@@ -10,7 +11,6 @@
 #include "ui/app/PortDeviceSettings.h"
 #include "ui/app/PrintText.h"
 #include "ui/app/SingleInstance.h"
-#include "platform/Files.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -16,9 +16,9 @@ if(WIN32)
         # a POSIX shell, child processes, file permissions or setenv
         "/tools/scsim/(PtyAdapter|ScsimLink)\\.cpp$"
         "/tests/serial/test_(posix_[^/]*|open_error_text|serial_port_finder)\\.cpp$"
-        "/tests/support/(ScsimProcess|ShellCommand)\\.cpp$"
+        "/tests/support/(ScsimProcess|ShellCommand|TestFifo)\\.cpp$"
         "/tests/tools/test_(scsim_program|decoder|document_printer|install)\\.cpp$"
-        "/tests/document/test_(document_file|traffic_log|logs|list_csv|save_kill|journal_kill|fault_matrix)\\.cpp$"
+        "/tests/document/test_(document_file|file_types|traffic_log|logs|list_csv|save_kill|journal_kill|fault_matrix)\\.cpp$"
         "/tests/capture/"
         # the poll(2) loops of the programs without a window
         "/serial/PollLoop\\.cpp$"

@@ -208,7 +208,7 @@ void CVeltraxDoc::OnOpenLogFile()
     m_logFile.Close();
     std::string error;
     if (!m_logFile.Open(*path, &error))
-        m_ui.ShowMessage("File Open Error", MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.ShowMessage("File Open Error\n" + error, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void CVeltraxDoc::OnCloseLogFile()

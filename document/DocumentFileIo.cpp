@@ -164,10 +164,8 @@ bool SaveDocumentFile(const std::string& path, CDocumentFileData& data, std::str
     struct stat old;
     bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists) {
-        if (S_ISDIR(old.st_mode))
-            return fail("it is a folder");
         if (!S_ISREG(old.st_mode))
-            return fail("it is not a regular file");
+            return fail(NotRegularFileText(old.st_mode));
         if (::access(target.c_str(), W_OK) != 0)
             return fail(errno == EACCES || errno == EROFS ? std::string("the file is read-only")
                                                           : ErrnoText(errno));
@@ -228,18 +226,15 @@ bool LoadDocumentFile(const std::string& path, CDocumentFileData& out, std::stri
         error = "Cannot open \"" + path + "\": " + why;
         return false;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | FileOpenFlags());
+    std::string refused;
+    int fd = OpenRegularFile(path, O_RDONLY, 0, refused);
     if (fd < 0)
-        return fail(ErrnoText(errno));
+        return fail(refused);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         int e = errno;
         ::close(fd);
         return fail(ErrnoText(e));
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
     }
     CFileSource source(fd, static_cast<uint64_t>(st.st_size));
     CDocumentFileData loaded;

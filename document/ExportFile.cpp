@@ -22,7 +22,7 @@ bool WriteExportFile(const std::string& path, std::string_view bytes, std::strin
     struct stat old;
     bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        return fail(S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file");
+        return fail(NotRegularFileText(old.st_mode));
 
     size_t slash = path.find_last_of(PathSeparators());
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));

@@ -184,11 +184,9 @@ bool ReadJournal(const uint8_t* bytes, size_t count, CJournalContents& out, std:
 
 bool ReadJournalFile(const std::string& path, CJournalContents& out, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | FileOpenFlags());
-    if (fd < 0) {
-        error = std::strerror(errno);
+    const int fd = OpenRegularFile(path, O_RDONLY, 0, error);
+    if (fd < 0)
         return false;
-    }
     struct stat st;
     const char* fault = nullptr;
     if (::fstat(fd, &st) != 0)

@@ -63,9 +63,12 @@ std::string CReceiveJournal::PathFor(const std::string& docPath, const std::stri
 
 bool CReceiveJournal::IsAbandoned(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | FileOpenFlags());
+    // Something else at its name (a folder, a FIFO) is no journal anybody holds.
+    std::string why;
+    bool notRegular = false;
+    const int fd = OpenRegularFile(path, O_RDONLY, 0, why, &notRegular);
     if (fd < 0)
-        return false;
+        return notRegular;
     const bool free = LockFileExclusive(fd);
     ::close(fd);
     return free;
@@ -115,9 +118,10 @@ bool CReceiveJournal::Continue(const std::string& path, uint64_t validLength)
         SyncDirectory(FolderOf(m_path));
         SyncDirectory(FolderOf(path));
     }
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | FileOpenFlags());
+    std::string why;
+    const int fd = OpenRegularFile(m_path, O_WRONLY | O_APPEND, 0, why);
     if (fd < 0)
-        return Fail(std::strerror(errno));
+        return Fail(why);
     if (!LockFileExclusive(fd)) {
         ::close(fd);
         return Fail("another program is writing it");
@@ -328,11 +332,9 @@ bool CReceiveJournal::OpenForWriting(std::string& why)
         why = std::strerror(errno);
         return false;
     }
-    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | FileOpenFlags(), 0600);
-    if (m_fd < 0) {
-        why = std::strerror(errno);
+    m_fd = OpenRegularFile(m_path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0600, why);
+    if (m_fd < 0)
         return false;
-    }
     LockFileExclusive(m_fd);
     CJournalBase base = JournalBaseOf(m_docPath);
     base.started = RecordTimeOf(now);

@@ -42,10 +42,11 @@ CTrafficLog::~CTrafficLog() { Close(); }
 bool CTrafficLog::Open(const std::string& path, std::string* error)
 {
     Close();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | FileOpenFlags(), 0666);
+    std::string why;
+    int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, why);
     if (fd < 0) {
         if (error)
-            *error = "Cannot open the log file \"" + path + "\": " + std::strerror(errno);
+            *error = "Cannot open the log file \"" + path + "\": " + why;
         return false;
     }
     m_fd = fd;

@@ -2,10 +2,13 @@
 
 #include "document/DocumentUi.h"
 #include "packets/Formatters.h"
+#include "platform/Files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,41 +19,43 @@ bool Fail(std::span<uint8_t> buffer, uint32_t& length)
     return false;
 }
 
-class CFileCloser {
-public:
-    explicit CFileCloser(std::FILE* f) : m_f(f) {}
-    ~CFileCloser()
-    {
-        if (m_f)
-            std::fclose(m_f);
-    }
-    CFileCloser(const CFileCloser&) = delete;
-    CFileCloser& operator=(const CFileCloser&) = delete;
-
-private:
-    std::FILE* m_f;
-};
-
 bool LoadFile(CDocumentUi& ui, const std::string& path, uint32_t limit, std::span<uint8_t> buffer,
               uint32_t& length)
 {
     const std::string cantOpen = StrPrintf("Can't Open %s", path.c_str());
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        ui.ShowMessage(cantOpen, MsgIcon::Exclamation, MsgButtons::Ok);
+    auto cannot = [&](const std::string& why) {
+        ui.ShowMessage(cantOpen + " (" + why + ")", MsgIcon::Exclamation, MsgButtons::Ok);
         return Fail(buffer, length);
-    }
-    CFileCloser closer(f);
+    };
+    std::string why;
+    const int fd = OpenRegularFile(path, O_RDONLY, 0, why);
+    if (fd < 0)
+        return cannot(why);
     // At most limit bytes into the buffer, then one more to learn whether
     // the file is longer.
-    const size_t got = std::fread(buffer.data(), 1, limit, f);
-    uint8_t probe = 0;
-    const bool longer = got == limit && std::fread(&probe, 1, 1, f) == 1;
-    if (std::ferror(f)) {
-        // Opened but not readable (a directory, a device that fails).
-        ui.ShowMessage(cantOpen, MsgIcon::Exclamation, MsgButtons::Ok);
-        return Fail(buffer, length);
+    size_t got = 0;
+    bool longer = false;
+    for (;;) {
+        uint8_t probe = 0;
+        const bool probing = got == limit;
+        uint8_t* into = probing ? &probe : buffer.data() + got;
+        const ssize_t n = ::read(fd, into, probing ? 1 : limit - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return cannot(std::strerror(e));
+        }
+        if (n == 0)
+            break;
+        if (probing) {
+            longer = true;
+            break;
+        }
+        got += static_cast<size_t>(n);
     }
+    ::close(fd);
     if (longer &&
         ui.ShowMessage(StrPrintf("Send first %d bytes of %s", static_cast<int>(limit), path.c_str()),
                        MsgIcon::Information, MsgButtons::OkCancel) != MsgAnswer::Ok)

@@ -14,7 +14,8 @@ class CDocumentUi;
 //
 // - Text and a file both given: "Error: Edit and File are selected", false.
 // - A file: read byte for byte. One that cannot be opened or read gives
-//   "Can't Open %s" and false. One longer than the limit asks "Send first %d
+//   "Can't Open %s" with the reason in parentheses, and false; anything but
+//   a regular file (a FIFO, a device, a folder) is refused without waiting. One longer than the limit asks "Send first %d
 //   bytes of %s" (OK: its first limit bytes; Cancel: false).
 // - Text: taken as typed, each line break as the two bytes CR LF (a line
 //   feed alone becomes CR LF). Longer than the limit asks "Send first %d

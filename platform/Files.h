@@ -15,6 +15,25 @@
 // at a 0x1A byte).
 int FileOpenFlags();
 
+// Opens the file at path with the open(2) flags given (FileOpenFlags is
+// added) and mode for a file it creates, when it is a regular file, without
+// ever waiting: a FIFO would hold the open until its other end came, a
+// device may wait for the device. Anything but a regular file at path is
+// refused. The descriptor, ready for plain blocking reads and writes; or -1
+// with the reason in why ("it is a FIFO", "it is a device", "it is a
+// folder", "it is a socket", or the system's text of the error) and errno
+// set. notRegular, when given, tells a refusal apart from a failed open.
+// Linux: the type is looked at by name, then the file is opened with
+// O_NONBLOCK and O_NOCTTY and looked at again by its descriptor (the name
+// may have changed hands in between), and O_NONBLOCK is cleared. Windows:
+// GetFileType on the opened handle.
+int OpenRegularFile(const std::string& path, int flags, int mode, std::string& why,
+                    bool* notRegular = nullptr);
+
+// Why a file of this type (a stat's st_mode) is not a regular file: the
+// texts of OpenRegularFile ("it is a folder", ...).
+const char* NotRegularFileText(mode_t mode);
+
 // Reading and writing a standard stream as bytes (for data piped in or out);
 // nothing to do on Linux.
 void SetBinaryMode(std::FILE* stream);

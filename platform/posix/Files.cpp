@@ -14,6 +14,65 @@ int FileOpenFlags() { return O_CLOEXEC; }
 
 void SetBinaryMode(std::FILE*) {}
 
+const char* NotRegularFileText(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    if (S_ISFIFO(mode))
+        return "it is a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device";
+    if (S_ISSOCK(mode))
+        return "it is a socket";
+    return "it is not a regular file";
+}
+
+int OpenRegularFile(const std::string& path, int flags, int mode, std::string& why, bool* notRegular)
+{
+    if (notRegular)
+        *notRegular = false;
+    auto refuse = [&](mode_t type) {
+        why = NotRegularFileText(type);
+        if (notRegular)
+            *notRegular = true;
+        errno = S_ISDIR(type) ? EISDIR : EINVAL;
+        return -1;
+    };
+    // By name first, so that a device is not even opened.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return refuse(st.st_mode);
+    const int fd = ::open(path.c_str(), flags | FileOpenFlags() | O_NONBLOCK | O_NOCTTY, mode);
+    if (fd < 0) {
+        const int e = errno;
+        // A FIFO that took the name since, opened for writing with no reader
+        // (ENXIO), or a folder (EISDIR).
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return refuse(st.st_mode);
+        why = std::strerror(e);
+        errno = e;
+        return -1;
+    }
+    int fail = 0;
+    if (::fstat(fd, &st) != 0) {
+        fail = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(st.st_mode);
+    } else {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+            fail = errno;
+    }
+    if (fail) {
+        ::close(fd);
+        why = std::strerror(fail);
+        errno = fail;
+        return -1;
+    }
+    return fd;
+}
+
 bool SyncFile(int fd) { return ::fsync(fd) == 0; }
 
 bool SyncFileData(int fd) { return ::fdatasync(fd) == 0; }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -12,6 +13,51 @@
 int FileOpenFlags() { return _O_BINARY | _O_NOINHERIT; }
 
 void SetBinaryMode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+const char* NotRegularFileText(mode_t mode)
+{
+    if ((mode & _S_IFMT) == _S_IFDIR)
+        return "it is a folder";
+    if ((mode & _S_IFMT) == _S_IFIFO)
+        return "it is a FIFO";
+    if ((mode & _S_IFMT) == _S_IFCHR)
+        return "it is a device";
+    return "it is not a regular file";
+}
+
+int OpenRegularFile(const std::string& path, int flags, int mode, std::string& why, bool* notRegular)
+{
+    if (notRegular)
+        *notRegular = false;
+    auto refuse = [&](const char* text, int err) {
+        why = text;
+        if (notRegular)
+            *notRegular = true;
+        errno = err;
+        return -1;
+    };
+    // A folder cannot be opened here at all; it is told by its attributes.
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return refuse("it is a folder", EISDIR);
+    // Opening a pipe or a device does not wait on Windows; what it is shows
+    // on the handle.
+    const int fd = ::_open(path.c_str(), flags | FileOpenFlags(), mode);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    const DWORD type = h == INVALID_HANDLE_VALUE ? FILE_TYPE_UNKNOWN : ::GetFileType(h);
+    if (type == FILE_TYPE_DISK)
+        return fd;
+    ::_close(fd);
+    if (type == FILE_TYPE_PIPE)
+        return refuse("it is a FIFO", EINVAL);
+    if (type == FILE_TYPE_CHAR)
+        return refuse("it is a device", EINVAL);
+    return refuse("it is not a regular file", EINVAL);
+}
 
 namespace {
 

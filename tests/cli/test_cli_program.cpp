@@ -8,6 +8,7 @@
 #include "support/ShellCommand.h"
 #include "support/SilentUi.h"
 #include "support/TempDir.h"
+#include "support/TestFifo.h"
 #include "tools/scsim/PtyAdapter.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,33 @@ TEST_F(CliProgram, SendMessageWaitsForDelivery)
     // The submissions were journaled; the documents were not kept, nor
     // their journals.
     EXPECT_EQ(RunCommand("find '" + dir / "state" + "' -type f", dir).out, "");
+}
+
+// A FIFO would hold an open until something came to its other end: each is
+// refused at once, with what it is, and the program ends with its status.
+TEST_F(CliProgram, AFifoWhereAFileIsExpectedIsRefusedAtOnce)
+{
+    StartSc();
+    CTestFifo fifo(dir / "pipe");
+    ASSERT_TRUE(fifo.IsMade());
+    const std::string& pipe = fifo.Path();
+    const struct {
+        std::string args;
+        int status;
+        std::string told;
+    } cases[] = {
+        {"--document '" + pipe + "' status", 5, "Cannot open \"" + pipe + "\": it is a FIFO"},
+        {"--log '" + pipe + "' status", 5, "File Open Error\nCannot open the log file \"" + pipe + "\": it is a FIFO"},
+        {"send message --to 3 --body-file '" + pipe + "'", 3, "Can't Open " + pipe + " (it is a FIFO)"},
+        {"send globalgram --body-file '" + pipe + "'", 3, "Can't Open " + pipe + " (it is a FIFO)"},
+    };
+    for (const auto& c : cases) {
+        const CommandResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << c.args << "\n" << r.err;
+    }
+    // Nothing was sent for the bodies it could not read.
+    EXPECT_EQ(sc.Output().find("DTE -> SC: IB "), std::string::npos) << sc.Output();
 }
 
 TEST_F(CliProgram, IbQueueListsAndDeletes)

@@ -169,7 +169,8 @@ TEST_F(DocLifecycle, TrafficLogRecordsBothDirections)
     Ui().QueueLogFilePath(dir / "no/such/dir.log");
     Doc().OnOpenLogFile();
     EXPECT_FALSE(Doc().IsLogFileOpen());
-    EXPECT_EQ(Ui().Messages().back().text, "File Open Error");
+    EXPECT_EQ(Ui().Messages().back().text, "File Open Error\nCannot open the log file \"" + (dir / "no/such/dir.log") +
+                                               "\": No such file or directory");
 }
 
 TEST_F(DocLifecycle, DeclinedDisconnectKeepsEverything)

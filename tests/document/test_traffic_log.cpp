@@ -11,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -174,20 +176,36 @@ TEST(TrafficLog, FailuresToOpenAndToWriteAreReported)
     EXPECT_EQ(log.GetPath(), "");
     fs::create_directory(dir / "folder.log");
     EXPECT_FALSE(log.Open(dir / "folder.log", &error));
-    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_EQ(error, "Cannot open the log file \"" + (dir / "folder.log") + "\": it is a folder");
 
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    ASSERT_TRUE(log.Open("/dev/full", &error)) << error;
-    std::vector<std::string> told;
-    log.SetWriteErrorSink([&](const std::string& e) { told.push_back(e); });
-    log.LogPacket(*Ack(), true, kWhen);
-    log.LogText("more");
-    EXPECT_NE(log.GetWriteError().find("No space left on device"), std::string::npos)
-        << log.GetWriteError();
-    // Told once, however many writes fail.
-    EXPECT_EQ(told, std::vector<std::string>{log.GetWriteError()});
-    log.Close();
+    // A disk that takes no more: in a child whose files may not grow past 16
+    // bytes. Its exit status says which check failed.
+    const std::string path = dir / "full.log";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {16, 16};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(10);
+        CTrafficLog full;
+        if (!full.Open(path))
+            _exit(11);
+        std::vector<std::string> told;
+        full.SetWriteErrorSink([&](const std::string& e) { told.push_back(e); });
+        full.LogPacket(*Ack(), true, kWhen);
+        full.LogText("more");
+        if (full.GetWriteError() != "Cannot write to the log file \"" + path + "\": File too large")
+            _exit(12);
+        // Told once, however many writes fail.
+        if (told != std::vector<std::string>{full.GetWriteError()})
+            _exit(13);
+        full.Close();
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

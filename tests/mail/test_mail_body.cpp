@@ -3,6 +3,9 @@
 #include "mail/MailBody.h"
 #include "support/TempDir.h"
 #include "support/TestUi.h"
+#ifndef _WIN32
+#include "support/TestFifo.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -120,16 +123,29 @@ TEST_F(MailBody, AFileOverTheLimitAsksWithItsName)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(MailBody, AFileThatCannotBeReadIsReported)
+TEST_F(MailBody, AFileThatCannotBeReadIsReportedWithWhy)
 {
     const std::string missing = dir / "missing %s.txt";
     const std::string folder = dir / "folder";
     fs::create_directories(folder);
-    for (const std::string& path : {missing, folder}) {
+#ifndef _WIN32
+    // A FIFO would hold the open until something wrote to it.
+    CTestFifo fifo(dir / "fifo");
+    ASSERT_TRUE(fifo.IsMade());
+#endif
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {missing, "No such file or directory"},
+        {folder, "it is a folder"},
+#ifndef _WIN32
+        {fifo.Path(), "it is a FIFO"},
+        {"/dev/zero", "it is a device"},
+#endif
+    };
+    for (const auto& [path, why] : cases) {
         ui.ClearMessages();
         EXPECT_FALSE(Load("", path, 64)) << path;
         ASSERT_EQ(ui.Messages().size(), 1u) << path;
-        EXPECT_EQ(ui.Messages()[0].text, "Can't Open " + path);
+        EXPECT_EQ(ui.Messages()[0].text, "Can't Open " + path + " (" + why + ")");
         EXPECT_EQ(length, 0u);
         EXPECT_TRUE(ZeroFrom(0));
     }

@@ -257,7 +257,7 @@ TEST_F(MailCommand, ABodyThatFailsToLoadSendsNothing)
     Ui().QueueGlobalGram(WriteGlobalGram("", "/no/such/file"));
     Doc().OnMailGlobalGram();
     h.Pump();
-    EXPECT_EQ(Ui().CountMessages("Can't Open /no/such/file"), 1);
+    EXPECT_EQ(Ui().CountMessages("Can't Open /no/such/file (No such file or directory)"), 1);
     EXPECT_TRUE(Sent(0x0A).empty());
     EXPECT_TRUE(Doc().GetLogs().List(kSendLog).empty());
     EXPECT_EQ(Doc().PeekMhaRefNum(), 0);

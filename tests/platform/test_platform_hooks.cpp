@@ -1,18 +1,26 @@
 // The platform hooks as the core relies on them, on every platform: a file
-// replaced in one step (or the reason it could not be), local time, and a
-// line read whole however long it is.
+// replaced in one step (or the reason it could not be), a regular file
+// opened and anything else refused without waiting, local time, and a line
+// read whole however long it is.
 
 #include "platform/Files.h"
 #include "platform/LocalTime.h"
 #include "platform/ReadLine.h"
 #include "support/FileContents.h"
 #include "support/TempDir.h"
+#ifndef _WIN32
+#include "support/TestFifo.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 TEST(PlatformFiles, MoveFileOverReplacesTheTargetOrSaysWhyNot)
@@ -35,6 +43,84 @@ TEST(PlatformFiles, MoveFileOverReplacesTheTargetOrSaysWhyNot)
     EXPECT_EQ(ResolveSaveTarget(to), to);
     EXPECT_NE(std::string(PathSeparators()).find('/'), std::string::npos);
 }
+
+TEST(PlatformFiles, OpenRegularFileOpensFilesAndRefusesFoldersByName)
+{
+    TempDir dir;
+    const std::string path = dir.File("body.txt", "abc");
+    std::string why;
+    bool notRegular = true;
+    int fd = OpenRegularFile(path, O_RDONLY, 0, why, &notRegular);
+    ASSERT_GE(fd, 0) << why;
+    EXPECT_FALSE(notRegular);
+    char got[4] = {};
+    EXPECT_EQ(::read(fd, got, sizeof got), 3);
+    EXPECT_EQ(std::string(got, 3), "abc");
+    ::close(fd);
+
+    // Created, written and read back as bytes.
+    fd = OpenRegularFile(dir / "new.log", O_WRONLY | O_CREAT | O_TRUNC, 0666, why);
+    ASSERT_GE(fd, 0) << why;
+    EXPECT_EQ(::write(fd, "a\r\n\x1A" "b", 5), 5);
+    ::close(fd);
+    EXPECT_EQ(ReadText(dir / "new.log"), "a\r\n\x1A" "b");
+
+    ASSERT_TRUE(MakeFolder(dir / "folder"));
+    for (int flags : {O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, O_WRONLY | O_APPEND}) {
+        EXPECT_EQ(OpenRegularFile(dir / "folder", flags, 0666, why, &notRegular), -1) << flags;
+        EXPECT_EQ(why, "it is a folder") << flags;
+        EXPECT_TRUE(notRegular);
+    }
+    EXPECT_EQ(OpenRegularFile(dir / "missing.txt", O_RDONLY, 0, why, &notRegular), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(notRegular);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"body.txt", "folder", "new.log"}));
+}
+
+#ifndef _WIN32
+// An open of a FIFO waits for its other end and a device's may wait for the
+// device: both are refused before anything waits.
+TEST(PlatformFiles, OpenRegularFileRefusesFifosAndDevicesWithoutWaiting)
+{
+    TempDir dir;
+    CTestFifo guarded(dir / "pipe");
+    ASSERT_TRUE(guarded.IsMade());
+    const std::string& fifo = guarded.Path();
+    std::string why;
+    bool notRegular = false;
+    for (int flags : {O_RDONLY, O_WRONLY | O_CREAT | O_TRUNC, O_WRONLY | O_APPEND, O_RDWR}) {
+        EXPECT_EQ(OpenRegularFile(fifo, flags, 0666, why, &notRegular), -1) << flags;
+        EXPECT_EQ(why, "it is a FIFO") << flags;
+        EXPECT_TRUE(notRegular);
+    }
+    // With a reader at its other end it is refused all the same.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(OpenRegularFile(fifo, O_WRONLY | O_CREAT | O_TRUNC, 0666, why), -1);
+    EXPECT_EQ(why, "it is a FIFO");
+    ::close(reader);
+    // Through a symbolic link too.
+    ASSERT_EQ(::symlink(fifo.c_str(), (dir / "link").c_str()), 0);
+    EXPECT_EQ(OpenRegularFile(dir / "link", O_RDONLY, 0, why), -1);
+    EXPECT_EQ(why, "it is a FIFO");
+
+    EXPECT_EQ(OpenRegularFile("/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0666, why, &notRegular), -1);
+    EXPECT_EQ(why, "it is a device");
+    EXPECT_TRUE(notRegular);
+
+    // The descriptor of a regular file is left blocking for what follows.
+    const int fd = OpenRegularFile(dir.File("plain", ""), O_WRONLY | O_APPEND, 0, why);
+    ASSERT_GE(fd, 0) << why;
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & (O_NONBLOCK | O_APPEND), O_APPEND);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+
+    struct stat st;
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_STREQ(NotRegularFileText(st.st_mode), "it is a FIFO");
+}
+#endif
 
 TEST(PlatformTime, LocalTimeFollowsTheTimeZoneOfTheTests)
 {

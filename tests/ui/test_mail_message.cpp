@@ -483,7 +483,7 @@ void MailMessageTest::okRefusals()
         AddRecipient(f.dlg.get(), "1", false, kIdPrimary);
         f.Get<QLineEdit>(kIdFile).setText("/nonexistent/corvane-body");
         f.Get<QPushButton>(kIdOk).click();
-        QCOMPARE(f.ui.BoxTexts(), QStringList{"Can't Open /nonexistent/corvane-body"});
+        QCOMPARE(f.ui.BoxTexts(), QStringList{"Can't Open /nonexistent/corvane-body (No such file or directory)"});
         QVERIFY(f.dlg->isVisible());
         QVERIFY(SameRecord(f.dlg->Message(), Seed()));
     }

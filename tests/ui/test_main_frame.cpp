@@ -91,6 +91,7 @@ private slots:
     void overAPseudoTerminalTheReceiveThreadFeedsTheWindow();
     void flowsRunTheirDialogsOverTheWindow();
     void aComposedMessageIsAcceptedAndNotifiedInTheSendLog();
+    void endingClosesTheOpenDialogsAndAnswersEveryQuestion();
 
 private:
     QTemporaryDir m_dir;
@@ -758,6 +759,42 @@ void MainFrameTest::aComposedMessageIsAcceptedAndNotifiedInTheSendLog()
             column = c;
     QVERIFY(column >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(frame.ListView()->model()->index(0, column).data().toString().endsWith(" Ack"), 10000);
+}
+
+void MainFrameTest::endingClosesTheOpenDialogsAndAnswersEveryQuestion()
+{
+    FrameRig rig;
+    QVERIFY(rig.Connect());
+    CMainFrame& frame = *rig.frame;
+    // The program is told to end while the Message dialog's file chooser is
+    // open over it: both close, and nothing is sent.
+    auto chooser = std::make_shared<std::shared_ptr<bool>>();
+    auto composing = Answer<CMessageDlg>([&](CMessageDlg* dlg) {
+        *chooser = Answer<QFileDialog>([&](QFileDialog*) { frame.BeginEnding(); });
+        FindControl<QPushButton>(dlg, kIdBrowse)->click();
+    });
+    frame.OnCommand(cmd::kMailMessage);
+    QVERIFY(*composing);
+    QVERIFY(*chooser && **chooser);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(rig.doc->GetLogs().List(kSendLog).empty());
+    QVERIFY(!rig.doc->GetPort().IsOpen());
+
+    // From then on nothing waits for its user (the watchdog would close a
+    // window that opened): OK/Cancel is Cancel, Yes/No is Yes.
+    QCOMPARE(frame.ShowMessage("Send it?", MsgIcon::Information, MsgButtons::OkCancel), MsgAnswer::Cancel);
+    QCOMPARE(frame.ShowMessage("Recover them?", MsgIcon::Exclamation, MsgButtons::YesNo), MsgAnswer::Ok);
+    QVERIFY(!frame.AskLogFilePath());
+    QVERIFY(!frame.AskMailBodyPath());
+    QVERIFY(!frame.AskSaveAsPath(""));
+    CPortSettings settings;
+    QVERIFY(!frame.EditPortSettings(settings));
+    uint8_t ref = 3;
+    QVERIFY(!frame.EditMhaRefNum(ref));
+    QVERIFY(!frame.RunProgress("Reading SC Status", 3));
+    // What those said goes with the report of the end.
+    const QString report = frame.FinishEnding(QString());
+    QVERIFY2(report.contains("Send it?") && report.contains("Recover them?"), qPrintable(report));
 }
 
 QTEST_MAIN(MainFrameTest)

@@ -1,9 +1,11 @@
 // The desktop program as a process: without a display, started a second
-// time, ended by the signals of a kill, Ctrl+C and the end of a session, and
+// time, ended by the signals of a kill, Ctrl+C and the end of a session
+// (whatever box is open then), with a FIFO where it expects a file, and
 // ended by itself after its first paint.
 
 #include "document/DocumentFile.h"
 #include "tools/scsim/PtyAdapter.h"
+#include "ui/app/ExitSignals.h"
 #include "ui/app/SingleInstance.h"
 
 #include <QDeadlineTimer>
@@ -15,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,27 @@ struct Scsim {
     }
 };
 
+// What a program writes to standard error, gathered as it comes.
+struct ErrorText {
+    QProcess& process;
+    QByteArray text;
+
+    bool WaitFor(const QByteArray& part, int timeoutMs)
+    {
+        return ::WaitFor(
+            [&] {
+                text += process.readAllStandardError();
+                return text.contains(part);
+            },
+            timeoutMs);
+    }
+    QByteArray All()
+    {
+        text += process.readAllStandardError();
+        return text;
+    }
+};
+
 } // namespace
 
 class ProgramProcessTest : public QObject {
@@ -68,6 +92,10 @@ private slots:
     void aSecondStartNobodyAnswersFails();
     void aSignalEndsAsExitDoesAndSavesWhatWasReceived_data();
     void aSignalEndsAsExitDoesAndSavesWhatWasReceived();
+    void aSignalEndsTheProgramUnderABoxOfItsStart_data();
+    void aSignalEndsTheProgramUnderABoxOfItsStart();
+    void aSignalEndsTheProgramUnderTheProgressDialog();
+    void aFifoAsTheMostRecentDocumentIsPassedOver();
     void quitAfterFirstPaintEndsWithoutOpeningThePort();
 
 private:
@@ -106,6 +134,8 @@ void ProgramProcessTest::Prepare(QProcess& program) const
     env.insert("XDG_RUNTIME_DIR", m_home->filePath("runtime"));
     env.insert("XDG_CONFIG_HOME", m_home->filePath("config"));
     env.insert("XDG_DATA_HOME", m_home->filePath("data"));
+    // No untitled journal of another run is offered at the start.
+    env.insert("XDG_STATE_HOME", m_home->filePath("state"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
 }
@@ -197,14 +227,19 @@ void ProgramProcessTest::aSecondStartNobodyAnswersFails()
 void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    // With the disconnect question of a second start's File > Open open.
+    QTest::addColumn<bool>("underABox");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGTERM under a box") << int(SIGTERM) << true;
+    QTest::newRow("SIGHUP under a box") << int(SIGHUP) << true;
 }
 
 void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, underABox);
     const QString path = m_home->filePath("buoy.crv");
     {
         CDocumentFileData data;
@@ -227,18 +262,132 @@ void ProgramProcessTest::aSignalEndsAsExitDoesAndSavesWhatWasReceived()
     const qsizetype sent = sc.output.indexOf("SC -> DTE: OB Message", before);
     QVERIFY(sc.WaitForOutput("DTE -> SC: Link Level Acknowledgment", sent, 10000));
 
+    ErrorText told{*program, {}};
+    if (underABox) {
+        // File > Open saves the document first, then asks; what arrives
+        // while the question is open is the document's too.
+        QProcess second;
+        Prepare(second);
+        second.start(kCorvane, {m_home->filePath("other.crv")});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(told.WaitFor("Are you sure you want to disconnect now?", 20000), told.All().constData());
+        const qsizetype asked = sc.output.size();
+        sc.process.write("message Under the box\n");
+        QVERIFY(sc.WaitForOutput("SC -> DTE: OB Message", asked, 30000));
+        const qsizetype again = sc.output.indexOf("SC -> DTE: OB Message", asked);
+        QVERIFY(sc.WaitForOutput("DTE -> SC: Link Level Acknowledgment", again, 10000));
+    }
     QCOMPARE(::kill(static_cast<pid_t>(program->processId()), signalNumber), 0);
     QVERIFY(program->waitForFinished(20000));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(program->exitCode(), 0);
-    const QByteArray told = program->readAllStandardError();
-    QVERIFY2(told.contains("saved as " + path.toLocal8Bit()), told.constData());
+    QVERIFY2(told.All().contains("saved as " + path.toLocal8Bit()), told.All().constData());
 
     CDocumentFileData data;
     std::string error;
     QVERIFY(LoadDocumentFile(path.toStdString(), data, error));
-    QCOMPARE(data.receiveLog.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(data.receiveLog.front()->GetKindName()), QString("Message"));
+    QCOMPARE(data.receiveLog.size(), size_t(underABox ? 2 : 1));
+    for (const auto& packet : data.receiveLog)
+        QCOMPARE(QString::fromStdString(packet->GetKindName()), QString("Message"));
+}
+
+void ProgramProcessTest::aSignalEndsTheProgramUnderABoxOfItsStart_data()
+{
+    // What is at the name: "fifo" or "folder".
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QByteArray>("boxSays");
+    QTest::newRow("a folder at the journal's name") << "" << "folder" << int(SIGTERM)
+                                                    << QByteArray("cannot be read (it is a folder)");
+    QTest::newRow("a FIFO at the journal's name") << "" << "fifo" << int(SIGHUP)
+                                                  << QByteArray("cannot be read (it is a FIFO)");
+    QTest::newRow("a FIFO at the document's name") << "fifo" << "" << int(SIGINT)
+                                                   << QByteArray("Failed to open document. Cannot open");
+}
+
+void ProgramProcessTest::aSignalEndsTheProgramUnderABoxOfItsStart()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, journal);
+    QFETCH(int, signalNumber);
+    QFETCH(QByteArray, boxSays);
+    const QString path = m_home->filePath("buoy.crv");
+    auto make = [](const QString& what, const QString& at) {
+        const QByteArray name = at.toLocal8Bit();
+        return what == "fifo" ? ::mkfifo(name.constData(), 0600) == 0 : ::mkdir(name.constData(), 0700) == 0;
+    };
+    if (document.isEmpty()) {
+        CDocumentFileData data;
+        std::string error;
+        QVERIFY(SaveDocumentFile(path.toStdString(), data, error));
+    } else {
+        QVERIFY(make(document, path));
+    }
+    if (!journal.isEmpty())
+        QVERIFY(make(journal, path + ".journal"));
+
+    auto* program = new QProcess;
+    m_running << program;
+    Prepare(*program);
+    ErrorText error{*program, {}};
+    program->start(kCorvane, {path});
+    // The box is open: it says what it says on standard error too.
+    QVERIFY2(error.WaitFor(boxSays, 20000), error.All().constData());
+    QCOMPARE(::kill(static_cast<pid_t>(program->processId()), signalNumber), 0);
+    QVERIFY2(program->waitForFinished(20000), error.All().constData());
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+    QVERIFY2(error.All().contains(QByteArray(CExitSignals::Name(signalNumber)) + ": ending."), error.All().constData());
+}
+
+void ProgramProcessTest::aSignalEndsTheProgramUnderTheProgressDialog()
+{
+    // An SC that never answers: the set-up's progress dialog waits for it.
+    CPtyAdapter far;
+    std::string farError;
+    QVERIFY2(far.Open(&farError), farError.c_str());
+    const QString path = m_home->filePath("silent.crv");
+    {
+        CDocumentFileData data;
+        std::string error;
+        QVERIFY(SaveDocumentFile(path.toStdString(), data, error));
+    }
+    auto* program = new QProcess;
+    m_running << program;
+    Prepare(*program);
+    program->start(kCorvane, {"--port-device", "1=" + QString::fromStdString(far.GetSlavePath()), path});
+    // Its first packet is written just before the dialog opens, whose loop
+    // is the first to hear of the signal.
+    uint8_t byte = 0;
+    QVERIFY(WaitFor([&] { return far.Read(&byte, 1, 0) > 0; }, 20000));
+    QCOMPARE(::kill(static_cast<pid_t>(program->processId()), SIGTERM), 0);
+    QVERIFY(program->waitForFinished(20000));
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+    QVERIFY2(program->readAllStandardError().contains("SIGTERM: ending."), "");
+}
+
+void ProgramProcessTest::aFifoAsTheMostRecentDocumentIsPassedOver()
+{
+    const QString fifo = m_home->filePath("recent.crv");
+    QVERIFY(::mkfifo(fifo.toLocal8Bit().constData(), 0600) == 0);
+    {
+        QSettings stored(m_home->filePath("config/NXL/Corvane.conf"), QSettings::IniFormat);
+        stored.setValue("Recent File List/File1", fifo);
+    }
+    QProcess program;
+    Prepare(program);
+    program.start(kCorvane, {"--quit-after-first-paint"});
+    // Started with a new document, painted and ended by itself.
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardOutput().contains("painted"));
+    const QByteArray told = program.readAllStandardError();
+    QVERIFY2(told.contains("the most recent document " + fifo.toLocal8Bit() + " is not opened: it is a FIFO."),
+             told.constData());
 }
 
 void ProgramProcessTest::quitAfterFirstPaintEndsWithoutOpeningThePort()

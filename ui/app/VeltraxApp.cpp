@@ -1,6 +1,7 @@
 #include "ui/app/VeltraxApp.h"
 
 #include "document/VeltraxDoc.h"
+#include "platform/Files.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/app/EmbeddedSc.h"
 #include "ui/app/ExitSignals.h"
@@ -8,6 +9,7 @@
 #include "ui/lists/ListView.h"
 #include "ui/frame/MainFrame.h"
 #include "ui/app/PortDeviceSettings.h"
+#include "ui/app/PrintText.h"
 #include "ui/app/SingleInstance.h"
 
 #include <QApplication>
@@ -19,8 +21,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 void UseCNumericLocale()
 {
@@ -57,6 +62,23 @@ protected:
 private:
     bool m_seen = false;
 };
+
+// Whether the most recent document can be read: anything but a file there
+// (a FIFO would hold the start for ever) is told and passed over, as is a
+// file that cannot be opened; one that is gone is passed over in silence.
+bool CanReadRecentFile(const QString& path)
+{
+    std::string why;
+    const int fd = OpenRegularFile(QFile::encodeName(path).toStdString(), O_RDONLY, 0, why);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != ENOENT)
+        PrintText(stderr, QStringLiteral("corvane: the most recent document %1 is not opened: %2.\n")
+                              .arg(path, QString::fromLocal8Bit(why.c_str())));
+    return false;
+}
 
 } // namespace
 
@@ -109,10 +131,16 @@ CVeltraxApp::StartResult CVeltraxApp::Start()
             qWarning("%s", qPrintable(notice));
     }
     m_frame = std::make_unique<CMainFrame>();
+    m_frame->SetEchoMessages(!m_aloneSim);
     RouteDevices();
     m_doc = std::make_unique<CVeltraxDoc>(*m_frame);
     m_frame->AttachDocument(*m_doc);
-    if (!OpenFirstDocument())
+    const bool opened = OpenFirstDocument();
+    // A signal came while a box of the start was open: its event loop has
+    // ended, and the program's own would not hear of it.
+    if (m_exitSignal)
+        return StartResult::Running;
+    if (!opened)
         return StartResult::Failed;
     if (m_server) {
         connect(m_server.get(), &CInstanceServer::Requested, m_frame.get(),
@@ -167,7 +195,7 @@ bool CVeltraxApp::OpenFirstDocument()
     }
     // The most recent document, if it can still be read; a new one otherwise.
     const QString recent = m_frame->RecentFiles().First();
-    if (!recent.isEmpty() && QFile(recent).open(QIODevice::ReadOnly) && m_frame->OpenDocumentFile(recent))
+    if (!recent.isEmpty() && CanReadRecentFile(recent) && m_frame->OpenDocumentFile(recent))
         return true;
     // Starting untitled: what an untitled document of a program that did not
     // close normally received is offered back.
@@ -204,16 +232,30 @@ QString CVeltraxApp::RecoveryPath() const
     return QDir(dir).filePath(QStringLiteral("Unsaved %1.crv").arg(stamp));
 }
 
+int CVeltraxApp::Exec()
+{
+    const int status = m_exitSignal ? 0 : QApplication::exec();
+    if (m_exitSignal)
+        EndOnSignal();
+    return status;
+}
+
 void CVeltraxApp::OnExitSignal(int signalNumber)
 {
-    if (!m_frame || m_frame->IsEnding())
+    if (!m_frame || m_exitSignal)
         return;
-    // A simulated run's untitled document holds only simulated traffic.
-    const QString report = m_frame->EndWithoutAsking(m_options.simulate ? QString() : RecoveryPath());
-    const QByteArray text = QStringLiteral("corvane: %1: ending. %2\n")
-                                .arg(QString::fromLatin1(CExitSignals::Name(signalNumber)), report)
-                                .toLocal8Bit();
-    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
-    std::fflush(stderr);
+    m_exitSignal = signalNumber;
+    m_frame->BeginEnding();
+    // Every event loop ends, the boxes' loops too: the flows that opened
+    // them return with the answers of an ending program, and then Exec
+    // saves what they left.
     QApplication::exit(0);
+}
+
+void CVeltraxApp::EndOnSignal()
+{
+    // A simulated run's untitled document holds only simulated traffic.
+    const QString report = m_frame->FinishEnding(m_options.simulate ? QString() : RecoveryPath());
+    PrintText(stderr, QStringLiteral("corvane: %1: ending. %2\n")
+                          .arg(QString::fromLatin1(CExitSignals::Name(m_exitSignal)), report));
 }

@@ -14,7 +14,8 @@
 // request to come forward) to the running program, which opens it as
 // File > Open does (see InstanceChannel.h); StartMessage() then says what
 // happened. SIGTERM, SIGINT and SIGHUP end the program as File > Exit does
-// with the disconnect answered yes (see CMainFrame::EndWithoutAsking).
+// with the disconnect answered yes, whatever box or dialog is open then,
+// even one of the start (see CMainFrame::BeginEnding).
 //
 // The application owns the main window, the document and the simulated SC;
 // the document goes first when it ends, then the window, then the SC, and
@@ -45,7 +46,7 @@ class CVeltraxApp : public QObject {
     Q_OBJECT
 public:
     enum class StartResult {
-        Running,        // the window is up; run the event loop
+        Running,        // the window is up (or a signal came during the start); Exec
         AlreadyRunning, // another copy holds the lock and took the request
         NotPassed,      // another copy holds the lock but did not take it
         Failed,         // the named document could not be opened
@@ -61,11 +62,15 @@ public:
     void RunAlone(const CSimulatedSc::Config& simulator);
 
     StartResult Start();
+    // After Running: the event loop until the program ends, then, when a
+    // signal ended it, the document saved and what became of it on standard
+    // error. The exit status.
+    int Exec();
     // After AlreadyRunning or NotPassed: what the second start tells the
     // terminal.
     const QString& StartMessage() const { return m_startMessage; }
-    // The program's answer to SIGTERM, SIGINT and SIGHUP: ends the event
-    // loop once the document is saved; what was done goes to standard error.
+    // The program's answer to SIGTERM, SIGINT and SIGHUP: the open boxes
+    // are closed and the event loops end; Exec saves the document.
     void OnExitSignal(int signalNumber);
 
     CMainFrame* Frame() const { return m_frame.get(); }
@@ -82,6 +87,8 @@ private:
     StartResult PassToRunningCopy();
     // Where an untitled document goes when a signal ends the program.
     QString RecoveryPath() const;
+    // The end after a signal, once no flow is under way any more.
+    void EndOnSignal();
 
     CStartOptions m_options;
     // The simulated SC of a run alone (RunAlone); empty otherwise.
@@ -94,4 +101,6 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CVeltraxDoc> m_doc;
     std::unique_ptr<QObject> m_firstPaintWatch;
+    // The signal that is ending the program; 0 while none came.
+    int m_exitSignal = 0;
 };

@@ -95,5 +95,5 @@ int main(int argc, char* argv[])
     case CVeltraxApp::StartResult::Running:
         break;
     }
-    return QApplication::exec();
+    return app.Exec();
 }

@@ -368,7 +368,7 @@ void CMainFrame::OpenPendingDocument()
     }
 }
 
-QString CMainFrame::EndWithoutAsking(const QString& recoveryPath)
+void CMainFrame::BeginEnding()
 {
     m_ending = true;
     m_pendingOpen.clear();
@@ -383,8 +383,15 @@ QString CMainFrame::EndWithoutAsking(const QString& recoveryPath)
         else
             modal->hide();
     }
+    if (m_doc && m_doc->GetPort().IsOpen())
+        m_doc->ClosePort();
+}
+
+QString CMainFrame::FinishEnding(const QString& recoveryPath)
+{
     QString report;
     if (m_doc) {
+        // A flow under a closed box may have opened it again.
         if (m_doc->GetPort().IsOpen())
             m_doc->ClosePort();
         const QString path = QFile::decodeName(QByteArray::fromStdString(m_doc->GetPathName()));

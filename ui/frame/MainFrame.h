@@ -102,14 +102,21 @@ public:
     // document named (if any) is opened as File > Open does, as soon as no
     // dialog of the program is open.
     void OnSecondStart(const QString& documentPath);
-    // Ends without a question, as File > Exit with the disconnect answered
-    // yes: open dialogs are cancelled, the port is closed and a modified
-    // document saved; an untitled one is saved as recoveryPath, or not at all
-    // when that is empty. Returns what became of the document, for the
-    // terminal. From then on every question the document asks is answered
-    // Cancel.
-    QString EndWithoutAsking(const QString& recoveryPath);
+    // Ending without a question, as File > Exit with the disconnect answered
+    // yes, in two steps. BeginEnding closes the open boxes and dialogs (they
+    // answer as when the program is ending, below) and the port; from then on
+    // every question the document asks is answered at once (OK/Cancel with
+    // Cancel, Yes/No with Yes) and every dialog and file chooser is
+    // cancelled. Once the flows under those boxes have returned (the event
+    // loops ended), FinishEnding saves a modified document; an untitled one
+    // as recoveryPath, or not at all when that is empty. It returns what
+    // became of the document, for the terminal.
+    void BeginEnding();
+    QString FinishEnding(const QString& recoveryPath);
     bool IsEnding() const { return m_ending; }
+    // Each message box's text also goes to standard error as it opens (the
+    // program does this; the tests of the window do not).
+    void SetEchoMessages(bool echo) { m_echoMessages = echo; }
 
     // ---- The receive side (MainFrameUi.cpp) ----------------------------------
     // A notification of the port, on the user-interface thread.
@@ -242,6 +249,7 @@ private:
     std::unique_ptr<CLinePoller> m_poller;
     bool m_settingsSaved = false;
     bool m_ending = false;
+    bool m_echoMessages = false;
     QRect m_placement;
     QMargins m_frameMargins;
     bool m_placementFinal = false;

@@ -12,6 +12,7 @@
 #include "ui/app/AppSettings.h"
 #include "ui/app/DocTemplate.h"
 #include "ui/app/LinePoller.h"
+#include "ui/app/PrintText.h"
 #include "ui/lists/ListView.h"
 #include "ui/frame/MainStatusBar.h"
 #include "ui/lists/MsgView.h"
@@ -84,11 +85,16 @@ void CMainFrame::OnTimerExpired(int id)
 
 MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButtons buttons)
 {
-    // Ending on a signal, nobody is there to answer.
+    // Ending on a signal, nobody is there to answer: OK/Cancel as Cancel
+    // (nothing is sent or waited for), Yes/No as Yes (the recovery question:
+    // what was received comes back into the document that is then saved).
+    const MsgAnswer endingAnswer = buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
     if (m_ending) {
         m_endingMessages << FromLatin1(text);
-        return buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
+        return endingAnswer;
     }
+    if (m_echoMessages)
+        PrintText(stderr, QStringLiteral("corvane: %1\n").arg(FromLatin1(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     QMessageBox::Icon shown = QMessageBox::Warning;
     if (icon == MsgIcon::Information)
         shown = QMessageBox::Information;
@@ -108,6 +114,9 @@ MsgAnswer CMainFrame::ShowMessage(std::string_view text, MsgIcon icon, MsgButton
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     const int answer = box.exec();
+    // Closed because the program is ending.
+    if (m_ending)
+        return endingAnswer;
     RefreshUi();
     return answer == yes ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
@@ -298,6 +307,8 @@ std::optional<std::string> CMainFrame::AskSaveAsPath(std::string_view currentPat
 
 std::optional<std::string> CMainFrame::AskLogFilePath()
 {
+    if (m_ending)
+        return std::nullopt;
     QFileDialog dialog(this, QStringLiteral("Open Log File"), QString(),
                        QStringLiteral("Log Files (*.log);;All Files (*.*)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -312,6 +323,8 @@ std::optional<std::string> CMainFrame::AskLogFilePath()
 
 bool CMainFrame::EditPortSettings(CPortSettings& settings)
 {
+    if (m_ending)
+        return false;
     CPortSettingsDlg dlg(this);
     dlg.m_portNumber = settings.portNumber;
     dlg.m_baudRate = static_cast<int>(settings.baudRate);
@@ -340,6 +353,8 @@ bool CMainFrame::EditPortSettings(CPortSettings& settings)
 
 bool CMainFrame::EditParameters(CParamSheetData& sheet)
 {
+    if (m_ending)
+        return false;
     const bool ok = RunParamSheet(this, sheet);
     RefreshUi();
     return ok;
@@ -347,6 +362,8 @@ bool CMainFrame::EditParameters(CParamSheetData& sheet)
 
 bool CMainFrame::EditMonitor(CMonitorData& monitor)
 {
+    if (m_ending)
+        return false;
     const bool ok = RunMonitorDialog(this, monitor);
     RefreshUi();
     return ok;
@@ -354,6 +371,8 @@ bool CMainFrame::EditMonitor(CMonitorData& monitor)
 
 bool CMainFrame::ComposeMessage(ComposedMessage& message)
 {
+    if (m_ending)
+        return false;
     const bool ok = RunMessageDialog(this, message, *this);
     RefreshUi();
     return ok;
@@ -361,6 +380,8 @@ bool CMainFrame::ComposeMessage(ComposedMessage& message)
 
 bool CMainFrame::ComposeReport(ComposedReport& report)
 {
+    if (m_ending)
+        return false;
     const bool ok = RunReportDialog(this, report);
     RefreshUi();
     return ok;
@@ -368,6 +389,8 @@ bool CMainFrame::ComposeReport(ComposedReport& report)
 
 bool CMainFrame::ComposeGlobalGram(ComposedGlobalGram& globalGram)
 {
+    if (m_ending)
+        return false;
     const bool ok = RunGlobalGramDialog(this, globalGram, *this);
     RefreshUi();
     return ok;
@@ -375,6 +398,8 @@ bool CMainFrame::ComposeGlobalGram(ComposedGlobalGram& globalGram)
 
 bool CMainFrame::EditMhaRefNum(uint8_t& value)
 {
+    if (m_ending)
+        return false;
     const bool ok = RunMhaRefNumDialog(this, value);
     RefreshUi();
     return ok;
@@ -382,6 +407,8 @@ bool CMainFrame::EditMhaRefNum(uint8_t& value)
 
 std::optional<std::string> CMainFrame::AskMailBodyPath()
 {
+    if (m_ending)
+        return std::nullopt;
     QFileDialog dialog(this, QStringLiteral("Open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

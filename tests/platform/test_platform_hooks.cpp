@@ -1,6 +1,6 @@
 // The platform hooks as the core relies on them, on every platform: a file
-// replaced in one step (or the reason it could not be), local time, and a
-// line read whole however long it is.
+// replaced in one step (or the reason it could not be), which file a name is,
+// local time, and a line read whole however long it is.
 
 #include "platform/Files.h"
 #include "platform/LocalTime.h"
@@ -34,6 +34,27 @@ TEST(PlatformFiles, MoveFileOverReplacesTheTargetOrSaysWhyNot)
     // A plain file is its own save target.
     EXPECT_EQ(ResolveSaveTarget(to), to);
     EXPECT_NE(std::string(PathSeparators()).find('/'), std::string::npos);
+}
+
+TEST(PlatformFiles, AFileKeepsItsIdentityUnderANewNameAndACopyHasItsOwn)
+{
+    TempDir dir;
+    WriteText(dir / "doc.crv", "contents");
+    uint64_t volume = 0, index = 0;
+    ASSERT_TRUE(FileIdentity(dir / "doc.crv", volume, index));
+    std::string error;
+    ASSERT_TRUE(MoveFileOver(dir / "doc.crv", dir / "moved.crv", error)) << error;
+    uint64_t movedVolume = 0, movedIndex = 0;
+    ASSERT_TRUE(FileIdentity(dir / "moved.crv", movedVolume, movedIndex));
+    EXPECT_EQ(movedVolume, volume);
+    EXPECT_EQ(movedIndex, index);
+    // The same bytes in another file of the same folder.
+    WriteText(dir / "copy.crv", "contents");
+    uint64_t copyVolume = 0, copyIndex = 0;
+    ASSERT_TRUE(FileIdentity(dir / "copy.crv", copyVolume, copyIndex));
+    EXPECT_EQ(copyVolume, volume);
+    EXPECT_NE(copyIndex, index);
+    EXPECT_FALSE(FileIdentity(dir / "missing.crv", volume, index));
 }
 
 TEST(PlatformTime, LocalTimeFollowsTheTimeZoneOfTheTests)

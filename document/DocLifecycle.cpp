@@ -147,7 +147,9 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     m_pathName = path;
-    m_modified = false;
+    // A packet the file could not be opened with again was left out: it is
+    // still only in memory.
+    m_modified = !report.damagedLeftOut.empty();
     // Everything the journal held is in the file now.
     m_journal.End();
     m_journal.SetDocument(m_pathName);

@@ -30,6 +30,8 @@ CJournalBase JournalBaseOf(const std::string& path)
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return base;
+    if (!FileIdentity(path, base.fileVolume, base.fileIndex))
+        return base;
     base.hasFile = true;
     base.fileSize = static_cast<uint64_t>(st.st_size);
     const int64_t ns = ModifiedTimeNs(path);
@@ -37,6 +39,27 @@ CJournalBase JournalBaseOf(const std::string& path)
     base.fileMtimeSec = sec;
     base.fileMtimeNsec = static_cast<uint32_t>(ns - sec * 1000000000);
     return base;
+}
+
+const char* JournalKindName(uint8_t kind)
+{
+    switch (static_cast<JournalKind>(kind)) {
+    case JournalKind::Begin:
+        return "beginning";
+    case JournalKind::Received:
+        return "received packet";
+    case JournalKind::Submitted:
+        return "submission";
+    case JournalKind::SendRecord:
+        return "Send Log record";
+    case JournalKind::Erased:
+        return "deletion";
+    case JournalKind::Cleared:
+        return "list cleared";
+    case JournalKind::IbQueueCleared:
+        return "IB Queue cleared";
+    }
+    return nullptr;
 }
 
 std::vector<uint8_t> EncodeJournalEntry(JournalKind kind, const std::vector<uint8_t>& payload)
@@ -57,7 +80,7 @@ std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base)
 {
     CArchive ar;
     ar.WriteBytes(kMagic, sizeof kMagic);
-    ar.WriteByte(kJournalVersion);
+    ar.WriteByte(base.version);
     ar.WriteByte(base.hasFile ? 1 : 0);
     ar.WriteDword(static_cast<uint32_t>(base.fileSize));
     ar.WriteDword(static_cast<uint32_t>(base.fileSize >> 32));
@@ -66,6 +89,12 @@ std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base)
     ar.WriteDword(static_cast<uint32_t>(sec >> 32));
     ar.WriteDword(base.fileMtimeNsec);
     ar.WriteDword(base.started);
+    if (base.version >= 2) {
+        ar.WriteDword(static_cast<uint32_t>(base.fileVolume));
+        ar.WriteDword(static_cast<uint32_t>(base.fileVolume >> 32));
+        ar.WriteDword(static_cast<uint32_t>(base.fileIndex));
+        ar.WriteDword(static_cast<uint32_t>(base.fileIndex >> 32));
+    }
     return ar.TakeBuffer();
 }
 

@@ -51,13 +51,13 @@ const char* JournalKindName(uint8_t kind)
     case JournalKind::Submitted:
         return "submission";
     case JournalKind::SendRecord:
-        return "Send Log record";
+        return "Send Log record change";
     case JournalKind::Erased:
         return "deletion";
     case JournalKind::Cleared:
-        return "list cleared";
+        return "list clearing";
     case JournalKind::IbQueueCleared:
-        return "IB Queue cleared";
+        return "IB Queue clearing";
     }
     return nullptr;
 }

@@ -100,6 +100,13 @@ bool ParseBegin(const uint8_t* p, size_t n, CJournalBase& base)
     return true;
 }
 
+// "a received packet entry", "an IB Queue clearing entry".
+std::string EntryOfKind(const char* name)
+{
+    const bool vowel = std::strchr("AEIOUaeiou", name[0]) != nullptr;
+    return std::string(vowel ? "an " : "a ") + name + " entry";
+}
+
 // Finds the intact entries of a journal and what lies between them.
 class CJournalScan {
 public:
@@ -147,7 +154,7 @@ public:
         }
         e = CJournalEntry();
         if (!ParsePayload(static_cast<JournalKind>(kind), p + kJournalEntryHeader, length, e)) {
-            why = StrPrintf("its contents are not those of a %s entry", JournalKindName(kind));
+            why = "its contents are not those of " + EntryOfKind(JournalKindName(kind));
             return 0;
         }
         // Replayed, the packet would go into the document file: what the
@@ -323,7 +330,7 @@ std::string DescribeJournalDamage(const CJournalContents& journal)
     for (size_t i = 0; i < journal.damaged.size() && i < kShown; ++i) {
         const CJournalDamage& d = journal.damaged[i];
         const char* name = d.kind >= 0 ? JournalKindName(static_cast<uint8_t>(d.kind)) : nullptr;
-        const std::string what = name ? StrPrintf("a %s entry", name)
+        const std::string what = name          ? EntryOfKind(name)
                                  : d.kind >= 0 ? StrPrintf("an entry of unknown kind %d", d.kind)
                                                : std::string("an entry");
         AppendPrintf(text, "%s%s at byte %llu, %llu byte%s: %s", text.empty() ? "" : "\n", what.c_str(),

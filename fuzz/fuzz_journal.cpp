@@ -90,7 +90,8 @@ void ExpectLoads(CDocumentFileData& d)
     CArchive in(bytes.data(), bytes.size());
     CDocumentFileData loaded;
     SerializeDocumentFile(in, loaded);
-    if (!in.Ok() || loaded.receiveLog.size() != d.receiveLog.size() || loaded.sendLog.size() != d.sendLog.size())
+    if (!in.Ok() || loaded.receiveLog.size() != d.receiveLog.size() ||
+        loaded.sendLog.size() != d.sendLog.size())
         std::abort();
 }
 

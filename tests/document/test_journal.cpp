@@ -353,8 +353,9 @@ TEST(Journal, AJournalOfTheFirstFormatIsStillRecoveredByTheFilesSizeAndTime)
     ASSERT_EQ(bytes.size(), 9u + 30u);
     for (uint8_t tag : {1, 2}) {
         const Bytes packet = UserCommandFrame(0, tag);
-        const Bytes entry = EncodeJournalEntry(
-            JournalKind::Received, EncodeJournalReceived(1000, packet.data(), static_cast<uint32_t>(packet.size())));
+        const auto length = static_cast<uint32_t>(packet.size());
+        const Bytes entry =
+            EncodeJournalEntry(JournalKind::Received, EncodeJournalReceived(1000, packet.data(), length));
         bytes.insert(bytes.end(), entry.begin(), entry.end());
     }
     WriteFile(path + ".journal", bytes);

@@ -91,7 +91,8 @@ TEST(JournalDamage, EveryIntactEntryAroundTheDamageIsReadBack)
     const Case cases[] = {
         {"a flipped bit in a payload", {}, [](Bytes& b, auto& at) { b[at[5] + 15] ^= 0x10; }, {5},
          {"checksum"}, {{5, 0}}},
-        {"a flipped bit in a checksum", {}, [](Bytes& b, auto& at) { b[at[5]] ^= 0x01; }, {5}, {"checksum"}, {{5, 0}}},
+        {"a flipped bit in a checksum", {}, [](Bytes& b, auto& at) { b[at[5]] ^= 0x01; }, {5},
+         {"checksum"}, {{5, 0}}},
         // Entries of one size: the damaged length lands on a later entry.
         {"a length grown by one entry", {},
          [](Bytes& b, auto& at) { PutDword(b, at[5] + 4, 2 * kEntrySize - 9); }, {5}, {"checksum"}, {{5, 0}}},
@@ -99,7 +100,8 @@ TEST(JournalDamage, EveryIntactEntryAroundTheDamageIsReadBack)
          {"cut short"}, {{5, 0}}},
         {"a length beyond any entry", {}, [](Bytes& b, auto& at) { PutDword(b, at[5] + 4, 0x7FFFFFFF); }, {5},
          {"claims"}, {{5, 0}}},
-        {"a length shrunk", {}, [](Bytes& b, auto& at) { PutDword(b, at[5] + 4, 3); }, {5}, {"checksum"}, {{5, 0}}},
+        {"a length shrunk", {}, [](Bytes& b, auto& at) { PutDword(b, at[5] + 4, 3); }, {5},
+         {"checksum"}, {{5, 0}}},
         {"garbage across two entries", {},
          [](Bytes& b, auto& at) { std::fill(b.begin() + at[5] + 20, b.begin() + at[6] + 10, 0xFF); }, {5, 6},
          {"checksum"}, {{5, 0}}},
@@ -109,11 +111,14 @@ TEST(JournalDamage, EveryIntactEntryAroundTheDamageIsReadBack)
              b[at[11] + 9] ^= 0x01;
          },
          {5, 11}, {"checksum", "checksum"}, {{5, 0}, {11, 0}}},
-        {"a damaged last entry", {}, [](Bytes& b, auto& at) { b[at[19] + 20] ^= 0x04; }, {19}, {"checksum"}, {{19, 0}}},
+        {"a damaged last entry", {}, [](Bytes& b, auto& at) { b[at[19] + 20] ^= 0x04; }, {19},
+         {"checksum"}, {{19, 0}}},
         {"a torn last entry", {}, [](Bytes& b, auto& at) { b.resize(at[19] + 15); }, {19}, {}, {}, 15},
         {"a torn header", {}, [](Bytes& b, auto& at) { b.resize(at[19] + 5); }, {19}, {}, {}, 5},
-        {"zeros after the last entry", {}, [](Bytes& b, auto&) { b.resize(b.size() + 300, 0); }, {}, {}, {}, 300},
-        {"an entry of a kind this program does not write", {{5, unknownKind}}, nullptr, {}, {"kind 200"}, {{5, kEntrySize}}},
+        {"zeros after the last entry", {}, [](Bytes& b, auto&) { b.resize(b.size() + 300, 0); }, {}, {}, {},
+         300},
+        {"an entry of a kind this program does not write", {{5, unknownKind}}, nullptr, {}, {"kind 200"},
+         {{5, kEntrySize}}},
         // Its own checksum holds, its packet's does not: the file's loader
         // would refuse it.
         {"a packet that fails its checksum", {{5, ReceivedEntry(1005, WithBadChecksum(PacketOf(5)))}}, nullptr,
@@ -171,8 +176,9 @@ TEST(JournalDamage, TheDamageIsDescribedByKindOffsetAndSize)
     Bytes unknownKind = ReceivedEntry(1015, PacketOf(15));
     const Bytes later = EncodeJournalEntry(static_cast<JournalKind>(200), {1, 2, 3});
     unknownKind.insert(unknownKind.end(), later.begin(), later.end());
-    Built b = Build({{15, unknownKind}});
+    Built b = Build({{15, unknownKind}, {17, EncodeJournalEntry(JournalKind::IbQueueCleared, {})}});
     b.bytes[b.at[5] + 15] ^= 0x10;
+    b.bytes[b.at[17]] ^= 0x01;
     // Two damaged entries side by side are two.
     std::fill(b.bytes.begin() + b.at[11], b.bytes.begin() + b.at[11] + 4, 0xEE);
     b.bytes[b.at[12] + 20] ^= 0x01;
@@ -185,7 +191,8 @@ TEST(JournalDamage, TheDamageIsDescribedByKindOffsetAndSize)
               "a received packet entry at byte " + at(11) + ", 28 bytes: its checksum does not hold\n"
               "a received packet entry at byte " + at(12) + ", 28 bytes: its checksum does not hold\n"
               "an entry of unknown kind 200 at byte " + at(15, kEntrySize) +
-                  ", 12 bytes: its kind 200 is not one this program writes here");
+                  ", 12 bytes: its kind 200 is not one this program writes here\n"
+              "an IB Queue clearing entry at byte " + at(17) + ", 9 bytes: its checksum does not hold");
 }
 
 TEST(JournalDamage, AHostileJournalIsReadInBoundedWork)

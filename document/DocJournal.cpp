@@ -138,6 +138,7 @@ void CVeltraxDoc::RecoverJournal(const std::string& path)
         return;
     }
     CJournalContents journal;
+    std::vector<uint8_t> bytes;
     std::string error;
     auto keepAside = [&](const std::string& why) {
         std::string asideError;
@@ -147,26 +148,46 @@ void CVeltraxDoc::RecoverJournal(const std::string& path)
                               : ". It was kept as \"" + aside + "\".";
         m_ui.ShowMessage(text, MsgIcon::Exclamation, MsgButtons::Ok);
     };
-    if (!ReadJournalFile(path, journal, error)) {
+    if (!ReadJournalFile(path, journal, error, &bytes)) {
         keepAside("cannot be read (" + error + ")");
         return;
     }
     // Written against another state of the file: the save after it may
-    // already hold its changes.
-    if (!journal.base.SameFile(JournalBaseOf(m_pathName))) {
-        keepAside("was written for an earlier version of the document");
+    // already hold its changes. Or against another file of the same size
+    // and time: a copy, which has changes of its own.
+    const CJournalBase current = JournalBaseOf(m_pathName);
+    if (!journal.base.SameFile(current)) {
+        CJournalBase sizeAndTime = journal.base;
+        sizeAndTime.version = 1;
+        keepAside(sizeAndTime.SameFile(current) ? "was written for another copy of the document"
+                                                : "was written for an earlier version of the document");
         return;
     }
     const CJournalCounts counts = CountJournal(journal);
+    const size_t damaged = journal.damaged.size();
+    const std::string damage = StrPrintf("%zu damaged entr%s, which cannot be recovered:\n", damaged,
+                                         damaged == 1 ? "y" : "ies") +
+                               DescribeJournalDamage(journal);
     if (counts.changes == 0) {
         // Only the IB Queue, which is read from the SC at each connection.
-        ::unlink(path.c_str());
+        if (damaged == 0)
+            ::unlink(path.c_str());
+        else
+            keepAside("holds nothing that can be recovered and " + damage);
         return;
     }
-    const std::string question = StrPrintf(
-        "Corvane did not close normally. %zu packets received and %zu submissions made after the "
-        "document was last saved can be recovered. Recover them?",
-        counts.packetsReceived, counts.submissions);
+    std::string question =
+        m_pathName.empty()
+            ? StrPrintf("Corvane did not close normally. %zu packets received and %zu submissions made "
+                        "after the document was last saved can be recovered. Recover them?",
+                        counts.packetsReceived, counts.submissions)
+            : StrPrintf("Corvane did not close normally. %zu packets received and %zu submissions made "
+                        "after the document \"%s\" was last saved can be recovered. Recover them?",
+                        counts.packetsReceived, counts.submissions, m_pathName.c_str());
+    // Damage is told with the question, before the user chooses.
+    if (damaged != 0)
+        question += "\n\nThe receive journal \"" + path + "\" also holds " + damage +
+                    "\nWhatever you answer, the journal is kept as it is under a new name beside it.";
     if (m_ui.ShowMessage(question, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Ok) {
         std::string asideError;
         if (CReceiveJournal::SetAside(path, m_ui.WallTime(), asideError).empty())
@@ -184,7 +205,16 @@ void CVeltraxDoc::RecoverJournal(const std::string& path)
     // A packet kept whose acknowledgment never went out is still the SC's
     // too: its next copy is recognised and not filed again.
     m_receipts.Await(UnacknowledgedPackets(journal));
-    // The recovered changes stay protected until the next save.
-    m_journal.Continue(path, journal.validLength);
+    // The recovered changes stay protected until the next save: in the same
+    // journal when it was whole, otherwise in a new one made of its intact
+    // entries, the damaged one kept aside as it is.
+    if (damaged == 0) {
+        m_journal.Continue(path, journal.validLength);
+    } else {
+        CJournalBase base = current;
+        base.started = journal.base.started;
+        std::string aside;
+        m_journal.Rewrite(path, base, bytes, journal.entries, m_ui.WallTime(), aside);
+    }
     ReportJournalTrouble();
 }

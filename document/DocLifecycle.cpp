@@ -163,11 +163,14 @@ bool CVeltraxDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     m_pathName = path;
+    // A packet the file could not be opened with again was left out: it is
+    // still only in memory.
+    const bool damagedLeftOut = !report.damagedLeftOut.empty();
     if (leftOut) {
         // Not all of the document is in its file: it stays modified.
         m_modified = true;
     } else {
-        m_modified = false;
+        m_modified = damagedLeftOut;
         // Everything the journal held is in the file now.
         m_journal.End();
         m_journal.SetDocument(m_pathName);

@@ -27,29 +27,6 @@ unsigned long long U(uint64_t v) { return static_cast<unsigned long long>(v); }
 
 uint16_t LengthField(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[2] | (bytes[3] << 8)); }
 
-bool ChecksumHolds(const uint8_t* bytes, uint16_t length)
-{
-    CPkt packet(length, bytes);
-    return packet.IsChecksumValid();
-}
-
-bool IsIntactEnvelope(const uint8_t* bytes, uint16_t length)
-{
-    return length >= 7 && LengthField(bytes) == length && ChecksumHolds(bytes, length);
-}
-
-// Why IsIntactEnvelope failed.
-std::string EnvelopeFault(const uint8_t* bytes, uint16_t length)
-{
-    if (length < 7)
-        return StrPrintf("%u byte%s, shorter than a packet's 7-byte envelope", length,
-                         length == 1 ? "" : "s");
-    if (LengthField(bytes) != length)
-        return StrPrintf("its length field says %u bytes, but %u are stored", LengthField(bytes),
-                         length);
-    return "its checksum does not verify";
-}
-
 } // namespace
 
 void MendPortSettings(CDocumentFileData& d, CDocumentFileReport& report)
@@ -154,10 +131,13 @@ public:
             // The program never files or builds a packet that fails its own
             // envelope, so one that does is damage (an empty record is a
             // hole, stored so by the writer).
-            if (length != 0 && !IsIntactEnvelope(bytes, length)) {
-                m_error = StrPrintf("%s at byte %llu is damaged: %s", what().c_str(), U(at),
-                                    EnvelopeFault(bytes, length).c_str());
-                return false;
+            if (length != 0) {
+                const std::string fault = StoredPacketFault(bytes, length);
+                if (!fault.empty()) {
+                    m_error = StrPrintf("%s at byte %llu is damaged: %s", what().c_str(), U(at),
+                                        fault.c_str());
+                    return false;
+                }
             }
             list.push_back(CreatePacket(length, bytes, length > 1 ? bytes[1] : 0));
         }
@@ -236,12 +216,41 @@ bool Drain(CArchive& ar, const std::function<bool(CArchive&)>& drain)
     return true;
 }
 
-bool StorePackets(CArchive& ar, PacketList& list, size_t skip, const char* name,
-                  const std::function<bool(CArchive&)>& drain)
+// The indexes from skip on of the packets that the loader would refuse,
+// each named in the report: they are left out with their records.
+std::vector<size_t> DamagedPackets(const PacketList& list, size_t skip, const char* name,
+                                   CDocumentFileReport* report)
 {
-    ar.WriteWord(static_cast<uint16_t>(list.size() - skip));
+    std::vector<size_t> damaged;
+    for (size_t i = skip; i < list.size(); ++i) {
+        const CPkt* packet = list[i].get();
+        // An empty packet loads as a hole, as a missing one does; one too
+        // long for the file fails the whole save (below).
+        if (!packet || packet->GetLength() == 0 || packet->GetLength() > 0xFFFF)
+            continue;
+        const std::string fault = StoredPacketFault(packet->GetData(0), packet->GetLength());
+        if (fault.empty())
+            continue;
+        damaged.push_back(i);
+        if (report)
+            report->damagedLeftOut.push_back(StrPrintf("%s packet %zu (%s)", name, i + 1, fault.c_str()));
+    }
+    return damaged;
+}
+
+bool IsLeftOut(const std::vector<size_t>& damaged, size_t i)
+{
+    return std::binary_search(damaged.begin(), damaged.end(), i);
+}
+
+bool StorePackets(CArchive& ar, PacketList& list, size_t skip, const std::vector<size_t>& damaged,
+                  const char* name, const std::function<bool(CArchive&)>& drain)
+{
+    ar.WriteWord(static_cast<uint16_t>(list.size() - skip - damaged.size()));
     for (size_t i = skip; i < list.size(); ++i) {
         CPkt* packet = list[i].get();
+        if (IsLeftOut(damaged, i))
+            continue;
         if (!packet) {
             ar.WriteWord(0);  // a hole in the list stores as an empty packet
         } else if (packet->GetLength() > 0xFFFF) {
@@ -260,17 +269,18 @@ bool StorePackets(CArchive& ar, PacketList& list, size_t skip, const char* name,
 
 template <class Record>
 bool StoreRecords(CArchive& ar, std::deque<Record>& records, size_t skip,
-                  const std::function<bool(CArchive&)>& drain)
+                  const std::vector<size_t>& damaged, const std::function<bool(CArchive&)>& drain)
 {
     // Records run parallel to their packets, so the ones of the packets left
     // out stay out too.
     if (skip > records.size())
         skip = records.size();
-    size_t count = records.size() - skip;
-    if (count > kMaxStoredEntries)
-        count = kMaxStoredEntries;
-    ar.WriteWord(static_cast<uint16_t>(count));
-    for (size_t i = skip; i < skip + count; ++i) {
+    std::vector<size_t> stored;
+    for (size_t i = skip; i < records.size() && stored.size() < kMaxStoredEntries; ++i)
+        if (!IsLeftOut(damaged, i))
+            stored.push_back(i);
+    ar.WriteWord(static_cast<uint16_t>(stored.size()));
+    for (size_t i : stored) {
         records[i].Serialize(ar);
         if (!Drain(ar, drain))
             return false;
@@ -298,6 +308,20 @@ private:
 };
 
 } // namespace
+
+std::string StoredPacketFault(const uint8_t* bytes, size_t length)
+{
+    if (length < 7)
+        return StrPrintf("%zu byte%s, shorter than a packet's 7-byte envelope", length,
+                         length == 1 ? "" : "s");
+    if (LengthField(bytes) != length)
+        return StrPrintf("its length field says %u bytes, but %zu are stored", LengthField(bytes),
+                         length);
+    const CPkt packet(static_cast<uint32_t>(length), bytes);
+    if (!packet.IsChecksumValid())
+        return "its checksum does not verify";
+    return {};
+}
 
 bool ReadDocument(CDocumentSource& source, CDocumentFileData& out, CDocumentFileReport* report,
                   std::string& error)
@@ -344,10 +368,14 @@ bool WriteDocument(CArchive& ar, CDocumentFileData& data, CDocumentFileReport* r
         report->receiveLogLeftOut = receiveSkip;
         report->sendLogLeftOut = sendSkip;
     }
-    return StorePackets(ar, data.receiveLog, receiveSkip, kReceive.list, drain) &&
-           StoreRecords(ar, data.rcvLogRecords, receiveSkip, drain) &&
-           StorePackets(ar, data.sendLog, sendSkip, kSend.list, drain) &&
-           StoreRecords(ar, data.sendLogRecords, sendSkip, drain) && ar.Ok();
+    // What the loader would refuse is never written: the file would not open.
+    const std::vector<size_t> receiveDamaged =
+        DamagedPackets(data.receiveLog, receiveSkip, kReceive.list, report);
+    const std::vector<size_t> sendDamaged = DamagedPackets(data.sendLog, sendSkip, kSend.list, report);
+    return StorePackets(ar, data.receiveLog, receiveSkip, receiveDamaged, kReceive.list, drain) &&
+           StoreRecords(ar, data.rcvLogRecords, receiveSkip, receiveDamaged, drain) &&
+           StorePackets(ar, data.sendLog, sendSkip, sendDamaged, kSend.list, drain) &&
+           StoreRecords(ar, data.sendLogRecords, sendSkip, sendDamaged, drain) && ar.Ok();
 }
 
 void SerializeDocumentFile(CArchive& ar, CDocumentFileData& data, CDocumentFileReport* report)
@@ -372,7 +400,7 @@ bool CDocumentFileReport::IsEmpty() const
 {
     return receiveLogLeftOut == 0 && sendLogLeftOut == 0 && rcvRecordsAdded == 0 &&
            rcvRecordsDropped == 0 && sendRecordsAdded == 0 && sendRecordsDropped == 0 &&
-           trailingBytesIgnored == 0 && mendedPortFields.empty();
+           trailingBytesIgnored == 0 && mendedPortFields.empty() && damagedLeftOut.empty();
 }
 
 std::string CDocumentFileReport::Summary() const
@@ -399,6 +427,9 @@ std::string CDocumentFileReport::Summary() const
     };
     leftOut(receiveLogLeftOut, kReceive.list);
     leftOut(sendLogLeftOut, kSend.list);
+    for (const std::string& packet : damagedLeftOut)
+        text += packet + " was not saved: the file could not be opened again with it. It stays in the "
+                         "list, and the document stays modified.\n";
     repaired(rcvRecordsAdded, rcvRecordsDropped, kReceive.list, "");
     repaired(sendRecordsAdded, sendRecordsDropped, kSend.list,
              ", taken as accepted so that it is not sent again");

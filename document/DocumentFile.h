@@ -48,6 +48,11 @@ struct CDocumentFileReport {
     // oldest were not written.
     size_t receiveLogLeftOut = 0;
     size_t sendLogLeftOut = 0;
+    // Saving: packets in memory that the loader would refuse (see
+    // StoredPacketFault), left out of the file with their records, each
+    // named with why ("Send Log packet 3 (its checksum does not verify)").
+    // They stay in the lists, so the document stays modified.
+    std::vector<std::string> damagedLeftOut;
     // Loading: a file whose packet and record counts differ is made parallel
     // again. Missing records are added at the end (time 0; a send record is
     // taken as accepted, so the packet is never sent again by itself, and
@@ -68,9 +73,16 @@ struct CDocumentFileReport {
     std::string Summary() const;
 };
 
+// Why a stored packet of length bytes is damage, the one test a packet
+// passes to be loaded from the document file, saved to it or replayed from
+// the receive journal: at least the 7 bytes of an envelope, a length field
+// that says its length, and a checksum that verifies. Empty when it passes.
+std::string StoredPacketFault(const uint8_t* bytes, size_t length);
+
 // Storing writes data byte for byte as above (lists longer than the file can
-// hold as the report says). Loading reads a whole document: on success it
-// replaces data; on failure data is left as it was and the archive's error
+// hold, and packets that fail StoredPacketFault, as the report says).
+// Loading reads a whole document: on success it replaces data; on failure
+// data is left as it was and the archive's error
 // says what is wrong and at which byte. A stored packet whose length field or
 // checksum does not hold is a failure; bytes left after the Send Log records
 // are ignored and port settings out of range are mended (the report says so).

@@ -31,6 +31,8 @@ CJournalBase JournalBaseOf(const std::string& path)
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return base;
+    if (!FileIdentity(path, base.fileVolume, base.fileIndex))
+        return base;
     base.hasFile = true;
     base.fileSize = static_cast<uint64_t>(st.st_size);
     const int64_t ns = ModifiedTimeNs(path);
@@ -69,6 +71,41 @@ uint32_t SealEntry(uint8_t* entry, size_t size)
 }
 
 } // namespace
+
+const char* JournalKindName(uint8_t kind)
+{
+    switch (static_cast<JournalKind>(kind)) {
+    case JournalKind::Begin:
+        return "beginning";
+    case JournalKind::Received:
+        return "received packet";
+    case JournalKind::Submitted:
+        return "submission";
+    case JournalKind::SendRecord:
+        return "Send Log record change";
+    case JournalKind::Erased:
+        return "deletion";
+    case JournalKind::Cleared:
+        return "list clearing";
+    case JournalKind::IbQueueCleared:
+        return "IB Queue clearing";
+    case JournalKind::Acked:
+        return "acknowledgment note";
+    case JournalKind::MhaRefNum:
+        return "message counter change";
+    case JournalKind::PortSettings:
+        return "port settings change";
+    case JournalKind::OlderReceived:
+        return "received packet older than the file";
+    case JournalKind::OlderSubmitted:
+        return "submission older than the file";
+    case JournalKind::SendRecordFromEnd:
+        return "Send Log record change";
+    case JournalKind::ErasedFromEnd:
+        return "deletion";
+    }
+    return nullptr;
+}
 
 std::vector<uint8_t> EncodeJournalEntry(JournalKind kind, const std::vector<uint8_t>& payload)
 {
@@ -115,7 +152,7 @@ std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base)
 {
     CArchive ar;
     ar.WriteBytes(kMagic, sizeof kMagic);
-    ar.WriteByte(kJournalVersion);
+    ar.WriteByte(base.version);
     ar.WriteByte(base.hasFile ? 1 : 0);
     ar.WriteDword(static_cast<uint32_t>(base.fileSize));
     ar.WriteDword(static_cast<uint32_t>(base.fileSize >> 32));
@@ -124,6 +161,12 @@ std::vector<uint8_t> EncodeJournalBegin(const CJournalBase& base)
     ar.WriteDword(static_cast<uint32_t>(sec >> 32));
     ar.WriteDword(base.fileMtimeNsec);
     ar.WriteDword(base.started);
+    if (base.version >= 2) {
+        ar.WriteDword(static_cast<uint32_t>(base.fileVolume));
+        ar.WriteDword(static_cast<uint32_t>(base.fileVolume >> 32));
+        ar.WriteDword(static_cast<uint32_t>(base.fileIndex));
+        ar.WriteDword(static_cast<uint32_t>(base.fileIndex >> 32));
+    }
     return ar.TakeBuffer();
 }
 

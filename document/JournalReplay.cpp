@@ -267,7 +267,12 @@ std::vector<CJournalEntry> UnacknowledgedPackets(const CJournalContents& journal
     // Each Acked entry names the Received entries it covers by their CRCs;
     // equal CRCs are those of equal entries, which are told apart by order.
     std::vector<const CJournalEntry*> open;
+    // An earlier program noted no acknowledgments: of its packets only the
+    // last may not have been told to the SC.
+    const bool notesAcks = journal.base.version >= 2;
     for (const CJournalEntry& e : journal.entries) {
+        if (!notesAcks)
+            continue;
         if (e.kind == JournalKind::Received) {
             open.push_back(&e);
             continue;

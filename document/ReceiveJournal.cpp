@@ -168,6 +168,72 @@ void CReceiveJournal::NoteAcked(const std::vector<uint32_t>& entryCrcs)
     Write(false);
 }
 
+bool CReceiveJournal::Rewrite(const std::string& path, const CJournalBase& base,
+                              const std::vector<uint8_t>& file, const std::vector<CJournalEntry>& entries,
+                              std::time_t now, std::string& aside)
+{
+    Close();
+    aside.clear();
+    if (m_path.empty())
+        m_path = PathFor(m_docPath);
+    if (path != m_path && PathExists(m_path))
+        return Fail("\"" + m_path + "\" is in the way");
+    if (!MakeFolders(FolderOf(m_path)))
+        return Fail(std::strerror(errno));
+    // A new file left by a rewrite that was killed is not a journal: the
+    // damaged one it was made from was still in its place.
+    const std::string temp = m_path + ".new";
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | FileOpenFlags(), 0600);
+    if (fd < 0)
+        return Fail(std::strerror(errno));
+    auto abandon = [&](const std::string& why) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        return Fail(why);
+    };
+    const std::vector<uint8_t> begin = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
+    bool written = WriteAll(fd, begin.data(), begin.size());
+    // The entries as they were read, each run of them that lay together in
+    // one write.
+    for (size_t i = 0; written && i < entries.size();) {
+        const uint64_t from = entries[i].offset;
+        uint64_t to = from + entries[i].size;
+        for (++i; i < entries.size() && entries[i].offset == to; ++i)
+            to += entries[i].size;
+        if (to > file.size())
+            return abandon("its entries are not those of the file read");
+        written = WriteAll(fd, file.data() + from, static_cast<size_t>(to - from));
+    }
+    if (!written || !SyncFile(fd))
+        return abandon(std::strerror(errno));
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return abandon(std::strerror(errno));
+    std::string error;
+    if (PathExists(path)) {
+        aside = SetAside(path, now, error);
+        if (aside.empty())
+            return abandon("the damaged journal cannot be moved aside (" + error + ")");
+    }
+    if (!MoveFileOver(temp, m_path, error))
+        return abandon(error);
+    SyncDirectory(FolderOf(m_path));
+    fd = ::open(m_path.c_str(), O_WRONLY | O_APPEND | FileOpenFlags());
+    if (fd < 0)
+        return Fail(std::strerror(errno));
+    if (!LockFileExclusive(fd)) {
+        ::close(fd);
+        return Fail("another program is writing it");
+    }
+    m_fd = fd;
+    m_end = static_cast<uint64_t>(::lseek(fd, 0, SEEK_END));
+    m_begun = true;
+    return true;
+}
+
 bool CReceiveJournal::NoteReceived(const CPkt& packet, uint32_t time)
 {
     StageReceived(packet, time);

@@ -89,6 +89,16 @@ public:
     // journal of the current document first when its name differs. False
     // (and the failure kept for TakeFailure) when that cannot be done.
     bool Continue(const std::string& path, uint64_t validLength);
+    // Starts the current document's journal anew from the damaged one at
+    // path, never cutting it: base and the intact entries (their bytes taken
+    // from file, the bytes read from path) are written whole under a
+    // temporary name and put on the disk; then the damaged journal is set
+    // aside (SetAside at now; its new name in aside) and the new one renamed
+    // into place and continued. False (and the failure kept for
+    // TakeFailure) when that cannot be done; the damaged journal is then
+    // where it was unless aside names it.
+    bool Rewrite(const std::string& path, const CJournalBase& base, const std::vector<uint8_t>& file,
+                 const std::vector<CJournalEntry>& entries, std::time_t now, std::string& aside);
 
     // A received packet, to be on the disk with the next Commit. Returns the
     // entry's CRC, by which NoteAcked names it.

@@ -1,11 +1,14 @@
 // Any bytes as a receive journal, read from memory and from a file: both
-// agree; the whole entries and the dropped tail account for every byte;
-// the entries written out again read back as the same entries; and made
-// again on an empty document and on one with entries of its own, they leave
-// its lists parallel.
+// agree; Begin, the intact entries, the damaged parts and the torn tail
+// account for every byte, in order; the entries written out again read back
+// as the same entries; and made again on an empty document and on one with
+// entries of its own, they leave its lists parallel and a document file
+// that loads again.
 
+#include "document/DocumentFile.h"
 #include "document/JournalReader.h"
 #include "document/JournalReplay.h"
+#include "packets/Archive.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -90,6 +93,42 @@ void ExpectParallel(const CDocumentFileData& d)
         std::abort();
 }
 
+// The document saved to bytes loads again, with every packet.
+void ExpectLoads(CDocumentFileData& d)
+{
+    CArchive out;
+    SerializeDocumentFile(out, d);
+    const std::vector<uint8_t> bytes = out.TakeBuffer();
+    CArchive in(bytes.data(), bytes.size());
+    CDocumentFileData loaded;
+    SerializeDocumentFile(in, loaded);
+    if (!in.Ok() || loaded.receiveLog.size() != d.receiveLog.size() ||
+        loaded.sendLog.size() != d.sendLog.size())
+        std::abort();
+}
+
+// Begin, then the entries and the damaged parts in the order of the file
+// without a gap, then the torn tail.
+void ExpectAccounted(const CJournalContents& c, const uint8_t* data, size_t size)
+{
+    uint64_t at = 9 + (data[4] | data[5] << 8 | data[6] << 16 | static_cast<uint64_t>(data[7]) << 24);
+    size_t entry = 0, damage = 0;
+    while (entry < c.entries.size() || damage < c.damaged.size()) {
+        if (entry < c.entries.size() && c.entries[entry].offset == at) {
+            if (!StoredPacketFault(c.entries[entry].packet.data(), c.entries[entry].packet.size()).empty() &&
+                !c.entries[entry].packet.empty())
+                std::abort();
+            at += c.entries[entry++].size;
+        } else if (damage < c.damaged.size() && c.damaged[damage].offset == at && c.damaged[damage].size > 0) {
+            at += c.damaged[damage++].size;
+        } else {
+            std::abort();
+        }
+    }
+    if (at != c.validLength || c.validLength + c.droppedBytes != size)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -105,13 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    if (!SameEntries(read, fromFile) || read.validLength + read.droppedBytes != size ||
-        (read.droppedBytes != 0 && read.damage.empty()))
+    if (!SameEntries(read, fromFile) || fromFile.damaged.size() != read.damaged.size())
         std::abort();
+    ExpectAccounted(read, data, size);
     const std::vector<uint8_t> written = Write(read);
     CJournalContents again;
     if (!ReadJournal(written.data(), written.size(), again, error) || again.droppedBytes != 0 ||
-        !SameEntries(read, again))
+        !again.damaged.empty() || !SameEntries(read, again))
         std::abort();
 
     const CJournalCounts counts = CountJournal(read);
@@ -120,16 +159,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CDocumentFileData empty;
     ReplayJournal(read, empty);
     ExpectParallel(empty);
-    // A document with entries of its own, as a recovery meets it.
+    ExpectLoads(empty);
+    // A document with entries of its own, as a recovery meets it (loaded
+    // from a file, so their packets are whole).
     CDocumentFileData some;
     const uint8_t message[13] = {0x05, 0x0D, 13, 0, 0, 130, 1, 2, 3, 4, 5, 0, 0};
+    auto whole = [&] {
+        auto packet = std::make_unique<CPkt>(13, message);
+        packet->SetChecksum();
+        return packet;
+    };
     for (int i = 0; i < 3; ++i) {
-        some.receiveLog.push_back(std::make_unique<CPkt>(13, message));
+        some.receiveLog.push_back(whole());
         some.rcvLogRecords.emplace_back(0u);
-        some.sendLog.push_back(std::make_unique<CPkt>(13, message));
+        some.sendLog.push_back(whole());
         some.sendLogRecords.emplace_back(static_cast<uint8_t>(i), 2);
     }
     ReplayJournal(read, some);
     ExpectParallel(some);
+    ExpectLoads(some);
     return 0;
 }

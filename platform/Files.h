@@ -75,6 +75,12 @@ bool LockFileExclusive(int fd);
 // (stat there keeps whole seconds only).
 int64_t ModifiedTimeNs(const std::string& path);
 
+// Which file is at path, as two numbers a copy of it does not share (the
+// receive journal names its document by them). Linux: the device and the
+// inode. Windows: the volume serial number and the file index
+// (GetFileInformationByHandle). False when the file cannot be reached.
+bool FileIdentity(const std::string& path, uint64_t& volume, uint64_t& index);
+
 // Removes the file at path that is open as fd, and closes fd. Linux: the
 // name goes first, so the lock on it is held to the end; Windows removes no
 // open file, so the descriptor is closed first.

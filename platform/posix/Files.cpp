@@ -121,6 +121,16 @@ int64_t ModifiedTimeNs(const std::string& path)
     return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+bool FileIdentity(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    volume = static_cast<uint64_t>(st.st_dev);
+    index = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
 void RemoveOpenFile(int fd, const std::string& path)
 {
     ::unlink(path.c_str());

@@ -119,6 +119,24 @@ int64_t ModifiedTimeNs(const std::string& path)
     return (ticks - 116444736000000000LL) * 100;
 }
 
+bool FileIdentity(const std::string& path, uint64_t& volume, uint64_t& index)
+{
+    // No access asked for and every sharing allowed: a file another program
+    // holds open is still told.
+    const HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    if (!ok)
+        return false;
+    volume = info.dwVolumeSerialNumber;
+    index = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    return true;
+}
+
 void RemoveOpenFile(int fd, const std::string& path)
 {
     ::_close(fd);

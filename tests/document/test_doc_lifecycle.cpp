@@ -215,4 +215,32 @@ TEST_F(DocLifecycle, A255CounterOpensAs0AndTrailingBytesAreToldAboutNotWritten)
     EXPECT_EQ(Doc().PeekMhaRefNum(), 0);
 }
 
+TEST_F(DocLifecycle, APacketTheFileCouldNotBeOpenedWithIsLeftOutAndTheDocumentStaysModified)
+{
+    Fill();
+    // In memory, a packet with a checksum that fails (the loader refuses it)
+    // between two whole ones, each with its record.
+    Doc().SeedReceiveLog(Packet(WithBadChecksum(UserCommandFrame(0, 2))), CRcvLog(2000));
+    Doc().SeedReceiveLog(Packet(UserCommandFrame(0, 3)), CRcvLog(3000));
+    const std::string path = dir / "a.crv";
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+    EXPECT_EQ(Ui().CountMessages("Receive Log packet 2 (its checksum does not verify) was not saved: the file "
+                                 "could not be opened again with it. It stays in the list, and the document "
+                                 "stays modified.\n"),
+              1)
+        << Ui().MessageTexts();
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().GetLogs().Count(kReceiveLog), 3u);
+
+    CDocHarness other;
+    ASSERT_TRUE(other.Doc().OnOpenDocument(path)) << other.Ui().MessageTexts();
+    EXPECT_TRUE(other.Ui().Messages().empty()) << other.Ui().MessageTexts();
+    const CDocLogs& logs = other.Doc().GetLogs();
+    ASSERT_EQ(logs.Count(kReceiveLog), 2u);
+    EXPECT_EQ(logs.List(kReceiveLog)[1]->GetByte(6), 3);
+    ASSERT_EQ(logs.RcvRecords().size(), 2u);
+    EXPECT_EQ(logs.RcvRecords()[1].m_time, 3000u);
+    EXPECT_EQ(logs.Count(kSendLog), 1u);
+}
+
 } // namespace

@@ -540,7 +540,10 @@ TEST(DocumentFileSave, ASaveCutShortByAFullDiskKeepsTheOldFile)
             setrlimit(RLIMIT_FSIZE, &limit);
             CDocumentFileData d;
             for (int i = 0; i < 100; ++i) {
+                // Whole packets: a save leaves out what its file could not
+                // be opened with.
                 d.receiveLog.push_back(std::make_unique<CPkt>(0x05, 0x0C, 200));
+                d.receiveLog.back()->SetChecksum();
                 d.rcvLogRecords.emplace_back(1u);
             }
             return ExpectSaveFails(path, d, "File too large");

@@ -10,6 +10,7 @@
 #include "document/VeltraxDoc.h"
 #include "packets/Archive.h"
 #include "packets/PacketTypeTable.h"
+#include "platform/Files.h"
 #include "support/DeliveryRig.h"
 #include "support/DocTestAccess.h"
 #include "support/FileContents.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,11 +44,13 @@ std::vector<uint8_t> Stored(CVeltraxDoc& doc)
     return ar.TakeBuffer();
 }
 
-std::string Question(size_t packets, size_t submissions)
+// The recovery question; document names the document's file (none: untitled).
+std::string Question(size_t packets, size_t submissions, const std::string& document = {})
 {
+    const std::string named = document.empty() ? std::string() : " \"" + document + "\"";
     return "Corvane did not close normally. " + std::to_string(packets) + " packets received and " +
-           std::to_string(submissions) +
-           " submissions made after the document was last saved can be recovered. Recover them?";
+           std::to_string(submissions) + " submissions made after the document" + named +
+           " was last saved can be recovered. Recover them?";
 }
 
 // The journals and set-aside journals in a folder.
@@ -160,13 +164,15 @@ TEST(JournalFile, EveryEntryReadsBackAndATornOrDamagedTailIsDropped)
         EXPECT_EQ(c.validLength, bytes.size() - 9);
         EXPECT_EQ(c.droppedBytes, cut - (bytes.size() - 9));
     }
-    // Any byte of the third entry changed: the first two remain.
+    // A byte of the third entry changed: the five others remain.
     const size_t third = c.validLength - (9 + 1) - (9 + 5) - (9 + 25);
     std::string damaged = bytes;
     damaged[third + 12] ^= 0x40;
     ASSERT_TRUE(ReadJournal(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size(), c, error));
-    EXPECT_EQ(c.entries.size(), 2u);
-    EXPECT_NE(c.damage.find("checksum"), std::string::npos) << c.damage;
+    EXPECT_EQ(c.entries.size(), 5u);
+    ASSERT_EQ(c.damaged.size(), 1u);
+    EXPECT_EQ(c.damaged[0].offset, third);
+    EXPECT_NE(c.damaged[0].why.find("checksum"), std::string::npos) << c.damaged[0].why;
 
     // Not a journal at all.
     EXPECT_FALSE(ReadJournal(b, 0, c, error));
@@ -220,7 +226,7 @@ TEST(Journal, WhatWasNotSavedComesBackOnceWhenTheUserSaysYes)
     }  // gone without a save, as if killed
     {
         JournalRig r(path, true);
-        ASSERT_EQ(r.Ui().CountMessages(Question(3, 1)), 1);
+        ASSERT_EQ(r.Ui().CountMessages(Question(3, 1, path)), 1);
         EXPECT_EQ(r.Ui().Messages().back().buttons, MsgButtons::YesNo);
         EXPECT_EQ(Stored(r.Doc()), before);
         EXPECT_TRUE(r.Doc().IsModified());
@@ -229,7 +235,7 @@ TEST(Journal, WhatWasNotSavedComesBackOnceWhenTheUserSaysYes)
     }
     {
         JournalRig r(path, true);
-        EXPECT_EQ(r.Ui().CountMessages(Question(3, 1)), 1);
+        EXPECT_EQ(r.Ui().CountMessages(Question(3, 1, path)), 1);
         EXPECT_EQ(Stored(r.Doc()), before);
         // A save ends it.
         ASSERT_TRUE(r.Doc().DoFileSave());
@@ -253,7 +259,7 @@ TEST(Journal, NoKeepsTheJournalAsideAndTheDocumentAsSaved)
         CDocHarness h;
         h.Ui().QueueAnswer(MsgAnswer::Cancel);
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-        EXPECT_EQ(h.Ui().CountMessages(Question(2 + 1, 1)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(Question(2 + 1, 1, path)), 1);
         EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
         EXPECT_TRUE(h.Doc().GetLogs().List(kSendLog).empty());
         EXPECT_FALSE(h.Doc().IsModified());
@@ -316,13 +322,79 @@ TEST(Journal, AJournalOlderThanTheFileIsNotReplayedButKept)
     ASSERT_TRUE(SaveDocumentFile(path, other, error)) << error;
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(3, 1)), 0);
+    EXPECT_EQ(h.Ui().CountMessages(Question(3, 1, path)), 0);
     ASSERT_EQ(h.Ui().Messages().size(), 1u);
     EXPECT_NE(h.Ui().Messages()[0].text.find("earlier version"), std::string::npos);
     EXPECT_EQ(h.Doc().PeekMhaRefNum(), 99);
     EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
     ASSERT_EQ(JournalsIn(dir).size(), 1u);
     EXPECT_NE(JournalsIn(dir)[0], "truck.crv.journal");
+}
+
+TEST(Journal, ACopyOfTheDocumentWithTheSameSizeAndTimeDoesNotTakeItsJournal)
+{
+    TempDir dir;
+    const std::string path = dir / "truck.crv", copy = dir / "copy.crv";
+    namespace fs = std::filesystem;
+    {
+        JournalRig r(path);
+        // As cp -p or a restore from a backup leaves it: the same bytes and
+        // modification time (both given the same, which the file clock of
+        // every platform keeps alike).
+        fs::copy_file(path, copy);
+        const fs::file_time_type saved = fs::last_write_time(path);
+        fs::last_write_time(path, saved);
+        fs::last_write_time(copy, saved);
+        r.Traffic();
+    }
+    // And the journal beside it.
+    fs::copy_file(path + ".journal", copy + ".journal");
+    ASSERT_EQ(ModifiedTimeNs(copy), ModifiedTimeNs(path));
+    {
+        CDocHarness h;
+        ASSERT_TRUE(h.Doc().OnOpenDocument(copy));
+        ASSERT_EQ(h.Ui().Messages().size(), 1u);
+        EXPECT_EQ(h.Ui().Messages()[0].text,
+                  "The receive journal \"" + copy + ".journal\" was written for another copy of the document. "
+                  "It was kept as \"" + copy + ".journal.20240307-090503\".");
+        EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
+        EXPECT_FALSE(h.Doc().IsModified());
+    }
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    EXPECT_EQ(h.Ui().CountMessages(Question(3, 1, path)), 1) << h.Ui().MessageTexts();
+    EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 2u);
+}
+
+TEST(Journal, AJournalOfTheFirstFormatIsStillRecoveredByTheFilesSizeAndTime)
+{
+    TempDir dir;
+    const std::string path = dir / "truck.crv";
+    CDocumentFileData empty;
+    std::string error;
+    ASSERT_TRUE(SaveDocumentFile(path, empty, error)) << error;
+    // Version 1 names the file by its size and time alone.
+    CJournalBase base = JournalBaseOf(path);
+    base.version = 1;
+    Bytes bytes = EncodeJournalEntry(JournalKind::Begin, EncodeJournalBegin(base));
+    ASSERT_EQ(bytes.size(), 9u + 30u);
+    for (uint8_t tag : {1, 2}) {
+        const Bytes packet = UserCommandFrame(0, tag);
+        const auto length = static_cast<uint32_t>(packet.size());
+        const Bytes entry =
+            EncodeJournalEntry(JournalKind::Received, EncodeJournalReceived(1000, packet.data(), length));
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    WriteFile(path + ".journal", bytes);
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    EXPECT_EQ(h.Ui().CountMessages(Question(2, 0, path)), 1) << h.Ui().MessageTexts();
+    EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 2u);
+    // It goes on as it is.
+    CJournalContents c;
+    ASSERT_TRUE(ReadJournalFile(path + ".journal", c, error)) << error;
+    EXPECT_EQ(c.base.version, 1);
+    EXPECT_EQ(c.entries.size(), 2u);
 }
 
 TEST(Journal, SaveAsEndsTheJournalOfTheOldNameAndTheNextChangeStartsOneBesideTheNew)
@@ -503,7 +575,7 @@ TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
         // The entries kept count as received and submitted.
-        EXPECT_EQ(h.Ui().CountMessages(Question(3, 2)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(Question(3, 2, path)), 1);
         EXPECT_EQ(h.Doc().GetLogs().Count(kReceiveLog), receiveCount - 2);
         EXPECT_TRUE(AllEntries(h.Doc()) == before);
         EXPECT_TRUE(h.Doc().IsModified());
@@ -514,7 +586,7 @@ TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
     }
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(1, 2)), 1);
+    EXPECT_EQ(h.Ui().CountMessages(Question(1, 2, path)), 1);
     EXPECT_TRUE(AllEntries(h.Doc()) == before);
     // The journal was replaced in one step each time: nothing set aside or
     // half written beside it.
@@ -563,7 +635,7 @@ CJournalContents ReadBack(const JournalEntries& entries)
     CJournalContents c;
     std::string error;
     EXPECT_TRUE(ReadJournal(bytes.data(), bytes.size(), c, error)) << error;
-    EXPECT_EQ(c.entries.size(), entries.size()) << c.damage;
+    EXPECT_EQ(c.entries.size(), entries.size()) << c.damaged.size() << " damaged";
     return c;
 }
 
@@ -682,7 +754,7 @@ TEST(Journal, TheCounterAndThePortSettingsComeBack)
     {
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-        EXPECT_EQ(h.Ui().CountMessages(Question(0, 0)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(Question(0, 0, path)), 1);
         EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
         EXPECT_TRUE(h.Doc().IsModified());
         h.Ui().QueuePortSettings(port);
@@ -690,7 +762,7 @@ TEST(Journal, TheCounterAndThePortSettingsComeBack)
     }
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(0, 0)), 1);
+    EXPECT_EQ(h.Ui().CountMessages(Question(0, 0, path)), 1);
     EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
     EXPECT_EQ(h.Doc().GetPortSettings(), port);
 }

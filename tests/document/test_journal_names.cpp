@@ -35,11 +35,12 @@ std::vector<uint8_t> Stored(CVeltraxDoc& doc)
     return ar.TakeBuffer();
 }
 
-std::string Question(size_t packets)
+std::string Question(size_t packets, const std::string& document = {})
 {
+    const std::string named = document.empty() ? std::string() : " \"" + document + "\"";
     return "Corvane did not close normally. " + std::to_string(packets) +
-           " packets received and 0 submissions made after the document was last saved can be recovered. "
-           "Recover them?";
+           " packets received and 0 submissions made after the document" + named +
+           " was last saved can be recovered. Recover them?";
 }
 
 // Messages from the SC, received and acknowledged.
@@ -81,7 +82,7 @@ TEST(JournalNames, ADocumentNamedBeforeItsFileExistsJournalsBesideTheNameAndIsOf
         // file.
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnNewDocumentAt(path));
-        EXPECT_EQ(h.Ui().CountMessages(Question(2)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(Question(2, path)), 1);
         EXPECT_EQ(Stored(h.Doc()), before);
         EXPECT_TRUE(h.Doc().IsModified());
         ASSERT_TRUE(h.Doc().DoFileSave());

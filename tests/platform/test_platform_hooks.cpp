@@ -1,5 +1,5 @@
 // The platform hooks as the core relies on them, on every platform: a file
-// replaced in one step (or the reason it could not be), a regular file
+// replaced in one step (or the reason it could not be), which file a name is, a regular file
 // opened and anything else refused without waiting, local time, and a line
 // read whole however long it is.
 
@@ -121,6 +121,27 @@ TEST(PlatformFiles, OpenRegularFileRefusesFifosAndDevicesWithoutWaiting)
     EXPECT_STREQ(NotRegularFileText(st.st_mode), "it is a FIFO");
 }
 #endif
+
+TEST(PlatformFiles, AFileKeepsItsIdentityUnderANewNameAndACopyHasItsOwn)
+{
+    TempDir dir;
+    WriteText(dir / "doc.crv", "contents");
+    uint64_t volume = 0, index = 0;
+    ASSERT_TRUE(FileIdentity(dir / "doc.crv", volume, index));
+    std::string error;
+    ASSERT_TRUE(MoveFileOver(dir / "doc.crv", dir / "moved.crv", error)) << error;
+    uint64_t movedVolume = 0, movedIndex = 0;
+    ASSERT_TRUE(FileIdentity(dir / "moved.crv", movedVolume, movedIndex));
+    EXPECT_EQ(movedVolume, volume);
+    EXPECT_EQ(movedIndex, index);
+    // The same bytes in another file of the same folder.
+    WriteText(dir / "copy.crv", "contents");
+    uint64_t copyVolume = 0, copyIndex = 0;
+    ASSERT_TRUE(FileIdentity(dir / "copy.crv", copyVolume, copyIndex));
+    EXPECT_EQ(copyVolume, volume);
+    EXPECT_NE(copyIndex, index);
+    EXPECT_FALSE(FileIdentity(dir / "missing.crv", volume, index));
+}
 
 TEST(PlatformTime, LocalTimeFollowsTheTimeZoneOfTheTests)
 {

@@ -312,9 +312,21 @@ void CLink::SendLinkAck(uint8_t code)
 
 bool CLink::WriteAck(uint8_t code, uint8_t startByte)
 {
-    CLinkAckPkt ack(startByte, code);
-    const bool written = m_port.Write(ack.GetData(0), ack.GetLength());
-    m_client.OnLinkTraffic(ack, false);
+    // Every acknowledgment is written from the one packet kept for them,
+    // rewritten each time, rather than from a packet made for it. One
+    // written while that packet is still being handed on (from a box opened
+    // meanwhile) is made afresh.
+    if (m_ackInUse) {
+        CLinkAckPkt ack(startByte, code);
+        const bool written = m_port.Write(ack.GetData(0), ack.GetLength());
+        m_client.OnLinkTraffic(ack, false);
+        return written;
+    }
+    m_ackInUse = true;
+    m_ack.SetStartAndSeq(startByte, code);
+    const bool written = m_port.Write(m_ack.GetData(0), m_ack.GetLength());
+    m_client.OnLinkTraffic(m_ack, false);
+    m_ackInUse = false;
     return written;
 }
 void CLink::SendNextPacket(bool retransmit)

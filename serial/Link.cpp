@@ -41,11 +41,14 @@ void CLink::OnDataReceived(size_t count)
     const int64_t gapMs = CFrameAssembler::IdleGapMs(m_port.GetBaudRate());
     while (m_port.IsOpen() && m_assembler.RejectIfIdle(idleMs, gapMs))
         HandleFedAgain();
-    for (size_t i = 0; i < chunk.count; ++i) {
-        // A chunk still queued when the port was closed is dropped.
-        if (!m_port.IsOpen())
-            break;
-        if (PutRxByte(chunk.bytes[i]))
+    // A chunk still queued when the port was closed is dropped (it closes
+    // only in what a frame leads to).
+    size_t i = 0;
+    while (i < chunk.count && m_port.IsOpen()) {
+        size_t used = 0;
+        const bool completed = m_assembler.PutRxBytes(chunk.bytes + i, chunk.count - i, used);
+        i += used;
+        if (completed)
             OnFramesCompleted();
         else if (m_assembler.HasBytesToFeedAgain())
             HandleFedAgain();

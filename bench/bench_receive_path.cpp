@@ -7,6 +7,13 @@
 // packets of a chunk, or of a run of full chunks, written and synced
 // together before their acknowledgments); in those named NoJournal the
 // document keeps none (as a simulated run's untitled document).
+//
+// Each iteration is one continuous 256 KB stream, a run of full chunks as a
+// busy line delivers them, so that the journal's syncs fall as they do in
+// the steady state (once per 512 packets kept, and at the end of the run)
+// rather than once per short burst. The times are wall times
+// (UseRealTime): the syncs wait for the disk, not the processor, and
+// bytes_per_second is of the wall clock.
 
 #include "document/DocumentUi.h"
 #include "JournalBenchFolder.h"
@@ -85,7 +92,7 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         return;
     }
 
-    const std::vector<uint8_t> stream = Stream(16 * 1024);
+    const std::vector<uint8_t> stream = Stream(256 * 1024);
     CSerialPort& port = doc->GetPort();
     long rounds = 0;
     for (auto _ : state) {
@@ -97,7 +104,7 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         doc->ClearList(kIbQueue);
         // A file log is started afresh so that the disk does not fill up;
         // closing puts the file on the disk, which is not the receive path.
-        if (logPath && doc->GetTrafficLog().GetPath() != "/dev/null" && ++rounds % 64 == 0) {
+        if (logPath && doc->GetTrafficLog().GetPath() != "/dev/null" && ++rounds % 4 == 0) {
             state.PauseTiming();
             doc->OpenLogFile(logPath, &error);
             state.ResumeTiming();
@@ -114,13 +121,13 @@ void BM_ReceivePathJournalNoLog(benchmark::State& state)
 {
     ReceivePath(state, nullptr);
 }
-BENCHMARK(BM_ReceivePathJournalNoLog);
+BENCHMARK(BM_ReceivePathJournalNoLog)->UseRealTime();
 
 void BM_ReceivePathJournalLogToDevNull(benchmark::State& state)
 {
     ReceivePath(state, "/dev/null");
 }
-BENCHMARK(BM_ReceivePathJournalLogToDevNull);
+BENCHMARK(BM_ReceivePathJournalLogToDevNull)->UseRealTime();
 
 std::string LogFilePath()
 {
@@ -136,14 +143,14 @@ void BM_ReceivePathJournalLogToFile(benchmark::State& state)
     ReceivePath(state, path.c_str());
     std::remove(path.c_str());
 }
-BENCHMARK(BM_ReceivePathJournalLogToFile);
+BENCHMARK(BM_ReceivePathJournalLogToFile)->UseRealTime();
 
 // For comparison: no journal kept.
 void BM_ReceivePathNoJournalNoLog(benchmark::State& state)
 {
     ReceivePath(state, nullptr, false);
 }
-BENCHMARK(BM_ReceivePathNoJournalNoLog);
+BENCHMARK(BM_ReceivePathNoJournalNoLog)->UseRealTime();
 
 void BM_ReceivePathNoJournalLogToFile(benchmark::State& state)
 {
@@ -151,7 +158,7 @@ void BM_ReceivePathNoJournalLogToFile(benchmark::State& state)
     ReceivePath(state, path.c_str(), false);
     std::remove(path.c_str());
 }
-BENCHMARK(BM_ReceivePathNoJournalLogToFile);
+BENCHMARK(BM_ReceivePathNoJournalLogToFile)->UseRealTime();
 
 } // namespace
 

@@ -23,7 +23,7 @@ void AppendTrafficEntry(std::string& entry, const CPkt& packet, bool incoming, s
         (entry += type->name) += '\n';
     else
         entry += GetPacketTypeName(packet.GetType());
-    entry += packet.Describe(true, false);
+    packet.AppendDescription(entry, true, false);
     entry += '\n';
 }
 

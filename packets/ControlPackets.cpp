@@ -42,11 +42,11 @@ uint8_t CLinkAckPkt::GetStatusCode() const { return Field8(*this, 4); }
 
 bool CLinkAckPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CLinkAckPkt::DescribeFields() const
+void CLinkAckPkt::AppendFields(std::string& out) const
 {
     if (!HasField(4))
-        return ShortPacketText(kLength);
-    return StrPrintf("status_code : %d\n", GetStatusCode());
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "status_code : %d\n", GetStatusCode());
 }
 
 bool CLinkAckPkt::AreFieldsValid() const { return AtMost(*this, 4, kDuplicateSequence); }
@@ -69,18 +69,18 @@ uint8_t CConfigCmdPkt::GetGwySearchMode() const { return Field8(*this, 17); }
 
 bool CConfigCmdPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CConfigCmdPkt::DescribeFields() const
+void CConfigCmdPkt::AppendFields(std::string& out) const
 {
     if (!HasField(17))
-        return ShortPacketText(kLength);
+        return AppendShortPacketText(out, kLength);
     // The pin code is an unsigned 32-bit field shown with %d; a value of 2^31
     // and above (never valid) prints negative.
-    return StrPrintf("pin_code : %d\ndesired_gwy_id : %d\ndef_polled : %d\ndef_ack_level : %d\n"
-                     "def_rep_or_ind : %d\ndef_msg_or_ind : %d\ndef_priority : %d\n"
-                     "def_msg_body_type : %d\ndef_serv_type : %d\ngwy_search_mode : %d\n",
-                     static_cast<int>(GetPinCode()), GetDesiredGwyId(), GetDefPolled(),
-                     GetDefAckLevel(), GetDefRepOrInd(), GetDefMsgOrInd(), GetDefPriority(),
-                     GetDefMsgBodyType(), GetDefServType(), GetGwySearchMode());
+    AppendPrintf(out, "pin_code : %d\ndesired_gwy_id : %d\ndef_polled : %d\ndef_ack_level : %d\n"
+                      "def_rep_or_ind : %d\ndef_msg_or_ind : %d\ndef_priority : %d\n"
+                      "def_msg_body_type : %d\ndef_serv_type : %d\ngwy_search_mode : %d\n",
+                      static_cast<int>(GetPinCode()), GetDesiredGwyId(), GetDefPolled(),
+                      GetDefAckLevel(), GetDefRepOrInd(), GetDefMsgOrInd(), GetDefPriority(),
+                      GetDefMsgBodyType(), GetDefServType(), GetGwySearchMode());
 }
 
 bool CConfigCmdPkt::AreFieldsValid() const
@@ -118,13 +118,13 @@ uint8_t CCommCmdPkt::GetGwyId() const { return Field8(*this, 10); }
 
 bool CCommCmdPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CCommCmdPkt::DescribeFields() const
+void CCommCmdPkt::AppendFields(std::string& out) const
 {
     if (!HasField(10))
-        return ShortPacketText(kLength);
-    return StrPrintf("type_code : %d\nvalue_byte : %02x %02x %02x %02x\ngwy_id : %d\n",
-                     GetTypeCode(), GetValueByte(0), GetValueByte(1), GetValueByte(2),
-                     GetValueByte(3), GetGwyId());
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "type_code : %d\nvalue_byte : %02x %02x %02x %02x\ngwy_id : %d\n",
+                      GetTypeCode(), GetValueByte(0), GetValueByte(1), GetValueByte(2),
+                      GetValueByte(3), GetGwyId());
 }
 
 bool CCommCmdPkt::AwaitsReply() const
@@ -143,12 +143,12 @@ uint8_t CSysAnnouncePkt::GetDestOrInd() const { return Field8(*this, 7); }
 
 bool CSysAnnouncePkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CSysAnnouncePkt::DescribeFields() const
+void CSysAnnouncePkt::AppendFields(std::string& out) const
 {
     if (!HasField(7))
-        return ShortPacketText(kLength);
-    return StrPrintf("announce_code : %d\ngwy_id : %d\ndest_or_ind : %d\n", GetAnnounceCode(),
-                     GetGwyId(), GetDestOrInd());
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "announce_code : %d\ngwy_id : %d\ndest_or_ind : %d\n", GetAnnounceCode(),
+                      GetGwyId(), GetDestOrInd());
 }
 
 bool CSysAnnouncePkt::AreFieldsValid() const { return AtMost(*this, 7, 15); }
@@ -192,14 +192,14 @@ bool CStatusPkt::IsLengthValid() const
     return GetLength() == ExpectedLength();
 }
 
-std::string CStatusPkt::DescribeFields() const
+void CStatusPkt::AppendFields(std::string& out) const
 {
     // gwy_quan decides where every later field lies; a packet without it is
     // taken to have no gateway entries.
     if (GetLength() < ExpectedLength())
-        return ShortPacketText(ExpectedLength());
+        return AppendShortPacketText(out, ExpectedLength());
 
-    std::string out = StrPrintf(
+    AppendPrintf(out,
         "state : %d\nst_diag_code : %d\nactive_mha_msg_ref : %d\nsat_in_view    : %d\n"
         "gwy_quan       : %d\n",
         GetState(), GetStDiagCode(), GetActiveMhaMsgRef(), GetSatInView(), GetGwyQuan());
@@ -216,7 +216,6 @@ std::string CStatusPkt::DescribeFields() const
                  d.second);
     AppendPrintf(out, "total_sats : %d\nstored_sats : %d\ncheck_errs : %d\n", GetTotalSats(),
                  GetStoredSats(), GetCheckErrs());
-    return out;
 }
 
 bool CStatusPkt::AreFieldsValid() const
@@ -246,14 +245,14 @@ uint8_t CSysResponsePkt::GetAckMask() const { return Field8(*this, 12); }
 
 bool CSysResponsePkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CSysResponsePkt::DescribeFields() const
+void CSysResponsePkt::AppendFields(std::string& out) const
 {
     if (!HasField(12))
-        return ShortPacketText(kLength);
-    return StrPrintf("origin : %d\norigin_id : %d\nstatus : %d\ndiag_code : %d\nmha_ref_num : %d\n"
-                     "gwy_ref_num : %d\nack_mask : %02x\n",
-                     GetOrigin(), GetOriginId(), GetStatus(), GetDiagCode(),
-                     GetResponseMhaRefNum(), GetGwyRefNum(), GetAckMask());
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "origin : %d\norigin_id : %d\nstatus : %d\ndiag_code : %d\nmha_ref_num : %d\n"
+                      "gwy_ref_num : %d\nack_mask : %02x\n",
+                      GetOrigin(), GetOriginId(), GetStatus(), GetDiagCode(),
+                      GetResponseMhaRefNum(), GetGwyRefNum(), GetAckMask());
 }
 
 bool CSysResponsePkt::AreFieldsValid() const

@@ -45,7 +45,7 @@ public:
     uint8_t GetStatusCode() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;  // status code 0 to 7
 };
 
@@ -72,7 +72,7 @@ public:
     uint8_t GetGwySearchMode() const;    // 0 to 4
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };
 
@@ -98,7 +98,7 @@ public:
     uint8_t GetGwyId() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     // A status request (type code 16) holds back the next transmission until
     // the SC's answer has been handled.
     bool AwaitsReply() const override;
@@ -117,7 +117,7 @@ public:
     uint8_t GetDestOrInd() const;  // 0 to 15
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };
 
@@ -150,7 +150,7 @@ public:
     uint32_t ExpectedLength() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 
 private:
@@ -176,6 +176,6 @@ public:
     uint8_t GetAckMask() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };

@@ -25,11 +25,11 @@ uint8_t CExtSysResponsePkt::GetSystemStatusCode() const { return Field8(*this, 5
 
 bool CExtSysResponsePkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CExtSysResponsePkt::DescribeFields() const
+void CExtSysResponsePkt::AppendFields(std::string& out) const
 {
     if (!HasField(5))
-        return ShortPacketText(8);
-    return StrPrintf("system_status_code : %d\n", GetSystemStatusCode());
+        return AppendShortPacketText(out, 8);
+    AppendPrintf(out, "system_status_code : %d\n", GetSystemStatusCode());
 }
 
 bool CExtSysResponsePkt::AreFieldsValid() const
@@ -71,19 +71,17 @@ bool CDigitalIoStatusPkt::IsPortOutput(int bit) const
 
 bool CDigitalIoStatusPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CDigitalIoStatusPkt::DescribeFields() const
+void CDigitalIoStatusPkt::AppendFields(std::string& out) const
 {
     static const char* const names[8] = {
         "Output Port 0", "Output Port 1", "Input  Port 0", "Input  Port 1",
         "Spare  Port 0", "Spare  Port 1", "Spare  Port 2", "Spare  Port 3",
     };
     if (!HasField(6))
-        return ShortPacketText(kLength);
-    std::string out;
+        return AppendShortPacketText(out, kLength);
     for (int bit = 0; bit < 8; ++bit)
         AppendPrintf(out, "%s (%s) : %s\n", names[bit], IsPortOutput(bit) ? "Out" : "In ",
                      IsPortHigh(bit) ? "Hight" : "Low ");
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -95,13 +93,13 @@ uint8_t CBatteryStatusPkt::GetStatus() const { return Field8(*this, 5); }
 
 bool CBatteryStatusPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CBatteryStatusPkt::DescribeFields() const
+void CBatteryStatusPkt::AppendFields(std::string& out) const
 {
     static const char* const texts[] = {"OK", "LOW", "INVALID"};
     if (!HasField(5))
-        return ShortPacketText(kLength);
+        return AppendShortPacketText(out, kLength);
     uint8_t status = GetStatus();
-    return StrPrintf("status : %s\n", status < 3 ? texts[status] : "Error");
+    AppendPrintf(out, "status : %s\n", status < 3 ? texts[status] : "Error");
 }
 
 bool CBatteryStatusPkt::AreFieldsValid() const { return !HasField(5) || GetStatus() < 3; }
@@ -115,12 +113,12 @@ uint8_t COnOffStatusPkt::GetStatus() const { return Field8(*this, 5); }
 
 bool COnOffStatusPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string COnOffStatusPkt::DescribeFields() const
+void COnOffStatusPkt::AppendFields(std::string& out) const
 {
     if (!HasField(5))
-        return ShortPacketText(kLength);
+        return AppendShortPacketText(out, kLength);
     uint8_t status = GetStatus();
-    return StrPrintf("status : %s\n", status == 0 ? "OFF" : status == 1 ? "ON" : "(Undefined)");
+    AppendPrintf(out, "status : %s\n", status == 0 ? "OFF" : status == 1 ? "ON" : "(Undefined)");
 }
 
 bool COnOffStatusPkt::AreFieldsValid() const { return !HasField(5) || GetStatus() < 2; }
@@ -137,14 +135,12 @@ uint8_t CAnalogStatusPkt::GetReading(int port) const
 
 bool CAnalogStatusPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CAnalogStatusPkt::DescribeFields() const
+void CAnalogStatusPkt::AppendFields(std::string& out) const
 {
     if (!HasField(5, kPortCount))
-        return ShortPacketText(kLength);
-    std::string out;
+        return AppendShortPacketText(out, kLength);
     for (int port = 0; port < kPortCount; ++port)
         AppendPrintf(out, "Analog Port %d : %3d\n", port, GetReading(port));
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -171,15 +167,14 @@ bool CIbSubjectPkt::IsLengthValid() const
     return HasField(5) && GetLength() == kEntryLength * GetIbQueueMsgs() + kFixedLength;
 }
 
-std::string CIbSubjectPkt::DescribeFields() const
+void CIbSubjectPkt::AppendFields(std::string& out) const
 {
     if (!HasField(5))
-        return ShortPacketText(kFixedLength);
+        return AppendShortPacketText(out, kFixedLength);
     // The entries run together, as the SC sends them; whatever follows the
     // count up to the checksum is shown, whole entries or not.
-    std::string out = StrPrintf("ib_queue_msgs : %d\n", GetIbQueueMsgs());
+    AppendPrintf(out, "ib_queue_msgs : %d\n", GetIbQueueMsgs());
     AppendPayloadChars(out, *this, 6);
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -191,14 +186,13 @@ uint8_t CTxLogPkt::GetTxLogMsgs() const { return Field8(*this, 5); }
 
 bool CTxLogPkt::IsLengthValid() const { return GetLength() >= kFixedLength; }
 
-std::string CTxLogPkt::DescribeFields() const
+void CTxLogPkt::AppendFields(std::string& out) const
 {
     if (!HasField(5))
-        return ShortPacketText(kFixedLength);
-    std::string out = StrPrintf("tx_log_msgs : %d\n", GetTxLogMsgs());
+        return AppendShortPacketText(out, kFixedLength);
+    AppendPrintf(out, "tx_log_msgs : %d\n", GetTxLogMsgs());
     AppendPayloadChars(out, *this, 6);
     out += '\n';
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -208,9 +202,7 @@ CGpsPositionPkt::CGpsPositionPkt(uint32_t length, const uint8_t* bytes) : CPkt(l
 
 bool CGpsPositionPkt::IsLengthValid() const { return GetLength() >= kEnvelopeLength; }
 
-std::string CGpsPositionPkt::DescribeFields() const
+void CGpsPositionPkt::AppendFields(std::string& out) const
 {
-    std::string out;
     AppendPayloadChars(out, *this, 5);
-    return out;
 }

@@ -26,7 +26,7 @@ public:
     uint8_t GetSystemStatusCode() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };
 
@@ -49,7 +49,7 @@ public:
     bool IsPortOutput(int bit) const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // (Q)Battery Status Reference (type 0x46): 8 bytes; byte 5 0 OK, 1 low,
@@ -64,7 +64,7 @@ public:
     uint8_t GetStatus() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;  // status below 3
 };
 
@@ -81,7 +81,7 @@ public:
     uint8_t GetStatus() const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;  // status below 2
 };
 
@@ -98,7 +98,7 @@ public:
     uint8_t GetReading(int port) const;  // port 0 to 7
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // (Q)IB Subject (type 0x50): 15 * n + 8 bytes; byte 5 ib_queue_msgs (n), then
@@ -117,7 +117,7 @@ public:
     std::string GetEntryText(int i) const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // (Q)TX Log (type 0x60): variable; byte 5 tx_log_msgs, then text to the end
@@ -132,7 +132,7 @@ public:
     uint8_t GetTxLogMsgs() const;
 
     bool IsLengthValid() const override;  // any length that holds tx_log_msgs
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // (Q)Gps Position Information (type 0x70): variable; the payload is text.
@@ -144,5 +144,5 @@ public:
     CGpsPositionPkt(uint32_t length, const uint8_t* bytes);
 
     bool IsLengthValid() const override;  // any length that holds the envelope
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };

@@ -280,12 +280,11 @@ std::string CIbMsgPkt::GetKindName() const
     }
 }
 
-std::string CIbMsgPkt::Describe(bool allContent, bool hex) const
+void CIbMsgPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!HasFixedHeader())
-        return ShortText();
-    std::string out;
-    out.reserve(kRenderingReserve);
+        return AppendShortText(out);
+    out.reserve(out.size() + kRenderingReserve);
     if (allContent)
         AppendIbFixedFields(out, *this);
     out += "To : ";
@@ -295,12 +294,11 @@ std::string CIbMsgPkt::Describe(bool allContent, bool hex) const
     AppendSubject(out);
     out += '\n';
     AppendBody(out, hex);
-    return out;
 }
 
-std::string CIbMsgPkt::DescribeFields() const
+void CIbMsgPkt::AppendFields(std::string& out) const
 {
-    return Describe(true, true);
+    AppendDescription(out, true, true);
 }
 
 bool CIbMsgPkt::AreFieldsValid() const
@@ -358,12 +356,11 @@ std::string CIbIoMsgRefPkt::GetKindName() const
     }
 }
 
-std::string CIbIoMsgRefPkt::Describe(bool allContent, bool hex) const
+void CIbIoMsgRefPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!HasFixedHeader())
-        return ShortText();
-    std::string out;
-    out.reserve(kRenderingReserve);
+        return AppendShortText(out);
+    out.reserve(out.size() + kRenderingReserve);
     if (allContent) {
         AppendIbFixedFields(out, *this);
         AppendPrintf(out, "subject_ind : %d\n", GetSubjectInd());
@@ -374,7 +371,6 @@ std::string CIbIoMsgRefPkt::Describe(bool allContent, bool hex) const
     AppendPrintf(out, "Time Stamp: %02d/%2d/%2d (%s) %d:%02d:%02d\n", GetYear(), GetMonth(),
                  GetDay(), DayOfWeekName(GetDayOfWeek()), GetHour(), GetMinute(), GetSecond());
     AppendBody(out, hex);
-    return out;
 }
 
 bool CIbIoMsgRefPkt::AreFieldsValid() const
@@ -418,12 +414,11 @@ std::string CObMsgPkt::GetKindName() const
     return "Message";
 }
 
-std::string CObMsgPkt::Describe(bool allContent, bool hex) const
+void CObMsgPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!HasFixedHeader())
-        return ShortText();
-    std::string out;
-    out.reserve(kRenderingReserve);
+        return AppendShortText(out);
+    out.reserve(out.size() + kRenderingReserve);
     if (allContent)
         AppendPrintf(out, "gwy_id : %d\nsubject_ind : %d\nmsg_body_type : %d\nor_quan : %d\n",
                      GetGwyId(), GetSubjectInd(), GetMsgBodyType(), GetOrQuan());
@@ -436,12 +431,11 @@ std::string CObMsgPkt::Describe(bool allContent, bool hex) const
     AppendSubject(out);
     out += '\n';
     AppendBody(out, hex);
-    return out;
 }
 
-std::string CObMsgPkt::DescribeFields() const
+void CObMsgPkt::AppendFields(std::string& out) const
 {
-    return Describe(true, true);
+    AppendDescription(out, true, true);
 }
 
 // ------------------------------------------------------------ CIbDefMsgPkt
@@ -474,21 +468,19 @@ std::string CIbDefMsgPkt::GetKindName() const
     return "Default Message";
 }
 
-std::string CIbDefMsgPkt::Describe(bool allContent, bool hex) const
+void CIbDefMsgPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!HasField(kDefMsgMhaRefNum))
-        return ShortPacketText(kDefMsgBody + 2);
-    std::string out;
-    out.reserve(kRenderingReserve);
+        return AppendShortPacketText(out, kDefMsgBody + 2);
+    out.reserve(out.size() + kRenderingReserve);
     if (allContent)
         AppendPrintf(out, "mha_ref_num : %d\n", GetByte(kDefMsgMhaRefNum));
     out += "msg_body : \n";
     const uint32_t count = PayloadEnd() - kDefMsgBody;
     AppendUserData(out, hex, count ? GetData(kDefMsgBody) : nullptr, count);
-    return out;
 }
 
-std::string CIbDefMsgPkt::DescribeFields() const
+void CIbDefMsgPkt::AppendFields(std::string& out) const
 {
-    return Describe(true, true);
+    AppendDescription(out, true, true);
 }

@@ -75,7 +75,7 @@ protected:
     virtual const MailLayout& GetLayout() const = 0;
 
     bool HasFixedHeader() const { return GetLength() >= GetLayout().minimumLength; }
-    std::string ShortText() const { return ShortPacketText(GetLayout().minimumLength); }
+    void AppendShortText(std::string& out) const { AppendShortPacketText(out, GetLayout().minimumLength); }
     // The field at pos is missing or at most max / equal to value.
     bool FieldAtMost(uint32_t pos, uint8_t max) const { return !HasField(pos) || GetByte(pos) <= max; }
     bool FieldEquals(uint32_t pos, uint8_t value) const { return !HasField(pos) || GetByte(pos) == value; }
@@ -105,8 +105,8 @@ public:
     // The recipient list.
     std::string GetAddressSummary() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
     // Adds polled <= 1, ack_level <= 4, priority <= 3, and for 0x36 and 0x3C
     // mha_ref_num 255, rcpnt_quan 1 and subject_ind 0.
     bool AreFieldsValid() const override;
@@ -131,7 +131,7 @@ public:
     CIbIoMsgRefPkt(uint32_t length, const uint8_t* bytes);
 
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
     // The IB Message rule, mha_ref_num 255, rcpnt_quan 1 and subject_ind 0.
     bool AreFieldsValid() const override;
 
@@ -161,8 +161,8 @@ public:
     // The originator.
     std::string GetAddressSummary() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
 
     uint8_t GetGwyId() const { return GetByte(5); }
     uint8_t GetOrQuan() const { return GetByte(8); }
@@ -182,6 +182,6 @@ public:
     bool IsLengthValid() const override;
     bool GetMhaRefNum(uint8_t& out) const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
 };

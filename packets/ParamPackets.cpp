@@ -67,11 +67,11 @@ uint8_t CGetParamPkt::GetParameterNum() const { return Field8(*this, 5); }
 
 bool CGetParamPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CGetParamPkt::DescribeFields() const
+void CGetParamPkt::AppendFields(std::string& out) const
 {
     if (!HasField(5))
-        return ShortPacketText(kLength);
-    return StrPrintf("parameter_num : %d\n", GetParameterNum());
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "parameter_num : %d\n", GetParameterNum());
 }
 
 // ---------------------------------------------------------------------------
@@ -138,15 +138,13 @@ bool CSetParamPkt::IsLengthValid() const
     return HasField(6) && GetLength() == GetValueCount() + 10u;
 }
 
-std::string CSetParamPkt::DescribeFields() const
+void CSetParamPkt::AppendFields(std::string& out) const
 {
     // A count that runs past the payload shows the packet as too short
     // rather than reading the checksum (or beyond) as value bytes.
     if (!HasAllValueBytes())
-        return ShortPacketText(RenderedLength());
-    std::string out;
+        return AppendShortPacketText(out, RenderedLength());
     AppendValueFields(out);
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -172,13 +170,12 @@ bool CParamResponsePkt::IsLengthValid() const
     return HasField(7) && GetLength() == GetValueCount() + 11u;
 }
 
-std::string CParamResponsePkt::DescribeFields() const
+void CParamResponsePkt::AppendFields(std::string& out) const
 {
     if (!HasAllValueBytes())
-        return ShortPacketText(RenderedLength());
-    std::string out = StrPrintf("status : %d\n", GetStatus());
+        return AppendShortPacketText(out, RenderedLength());
+    AppendPrintf(out, "status : %d\n", GetStatus());
     AppendValueFields(out);
-    return out;
 }
 
 bool CParamResponsePkt::AreFieldsValid() const { return !HasField(5) || GetStatus() <= 4; }
@@ -234,13 +231,11 @@ std::string CFunctionCmdPkt::GetText() const
 
 bool CFunctionCmdPkt::IsLengthValid() const { return GetLength() >= kEnvelopeLength; }
 
-std::string CFunctionCmdPkt::DescribeFields() const
+void CFunctionCmdPkt::AppendFields(std::string& out) const
 {
     // The text as it went over the wire; commands and answers end in their own CR LF.
-    std::string text;
     if (GetLength() > kEnvelopeLength)
-        AppendChars(text, GetData(5), GetLength() - kEnvelopeLength);
-    return text;
+        AppendChars(out, GetData(5), GetLength() - kEnvelopeLength);
 }
 
 bool CFunctionCmdPkt::AwaitsReply() const

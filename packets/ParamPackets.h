@@ -43,7 +43,7 @@ public:
     uint8_t GetParameterNum() const override;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // A parameter packet that carries value bytes: the parameter number at
@@ -89,7 +89,7 @@ public:
     uint32_t GetParameterNumOffset() const override { return 5; }
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // Parameter Response (type 0x14): count + 11 bytes, the SC's status in byte 5.
@@ -105,7 +105,7 @@ public:
     uint8_t GetStatus() const;  // 0 to 4
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };
 
@@ -132,7 +132,7 @@ public:
     std::string GetText() const;
 
     bool IsLengthValid() const override;  // at least the envelope
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     // Every function command the DTE sent (start 0x85 or 0x86) waits for the
     // SC's answer before the next queued packet leaves.
     bool AwaitsReply() const override;

@@ -80,8 +80,22 @@ bool CPkt::GetMhaRefNum(uint8_t&) const { return false; }
 std::string CPkt::GetAddressSummary() const { return {}; }
 std::string CPkt::GetSubjectSummary() const { return {}; }
 std::string CPkt::GetKindName() const { return {}; }
-std::string CPkt::Describe(bool, bool) const { return DescribeFields(); }
-std::string CPkt::DescribeFields() const { return HexDump(); }
+void CPkt::AppendDescription(std::string& out, bool, bool) const { AppendFields(out); }
+void CPkt::AppendFields(std::string& out) const { AppendHex(out, m_bytes.get(), m_length); }
+
+std::string CPkt::Describe(bool allContent, bool hex) const
+{
+    std::string out;
+    AppendDescription(out, allContent, hex);
+    return out;
+}
+
+std::string CPkt::DescribeFields() const
+{
+    std::string out;
+    AppendFields(out);
+    return out;
+}
 bool CPkt::AwaitsReply() const { return false; }
 bool CPkt::AreFieldsValid() const { return true; }
 
@@ -169,9 +183,9 @@ std::string CPkt::HexDump() const
     return FormatHex(m_bytes.get(), m_length);
 }
 
-std::string CPkt::ShortPacketText(uint32_t needed) const
+void CPkt::AppendShortPacketText(std::string& out, uint32_t needed) const
 {
-    return StrPrintf("*** Packet too short: %u bytes, %u needed to show its fields ***\n",
-                     static_cast<unsigned>(m_length), static_cast<unsigned>(needed)) +
-           HexDump();
+    AppendPrintf(out, "*** Packet too short: %u bytes, %u needed to show its fields ***\n",
+                 static_cast<unsigned>(m_length), static_cast<unsigned>(needed));
+    AppendHex(out, m_bytes.get(), m_length);
 }

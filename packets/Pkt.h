@@ -13,8 +13,8 @@
 // HasField to decide whether a field is there at all.
 //
 // Short packets: when a packet is too short to hold every field its rendering
-// shows, Describe and DescribeFields give ShortPacketText instead (a notice
-// line and the hex dump of the whole packet), its list summaries are empty and
+// shows, its renderings give AppendShortPacketText's instead (a notice line
+// and the hex dump of the whole packet), its list summaries are empty and
 // GetMhaRefNum is false. Nothing is ever shown for a field that is not there.
 
 #include <cstddef>
@@ -55,10 +55,18 @@ public:
     virtual std::string GetAddressSummary() const;
     virtual std::string GetSubjectSummary() const;
     virtual std::string GetKindName() const;
-    virtual std::string Describe(bool allContent, bool hex) const;
-    virtual std::string DescribeFields() const;
+    // The rendering (of every field when allContent, user data in hex when
+    // hex) appended to out; the packet's fields alone, all of them, by
+    // default.
+    virtual void AppendDescription(std::string& out, bool allContent, bool hex) const;
+    // Every field appended to out; the hex dump by default.
+    virtual void AppendFields(std::string& out) const;
     virtual bool AwaitsReply() const;
     virtual bool AreFieldsValid() const;
+
+    // AppendDescription and AppendFields into a string of their own.
+    std::string Describe(bool allContent, bool hex) const;
+    std::string DescribeFields() const;
 
     uint32_t GetLength() const { return m_length; }
     uint8_t GetStartByte() const { return GetByte(0); }
@@ -104,7 +112,7 @@ public:
 protected:
     // The rendering of a packet too short for its kind, which needs `needed`
     // bytes to show every field.
-    std::string ShortPacketText(uint32_t needed) const;
+    void AppendShortPacketText(std::string& out, uint32_t needed) const;
 
     uint8_t* MutableData(uint32_t pos);
     void SetWord(uint32_t pos, uint16_t value);

@@ -68,11 +68,11 @@ CPosCmdPkt::CPosCmdPkt(uint32_t length, const uint8_t* bytes) : CPkt(length, byt
 
 bool CPosCmdPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CPosCmdPkt::DescribeFields() const
+void CPosCmdPkt::AppendFields(std::string& out) const
 {
     if (GetLength() < kLength)
-        return ShortPacketText(kLength);
-    return StrPrintf("type_code : %d\n", GetTypeCode());
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "type_code : %d\n", GetTypeCode());
 }
 
 // ------------------------------------------------------------- CPosStatusPkt
@@ -81,14 +81,14 @@ CPosStatusPkt::CPosStatusPkt(uint32_t length, const uint8_t* bytes) : CPkt(lengt
 
 bool CPosStatusPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CPosStatusPkt::DescribeFields() const
+void CPosStatusPkt::AppendFields(std::string& out) const
 {
     if (GetLength() < kLength)
-        return ShortPacketText(kLength);
-    return StrPrintf("pos_calc_active : %d\nquality_ind : %d\npass_quan : %d\nage : %d\n"
-                     "lat_code : %4lf [deg]\nlon_code : %4lf [deg]\n",
-                     GetPosCalcActive(), GetQualityInd(), GetPassQuan(), GetAge(),
-                     LatitudeFromCode(GetLatitudeCode()), LongitudeFromCode(GetLongitudeCode()));
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "pos_calc_active : %d\nquality_ind : %d\npass_quan : %d\nage : %d\n"
+                      "lat_code : %4lf [deg]\nlon_code : %4lf [deg]\n",
+                      GetPosCalcActive(), GetQualityInd(), GetPassQuan(), GetAge(),
+                      LatitudeFromCode(GetLatitudeCode()), LongitudeFromCode(GetLongitudeCode()));
 }
 
 bool CPosStatusPkt::AreFieldsValid() const
@@ -116,14 +116,14 @@ uint32_t CSatStateVectorPkt::GetCode(int i) const
 
 bool CSatStateVectorPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CSatStateVectorPkt::DescribeFields() const
+void CSatStateVectorPkt::AppendFields(std::string& out) const
 {
     if (GetLength() < kLength)
-        return ShortPacketText(kLength);
+        return AppendShortPacketText(out, kLength);
     auto km = [this](int i) { return static_cast<double>(StateVectorCoordinateKm(GetCode(i))); };
     auto rate = [this](int i) { return StateVectorRateKmPerSec(GetCode(i)); };
-    return StrPrintf("sat_id : %d\ncoordinates : (%4lf,%4lf,%4lf)\ndot : (%4lf,%4lf,%4lf)\n",
-                     GetSatId(), km(0), km(1), km(2), rate(3), rate(4), rate(5));
+    AppendPrintf(out, "sat_id : %d\ncoordinates : (%4lf,%4lf,%4lf)\ndot : (%4lf,%4lf,%4lf)\n",
+                      GetSatId(), km(0), km(1), km(2), rate(3), rate(4), rate(5));
 }
 
 // ------------------------------------------------------------ CSatOrbitalPkt
@@ -132,13 +132,13 @@ CSatOrbitalPkt::CSatOrbitalPkt(uint32_t length, const uint8_t* bytes) : CPkt(len
 
 bool CSatOrbitalPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CSatOrbitalPkt::DescribeFields() const
+void CSatOrbitalPkt::AppendFields(std::string& out) const
 {
     if (GetLength() < kLength)
-        return ShortPacketText(kLength);
-    return StrPrintf("plane_id : %d\nsat_id : %d\nmean_anom : %4lf [deg]\nmean_motion : %4lf\n",
-                     GetPlaneId(), GetSatId(), FullCircleFromCode(GetMeanAnomalyCode()),
-                     static_cast<double>(GetMeanMotion()));
+        return AppendShortPacketText(out, kLength);
+    AppendPrintf(out, "plane_id : %d\nsat_id : %d\nmean_anom : %4lf [deg]\nmean_motion : %4lf\n",
+                      GetPlaneId(), GetSatId(), FullCircleFromCode(GetMeanAnomalyCode()),
+                      static_cast<double>(GetMeanMotion()));
 }
 
 // ------------------------------------------------------- CSatPlaneOrbitalPkt
@@ -155,23 +155,23 @@ uint64_t CSatPlaneOrbitalPkt::GetEpochMilliseconds() const
 
 bool CSatPlaneOrbitalPkt::IsLengthValid() const { return GetLength() == kLength; }
 
-std::string CSatPlaneOrbitalPkt::DescribeFields() const
+void CSatPlaneOrbitalPkt::AppendFields(std::string& out) const
 {
     if (GetLength() < kLength)
-        return ShortPacketText(kLength);
+        return AppendShortPacketText(out, kLength);
     EpochTime epoch = EpochFromMilliseconds(GetEpochMilliseconds());
     const CalendarDate& d = epoch.date;
-    return StrPrintf("plane_id       : %d\n"
-                     "epoch time     : %2d/%2d/%2d %2d:%2d:%2d:%3d\n"
-                     "inlination     : %4lf [deg]\n"
-                     "rann           : %4lf [deg]\n"
-                     "eccentricity   : %4lf\n"
-                     "arugument of perigee: %d\n"
-                     "sat_quan       : %d\n"
-                     "decay          : %4lf [revs/day]\n"
-                     "orbit_num      : %d\n",
-                     GetPlaneId(), d.year, d.month, d.day, d.hour, d.minute, d.second,
-                     epoch.milliseconds, InclinationFromCode(GetInclinationCode()),
-                     FullCircleFromCode(GetRaanCode()), GetEccentricityRaw() * 0.1,
-                     GetArgOfPerigee(), GetSatQuan(), GetDecayRaw() / 65535.0, GetOrbitNum());
+    AppendPrintf(out, "plane_id       : %d\n"
+                      "epoch time     : %2d/%2d/%2d %2d:%2d:%2d:%3d\n"
+                      "inlination     : %4lf [deg]\n"
+                      "rann           : %4lf [deg]\n"
+                      "eccentricity   : %4lf\n"
+                      "arugument of perigee: %d\n"
+                      "sat_quan       : %d\n"
+                      "decay          : %4lf [revs/day]\n"
+                      "orbit_num      : %d\n",
+                      GetPlaneId(), d.year, d.month, d.day, d.hour, d.minute, d.second,
+                      epoch.milliseconds, InclinationFromCode(GetInclinationCode()),
+                      FullCircleFromCode(GetRaanCode()), GetEccentricityRaw() * 0.1,
+                      GetArgOfPerigee(), GetSatQuan(), GetDecayRaw() / 65535.0, GetOrbitNum());
 }

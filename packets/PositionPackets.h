@@ -7,7 +7,7 @@
 // epoch as a 40-bit count of milliseconds since 1 January 1993.
 //
 // Each kind needs its full length to be shown; a shorter packet is shown as
-// ShortPacketText.
+// AppendShortPacketText gives.
 
 #include "packets/CalendarDate.h"
 #include "packets/Pkt.h"
@@ -49,7 +49,7 @@ public:
     uint8_t GetTypeCode() const { return GetByte(5); }
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // Position Status (0x10).
@@ -67,7 +67,7 @@ public:
     uint32_t GetLongitudeCode() const { return GetTriple(13); }
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };
 
@@ -83,7 +83,7 @@ public:
     uint32_t GetCode(int i) const;
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // Satellite Orbital Elements (0x16).
@@ -99,7 +99,7 @@ public:
     uint32_t GetMeanMotion() const { return GetDword(10); }
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // Satellite Plane Orbital Elements (0x17).
@@ -121,5 +121,5 @@ public:
     uint16_t GetOrbitNum() const { return GetWord(24); }
 
     bool IsLengthValid() const override;
-    std::string DescribeFields() const override;
+    void AppendFields(std::string& out) const override;
 };

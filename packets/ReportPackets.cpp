@@ -159,21 +159,19 @@ std::string CIbReportPkt::GetKindName() const
     }
 }
 
-std::string CIbReportPkt::Describe(bool allContent, bool hex) const
+void CIbReportPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!IsComplete())
-        return ShortPacketText(kMinLength);
-    std::string out;
+        return AppendShortPacketText(out, kMinLength);
     if (allContent)
         AppendReportHeader(out, *this);
     if (IsPositionReportType(GetType()))
         AppendPositionOrHex(out, hex);
     else
         AppendReportData(out, hex);
-    return out;
 }
 
-std::string CIbReportPkt::DescribeFields() const { return Describe(true, true); }
+void CIbReportPkt::AppendFields(std::string& out) const { AppendDescription(out, true, true); }
 
 bool CIbReportPkt::AreFieldsValid() const
 {
@@ -208,21 +206,19 @@ std::string CIbDefReportPkt::GetKindName() const
     return GetType() == 0x11 ? "Report(Position)" : "Default Report";
 }
 
-std::string CIbDefReportPkt::Describe(bool allContent, bool hex) const
+void CIbDefReportPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!IsComplete())
-        return ShortPacketText(kMinLength);
-    std::string out;
+        return AppendShortPacketText(out, kMinLength);
     if (allContent)
         AppendPrintf(out, "mha_ref_num : %d\n", GetByte(GetLength() - 9));
     if (IsPositionReportType(GetType()))
         AppendPositionOrHex(out, hex);
     else
         AppendReportData(out, hex);
-    return out;
 }
 
-std::string CIbDefReportPkt::DescribeFields() const { return Describe(true, true); }
+void CIbDefReportPkt::AppendFields(std::string& out) const { AppendDescription(out, true, true); }
 
 // ----------------------------------------------------------------- CGGramPkt
 
@@ -268,21 +264,19 @@ std::string CGGramPkt::GetKindName() const
     }
 }
 
-std::string CGGramPkt::Describe(bool allContent, bool hex) const
+void CGGramPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!IsComplete())
-        return ShortPacketText(kHeaderLength);
-    std::string out;
+        return AppendShortPacketText(out, kHeaderLength);
     if (allContent)
         AppendPrintf(out, "gwy_id : %d\n%s : %d\nor_ind : %d\n", GetGwyId(),
                      GetType() == 0x0E ? "gwy_dgram_ref_num" : "mha_ref_num", GetRefNum(),
                      GetOrInd());
     out += "user_data :\n";
     AppendUserData(out, hex, GetUserData(), GetDataCount());
-    return out;
 }
 
-std::string CGGramPkt::DescribeFields() const { return Describe(true, true); }
+void CGGramPkt::AppendFields(std::string& out) const { AppendDescription(out, true, true); }
 
 bool CGGramPkt::AreFieldsValid() const
 {
@@ -306,20 +300,18 @@ bool CUserCmdPkt::IsLengthValid() const { return GetLength() == kLength; }
 
 std::string CUserCmdPkt::GetKindName() const { return "User Command"; }
 
-std::string CUserCmdPkt::Describe(bool allContent, bool hex) const
+void CUserCmdPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (GetLength() < kLength)
-        return ShortPacketText(kLength);
-    std::string out;
+        return AppendShortPacketText(out, kLength);
     if (allContent)
         AppendPrintf(out, "gwy_id : %d\n", GetGwyId());
     out += "user_data :\n";
     AppendPrintf(out, hex ? "%02X %02X %02X %02X %02X\n" : "%d %d %d %d %d\n", GetUserData(0),
                  GetUserData(1), GetUserData(2), GetUserData(3), GetUserData(4));
-    return out;
 }
 
-std::string CUserCmdPkt::DescribeFields() const { return Describe(true, true); }
+void CUserCmdPkt::AppendFields(std::string& out) const { AppendDescription(out, true, true); }
 
 // -------------------------------------------------------- CSelfDiagReportPkt
 
@@ -349,20 +341,18 @@ std::string CSelfDiagReportPkt::GetAddressSummary() const
 
 std::string CSelfDiagReportPkt::GetKindName() const { return "Report(Remote Self Diagnostic)"; }
 
-std::string CSelfDiagReportPkt::Describe(bool allContent, bool hex) const
+void CSelfDiagReportPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!IsComplete())
-        return ShortPacketText(kLength);
-    std::string out;
+        return AppendShortPacketText(out, kLength);
     if (allContent)
         AppendReportHeader(out, *this);
     out += "test_result :";
     AppendPrintf(out, hex ? "%02X %02X %02X\n" : "%d %d %d\n", GetTestResult(0), GetTestResult(1),
                  GetTestResult(2));
-    return out;
 }
 
-std::string CSelfDiagReportPkt::DescribeFields() const { return Describe(true, true); }
+void CSelfDiagReportPkt::AppendFields(std::string& out) const { AppendDescription(out, true, true); }
 
 bool CSelfDiagReportPkt::AreFieldsValid() const
 {
@@ -410,16 +400,15 @@ std::string CStConditionReportPkt::GetAddressSummary() const
 
 std::string CStConditionReportPkt::GetKindName() const { return "Report(ST Condition)"; }
 
-std::string CStConditionReportPkt::Describe(bool allContent, bool hex) const
+void CStConditionReportPkt::AppendDescription(std::string& out, bool allContent, bool hex) const
 {
     if (!IsComplete())
-        return ShortPacketText(kLength);
-    std::string out;
+        return AppendShortPacketText(out, kLength);
     if (allContent)
         AppendPrintf(out, "gyw_id : %d\nor_ind : %d\n", GetGwyId(), GetOrInd());
     if (hex) {
         AppendHex(out, GetData(7), PayloadEnd() - 7);
-        return out;
+        return;
     }
     AppendPrintf(out, "successful_burst_no : %d\nfailed_burst_no : %d\n", GetSuccessfulBurstNo(),
                  GetFailedBurstNo());
@@ -432,10 +421,9 @@ std::string CStConditionReportPkt::Describe(bool allContent, bool hex) const
     AppendPrintf(out,
                  "freq_corr_max  : %d\nfreq_corr_mean : %d\npacket error   : %d\nframr no       : %d\n",
                  GetFreqCorrMax(), GetFreqCorrMean(), GetPacketError(), GetFrameNumber());
-    return out;
 }
 
-std::string CStConditionReportPkt::DescribeFields() const { return Describe(true, true); }
+void CStConditionReportPkt::AppendFields(std::string& out) const { AppendDescription(out, true, true); }
 
 bool CStConditionReportPkt::AreFieldsValid() const
 {

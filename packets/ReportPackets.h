@@ -70,8 +70,8 @@ public:
     bool IsLengthValid() const override;
     std::string GetAddressSummary() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 };
 
@@ -85,8 +85,8 @@ public:
 
     bool IsLengthValid() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // GlobalGram: IB GGram (0x0A), OB GGram (0x0E) and the references 0x33,
@@ -115,8 +115,8 @@ public:
     bool GetMhaRefNum(uint8_t& out) const override;
     std::string GetAddressSummary() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 
 private:
@@ -137,8 +137,8 @@ public:
 
     bool IsLengthValid() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
 };
 
 // Remote self-diagnostic report reference (0x3B).
@@ -159,8 +159,8 @@ public:
     bool GetMhaRefNum(uint8_t& out) const override;
     std::string GetAddressSummary() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 
 private:
@@ -192,8 +192,8 @@ public:
     bool IsLengthValid() const override;
     std::string GetAddressSummary() const override;
     std::string GetKindName() const override;
-    std::string Describe(bool allContent, bool hex) const override;
-    std::string DescribeFields() const override;
+    void AppendDescription(std::string& out, bool allContent, bool hex) const override;
+    void AppendFields(std::string& out) const override;
     bool AreFieldsValid() const override;
 
 private:

@@ -65,6 +65,29 @@ bool CFrameAssembler::PutRxByte(uint8_t b)
     }
 }
 
+bool CFrameAssembler::PutRxBytes(const uint8_t* bytes, size_t count, size_t& used)
+{
+    used = 0;
+    while (used < count) {
+        // Past the header every byte before the last of the frame is simply
+        // stored: they are copied together.
+        if (m_rxPos >= 4) {
+            const size_t body =
+                std::min(count - used, static_cast<size_t>(m_rxExpected - 1 - m_rxPos));
+            std::memcpy(m_rxFrame + m_rxPos, bytes + used, body);
+            m_rxPos += static_cast<int>(body);
+            used += body;
+            if (used == count)
+                return false;
+        }
+        if (PutRxByte(bytes[used++]))
+            return true;
+        if (HasBytesToFeedAgain())
+            return false;
+    }
+    return false;
+}
+
 void CFrameAssembler::Reset()
 {
     m_startedAgain = false;

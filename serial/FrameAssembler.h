@@ -26,6 +26,7 @@
 // least 7 follows it, and a known packet type when that lies in the span too.
 // Frames that arrive whole are collected exactly as without these.
 
+#include <cstddef>
 #include <cstdint>
 
 // Whose frames an assembler collects, which decides its start bytes.
@@ -38,6 +39,10 @@ public:
     // Feeds one byte; true when it completed a frame, which then occupies
     // GetFrame()[0 .. GetFrameLength() - 1] until the next byte is fed.
     bool PutRxByte(uint8_t b);
+    // Feeds bytes as PutRxByte would, one after another, up to the first
+    // that completes a frame (true) or leaves bytes to be fed again; *used
+    // tells how many went in. A frame's body goes in at once.
+    bool PutRxBytes(const uint8_t* bytes, size_t count, size_t& used);
 
     // Back to waiting for a start byte; a partial frame and the bytes still to
     // be looked at again are dropped.

@@ -41,11 +41,14 @@ void CLink::OnDataReceived(size_t count)
     const int64_t gapMs = CFrameAssembler::IdleGapMs(m_port.GetBaudRate());
     while (m_port.IsOpen() && m_assembler.RejectIfIdle(idleMs, gapMs))
         HandleFedAgain();
-    for (size_t i = 0; i < chunk.count; ++i) {
-        // A chunk still queued when the port was closed is dropped.
-        if (!m_port.IsOpen())
-            break;
-        if (PutRxByte(chunk.bytes[i]))
+    // A chunk still queued when the port was closed is dropped (it closes
+    // only in what a frame leads to).
+    size_t i = 0;
+    while (i < chunk.count && m_port.IsOpen()) {
+        size_t used = 0;
+        const bool completed = m_assembler.PutRxBytes(chunk.bytes + i, chunk.count - i, used);
+        i += used;
+        if (completed)
             OnFramesCompleted();
         else if (m_assembler.HasBytesToFeedAgain())
             HandleFedAgain();
@@ -312,9 +315,21 @@ void CLink::SendLinkAck(uint8_t code)
 
 bool CLink::WriteAck(uint8_t code, uint8_t startByte)
 {
-    CLinkAckPkt ack(startByte, code);
-    const bool written = m_port.Write(ack.GetData(0), ack.GetLength());
-    m_client.OnLinkTraffic(ack, false);
+    // Every acknowledgment is written from the one packet kept for them,
+    // rewritten each time, rather than from a packet made for it. One
+    // written while that packet is still being handed on (from a box opened
+    // meanwhile) is made afresh.
+    if (m_ackInUse) {
+        CLinkAckPkt ack(startByte, code);
+        const bool written = m_port.Write(ack.GetData(0), ack.GetLength());
+        m_client.OnLinkTraffic(ack, false);
+        return written;
+    }
+    m_ackInUse = true;
+    m_ack.SetStartAndSeq(startByte, code);
+    const bool written = m_port.Write(m_ack.GetData(0), m_ack.GetLength());
+    m_client.OnLinkTraffic(m_ack, false);
+    m_ackInUse = false;
     return written;
 }
 void CLink::SendNextPacket(bool retransmit)

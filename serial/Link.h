@@ -20,6 +20,7 @@
 //
 // Every call is made on the user-interface thread.
 
+#include "packets/ControlPackets.h"
 #include "packets/PacketList.h"
 #include "serial/FrameAssembler.h"
 #include "serial/LinkState.h"
@@ -140,4 +141,7 @@ private:
     uint64_t m_staged = 0;     // packets staged with the client so far
     uint64_t m_committed = 0;  // of them, covered by a commit
     bool m_running = false;    // RunQueued is under way (a box may be open)
+    // The acknowledgment WriteAck rewrites and writes; in use while handed on.
+    CLinkAckPkt m_ack{kDteStart, CLinkAckPkt::kNoError};
+    bool m_ackInUse = false;
 };

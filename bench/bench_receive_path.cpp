@@ -104,7 +104,7 @@ void ReceivePath(benchmark::State& state, const char* logPath, bool journal = tr
         doc->ClearList(kIbQueue);
         // A file log is started afresh so that the disk does not fill up;
         // closing puts the file on the disk, which is not the receive path.
-        if (logPath && doc->GetTrafficLog().GetPath() != "/dev/null" && ++rounds % 4 == 0) {
+        if (logPath && ++rounds % 4 == 0) {
             state.PauseTiming();
             doc->OpenLogFile(logPath, &error);
             state.ResumeTiming();
@@ -122,12 +122,6 @@ void BM_ReceivePathJournalNoLog(benchmark::State& state)
     ReceivePath(state, nullptr);
 }
 BENCHMARK(BM_ReceivePathJournalNoLog)->UseRealTime();
-
-void BM_ReceivePathJournalLogToDevNull(benchmark::State& state)
-{
-    ReceivePath(state, "/dev/null");
-}
-BENCHMARK(BM_ReceivePathJournalLogToDevNull)->UseRealTime();
 
 std::string LogFilePath()
 {

@@ -1,9 +1,8 @@
 #pragma once
 // Where the benchmarks' documents keep their receive journal: a folder of
 // their own under $TMPDIR (or /tmp), on the disk, so that every note is a
-// real write and fdatasync; or a state folder that cannot be made (a journal
-// that cannot be written: nothing is acknowledged then). A benchmark without
-// a journal turns it off on the document instead (SetUntitledJournal).
+// real write and fdatasync. A benchmark without a journal turns it off on the
+// document (SetUntitledJournal).
 
 #include <cstdlib>
 #include <string>
@@ -11,17 +10,12 @@
 
 class CJournalBenchFolder {
 public:
-    explicit CJournalBenchFolder(bool journal)
+    CJournalBenchFolder()
     {
         const char* tmp = std::getenv("TMPDIR");
         m_path = std::string(tmp && *tmp ? tmp : "/tmp") + "/corvane-bench-state-XXXXXX";
         if (!::mkdtemp(m_path.data()))
             m_path.clear();
-        // A plain file where the state folder's "corvane" would go.
-        m_blocker = m_path + "/corvane";
-        if (!journal)
-            if (FILE* f = std::fopen(m_blocker.c_str(), "w"))
-                std::fclose(f);
         ::setenv("XDG_STATE_HOME", m_path.c_str(), 1);
     }
     ~CJournalBenchFolder()
@@ -33,5 +27,4 @@ public:
 
 private:
     std::string m_path;
-    std::string m_blocker;
 };

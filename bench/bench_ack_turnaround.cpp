@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 void BM_AckTurnaround(benchmark::State& state)
 {
-    CJournalBenchFolder journalFolder(true);
+    CJournalBenchFolder journalFolder;
     CPtyAdapter far;
     std::string error;
     if (!far.Open(&error)) {

@@ -130,6 +130,31 @@ struct DesktopOnPty {
     }
 };
 
+// Samples the two programs in turn, so that the machine's load falls on both
+// alike; the iteration's time is the measured one's sample. Counters:
+// "<key>_median_us" and "<key>_p99_us" of each, and ratioKey, the measured
+// one's 99th percentile over the base one's.
+void SampleInTurn(benchmark::State& state, DesktopOnPty& base, const char* baseKey, DesktopOnPty& measured,
+                  const char* measuredKey, const char* ratioKey)
+{
+    std::string error;
+    for (auto _ : state) {
+        double baseMicros = 0, measuredMicros = 0;
+        if (!base.Take(baseMicros, error) || !measured.Take(measuredMicros, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(measuredMicros / 1e6);
+    }
+    const double baseP99 = Percentile(base.samples, 0.99);
+    const double measuredP99 = Percentile(measured.samples, 0.99);
+    state.counters[std::string(baseKey) + "_median_us"] = Percentile(base.samples, 0.5);
+    state.counters[std::string(baseKey) + "_p99_us"] = baseP99;
+    state.counters[std::string(measuredKey) + "_median_us"] = Percentile(measured.samples, 0.5);
+    state.counters[std::string(measuredKey) + "_p99_us"] = measuredP99;
+    state.counters[ratioKey] = baseP99 > 0 ? measuredP99 / baseP99 : 0;
+}
+
 void BM_AckTurnaroundWholeProgram(benchmark::State& state)
 {
     auto empty = std::make_unique<DesktopOnPty>("empty document");
@@ -139,21 +164,7 @@ void BM_AckTurnaroundWholeProgram(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state) {
-        double emptyMicros = 0, fullMicros = 0;
-        if (!empty->Take(emptyMicros, error) || !full->Take(fullMicros, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.SetIterationTime(fullMicros / 1e6);
-    }
-    const double emptyP99 = Percentile(empty->samples, 0.99);
-    const double fullP99 = Percentile(full->samples, 0.99);
-    state.counters["empty_median_us"] = Percentile(empty->samples, 0.5);
-    state.counters["empty_p99_us"] = emptyP99;
-    state.counters["full_median_us"] = Percentile(full->samples, 0.5);
-    state.counters["full_p99_us"] = fullP99;
-    state.counters["p99_full_x_empty"] = emptyP99 > 0 ? fullP99 / emptyP99 : 0;
+    SampleInTurn(state, *empty, "empty", *full, "full", "p99_full_x_empty");
 }
 BENCHMARK(BM_AckTurnaroundWholeProgram)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
@@ -178,21 +189,7 @@ void BM_AckTurnaroundWholeProgramJournalOnDiskVsTmpfs(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state) {
-        double diskMicros = 0, ramMicros = 0;
-        if (!disk->Take(diskMicros, error) || !ram->Take(ramMicros, error)) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.SetIterationTime(diskMicros / 1e6);
-    }
-    const double diskP99 = Percentile(disk->samples, 0.99);
-    const double ramP99 = Percentile(ram->samples, 0.99);
-    state.counters["disk_median_us"] = Percentile(disk->samples, 0.5);
-    state.counters["disk_p99_us"] = diskP99;
-    state.counters["tmpfs_median_us"] = Percentile(ram->samples, 0.5);
-    state.counters["tmpfs_p99_us"] = ramP99;
-    state.counters["p99_disk_x_tmpfs"] = ramP99 > 0 ? diskP99 / ramP99 : 0;
+    SampleInTurn(state, *ram, "tmpfs", *disk, "disk", "p99_disk_x_tmpfs");
 }
 BENCHMARK(BM_AckTurnaroundWholeProgramJournalOnDiskVsTmpfs)
     ->UseManualTime()

@@ -74,7 +74,7 @@ std::vector<uint8_t> Stream(size_t atLeast)
 
 void ReceivePath(benchmark::State& state, const char* logPath, bool journal = true)
 {
-    CJournalBenchFolder journalFolder(true);
+    CJournalBenchFolder journalFolder;
     CSilentUi ui;
     CMemoryLine line;
     // What the document writes back (acknowledgments, requests) is dropped.

@@ -48,7 +48,6 @@ AcceptedAs CJournalReceipts::Stage(CReceiveJournal& journal, const CPkt& packet,
             m_awaited.clear();
     }
     staged.crc = journal.StageReceived(packet, arrived);
-    staged.kept = true;
     m_staged.push_back(staged);
     return AcceptedAs::Staged;
 }

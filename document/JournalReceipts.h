@@ -47,7 +47,6 @@ public:
     // Packets kept whose acknowledgments may not have reached the SC (from a
     // recovered journal), in the order they came.
     void Await(std::vector<CJournalEntry> unacknowledged);
-    size_t AwaitedCount() const { return m_awaited.size(); }
     // Another document: nothing is waited for.
     void Clear();
 
@@ -63,7 +62,6 @@ private:
         uint32_t crc = 0;
         uint32_t arrived = 0;
         bool repetition = false;
-        bool kept = false;  // handed to the journal (else: the SC's repetition)
     };
     struct CAwaited {
         std::vector<uint8_t> packet;

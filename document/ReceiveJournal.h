@@ -145,8 +145,6 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // The last write or sync failed; nothing was written since.
     bool IsFailing() const { return m_failing; }
-    // Changes not yet on the disk.
-    size_t WaitingEntries() const { return m_unwritten.size(); }
     // The file the notes go to (or will go to).
     const std::string& GetPath() const { return m_path; }
     // The first failure not yet handed out, as a sentence; empty when none.

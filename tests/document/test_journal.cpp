@@ -5,6 +5,7 @@
 #include "document/Crc32.h"
 #include "document/DocumentFile.h"
 #include "document/JournalReader.h"
+#include "document/JournalReceipts.h"
 #include "document/JournalReplay.h"
 #include "document/ReceiveJournal.h"
 #include "document/VeltraxDoc.h"
@@ -15,6 +16,8 @@
 #include "support/DocTestAccess.h"
 #include "support/FileContents.h"
 #include "support/Frames.h"
+#include "support/JournalChecks.h"
+#include "support/PrivateStateFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +33,7 @@
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// The document's stored part, byte for byte as its file would hold it.
-std::vector<uint8_t> Stored(CVeltraxDoc& doc)
-{
-    CArchive ar;
-    doc.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
 // The recovery question; document names the document's file (none: untitled).
-std::string Question(size_t packets, size_t submissions, const std::string& document = {})
-{
-    const std::string named = document.empty() ? std::string() : " \"" + document + "\"";
-    return "Corvane did not close normally. " + std::to_string(packets) + " packets received and " +
-           std::to_string(submissions) + " submissions made after the document" + named +
-           " was last saved can be recovered. Recover them?";
-}
-
 // The journals and set-aside journals in a folder.
 std::vector<std::string> JournalsIn(const TempDir& dir)
 {
@@ -221,29 +202,29 @@ TEST(Journal, WhatWasNotSavedComesBackOnceWhenTheUserSaysYes)
     {
         JournalRig r(path);
         r.Traffic();
-        before = Stored(r.Doc());
-        EXPECT_TRUE(Exists(path + ".journal"));
+        before = StoredBytes(r.Doc());
+        EXPECT_TRUE(PathExists(path + ".journal"));
     }  // gone without a save, as if killed
     {
         JournalRig r(path, true);
-        ASSERT_EQ(r.Ui().CountMessages(Question(3, 1, path)), 1);
+        ASSERT_EQ(r.Ui().CountMessages(RecoveryQuestion(3, 1, path)), 1);
         EXPECT_EQ(r.Ui().Messages().back().buttons, MsgButtons::YesNo);
-        EXPECT_EQ(Stored(r.Doc()), before);
+        EXPECT_EQ(StoredBytes(r.Doc()), before);
         EXPECT_TRUE(r.Doc().IsModified());
         // Still protected: killed again, the same comes back again.
-        EXPECT_TRUE(Exists(path + ".journal"));
+        EXPECT_TRUE(PathExists(path + ".journal"));
     }
     {
         JournalRig r(path, true);
-        EXPECT_EQ(r.Ui().CountMessages(Question(3, 1, path)), 1);
-        EXPECT_EQ(Stored(r.Doc()), before);
+        EXPECT_EQ(r.Ui().CountMessages(RecoveryQuestion(3, 1, path)), 1);
+        EXPECT_EQ(StoredBytes(r.Doc()), before);
         // A save ends it.
         ASSERT_TRUE(r.Doc().DoFileSave());
-        EXPECT_FALSE(Exists(path + ".journal"));
+        EXPECT_FALSE(PathExists(path + ".journal"));
     }
     JournalRig r(path, true);
     EXPECT_TRUE(r.Ui().Messages().empty());
-    EXPECT_EQ(Stored(r.Doc()), before);
+    EXPECT_EQ(StoredBytes(r.Doc()), before);
 }
 
 TEST(Journal, NoKeepsTheJournalAsideAndTheDocumentAsSaved)
@@ -259,7 +240,7 @@ TEST(Journal, NoKeepsTheJournalAsideAndTheDocumentAsSaved)
         CDocHarness h;
         h.Ui().QueueAnswer(MsgAnswer::Cancel);
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-        EXPECT_EQ(h.Ui().CountMessages(Question(2 + 1, 1, path)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(2 + 1, 1, path)), 1);
         EXPECT_TRUE(h.Doc().GetLogs().List(kReceiveLog).empty());
         EXPECT_TRUE(h.Doc().GetLogs().List(kSendLog).empty());
         EXPECT_FALSE(h.Doc().IsModified());
@@ -322,7 +303,7 @@ TEST(Journal, AJournalOlderThanTheFileIsNotReplayedButKept)
     ASSERT_TRUE(SaveDocumentFile(path, other, error)) << error;
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(3, 1, path)), 0);
+    EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(3, 1, path)), 0);
     ASSERT_EQ(h.Ui().Messages().size(), 1u);
     EXPECT_NE(h.Ui().Messages()[0].text.find("earlier version"), std::string::npos);
     EXPECT_EQ(h.Doc().PeekMhaRefNum(), 99);
@@ -362,7 +343,7 @@ TEST(Journal, ACopyOfTheDocumentWithTheSameSizeAndTimeDoesNotTakeItsJournal)
     }
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(3, 1, path)), 1) << h.Ui().MessageTexts();
+    EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(3, 1, path)), 1) << h.Ui().MessageTexts();
     EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 2u);
 }
 
@@ -388,7 +369,7 @@ TEST(Journal, AJournalOfTheFirstFormatIsStillRecoveredByTheFilesSizeAndTime)
     WriteFile(path + ".journal", bytes);
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(2, 0, path)), 1) << h.Ui().MessageTexts();
+    EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(2, 0, path)), 1) << h.Ui().MessageTexts();
     EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 2u);
     // It goes on as it is.
     CJournalContents c;
@@ -406,7 +387,7 @@ TEST(Journal, SaveAsEndsTheJournalOfTheOldNameAndTheNextChangeStartsOneBesideThe
     ASSERT_TRUE(r.Connect());
     r.h.RunFor(30000);
     ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 1u);
-    ASSERT_TRUE(Exists(dir / "a.crv.journal"));
+    ASSERT_TRUE(PathExists(dir / "a.crv.journal"));
     ASSERT_TRUE(r.Doc().OnSaveDocument(dir / "b.crv"));
     EXPECT_TRUE(JournalsIn(dir).empty());
     r.sc.DeliverMessage(m);
@@ -415,43 +396,9 @@ TEST(Journal, SaveAsEndsTheJournalOfTheOldNameAndTheNextChangeStartsOneBesideThe
     EXPECT_EQ(JournalsIn(dir), std::vector<std::string>{"b.crv.journal"});
 }
 
-#ifdef _WIN32
-const char* const kStateVariable = "LOCALAPPDATA";
-const char* const kStateSubfolder = "\\Corvane";
-void SetVariable(const char* name, const char* value) { ::_putenv_s(name, value); }
-void UnsetVariable(const char* name) { ::_putenv_s(name, ""); }
-#else
-const char* const kStateVariable = "XDG_STATE_HOME";
-const char* const kStateSubfolder = "/corvane";
-void SetVariable(const char* name, const char* value) { ::setenv(name, value, 1); }
-void UnsetVariable(const char* name) { ::unsetenv(name); }
-#endif
-
-// The state folder of this test alone.
-struct StateFolder {
-    StateFolder()
-    {
-        const char* old = std::getenv(kStateVariable);
-        if (old)
-            saved = old;
-        SetVariable(kStateVariable, dir.path().c_str());
-    }
-    ~StateFolder()
-    {
-        if (saved)
-            SetVariable(kStateVariable, saved->c_str());
-        else
-            UnsetVariable(kStateVariable);
-    }
-    // Where the journals of untitled documents go.
-    std::string Journals() const { return dir.path() + kStateSubfolder; }
-    TempDir dir;
-    std::optional<std::string> saved;
-};
-
 TEST(Journal, WithoutUntitledJournalsOnlyANamedDocumentKeepsOne)
 {
-    StateFolder state;
+    PrivateStateFolder state;
     DeliveryRig r({}, kViewReceiveLog);
     r.Doc().SetUntitledJournal(false);
     ScObMessage m;
@@ -462,16 +409,16 @@ TEST(Journal, WithoutUntitledJournalsOnlyANamedDocumentKeepsOne)
     EXPECT_EQ(CountFiles(state.Journals()), 0);
     EXPECT_TRUE(r.Ui().Messages().empty());
     // Saved under a name, it is a document like any other.
-    ASSERT_TRUE(r.Doc().OnSaveDocument(state.dir / "kept.crv"));
+    ASSERT_TRUE(r.Doc().OnSaveDocument(state.Base() + "/kept.crv"));
     r.sc.DeliverMessage(m);
     r.h.RunFor(30000);
     ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 2u);
-    EXPECT_EQ(::access((state.dir / "kept.crv.journal").c_str(), F_OK), 0);
+    EXPECT_EQ(::access((state.Base() + "/kept.crv.journal").c_str(), F_OK), 0);
 }
 
 TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
 {
-    StateFolder state;
+    PrivateStateFolder state;
     std::vector<uint8_t> before;
     {
         DeliveryRig r({}, kViewReceiveLog);
@@ -482,7 +429,7 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
         ASSERT_EQ(r.Doc().GetLogs().List(kReceiveLog).size(), 1u);
         EXPECT_EQ(r.Doc().GetJournal().GetPath().rfind(state.Journals() + "/untitled-", 0), 0u)
             << r.Doc().GetJournal().GetPath();
-        before = Stored(r.Doc());
+        before = StoredBytes(r.Doc());
         // A journal in use is not offered to another start.
         CDocHarness other;
         other.Doc().OfferUntitledRecovery();
@@ -490,11 +437,11 @@ TEST(Journal, AnUntitledDocumentsJournalIsOfferedAtTheNextStart)
     }
     CDocHarness h;
     h.Doc().OfferUntitledRecovery();
-    EXPECT_EQ(h.Ui().CountMessages(Question(1, 0)), 1);
-    EXPECT_EQ(Stored(h.Doc()), before);
+    EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(1, 0)), 1);
+    EXPECT_EQ(StoredBytes(h.Doc()), before);
     EXPECT_TRUE(h.Doc().IsModified());
     // Saved under a name, the untitled journal is gone.
-    const std::string path = state.dir / "saved.crv";
+    const std::string path = state.Base() + "/saved.crv";
     ASSERT_TRUE(h.Doc().OnSaveDocument(path));
     EXPECT_EQ(::access((state.Journals()).c_str(), F_OK), 0);
     EXPECT_EQ(CountFiles(state.Journals()), 0);
@@ -560,7 +507,7 @@ TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
         EXPECT_NE(h.Ui().Messages()[0].text.find("the oldest 2 were not saved."), std::string::npos);
         EXPECT_NE(h.Ui().Messages()[0].text.find("They are kept in the receive journal"), std::string::npos);
         EXPECT_TRUE(h.Doc().IsModified());
-        EXPECT_TRUE(Exists(path + ".journal"));
+        EXPECT_TRUE(PathExists(path + ".journal"));
         // Deletions after the save, one among the entries the file lacks and
         // one among those it holds: the journal names the right ones.
         const PacketList& received = h.Doc().GetLogs().List(kReceiveLog);
@@ -575,7 +522,7 @@ TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
         // The entries kept count as received and submitted.
-        EXPECT_EQ(h.Ui().CountMessages(Question(3, 2, path)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(3, 2, path)), 1);
         EXPECT_EQ(h.Doc().GetLogs().Count(kReceiveLog), receiveCount - 2);
         EXPECT_TRUE(AllEntries(h.Doc()) == before);
         EXPECT_TRUE(h.Doc().IsModified());
@@ -586,7 +533,7 @@ TEST(Journal, EntriesASaveLeavesOutStayInTheJournalAndComeBackInFront)
     }
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(1, 2, path)), 1);
+    EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(1, 2, path)), 1);
     EXPECT_TRUE(AllEntries(h.Doc()) == before);
     // The journal was replaced in one step each time: nothing set aside or
     // half written beside it.
@@ -747,14 +694,14 @@ TEST(Journal, TheCounterAndThePortSettingsComeBack)
         h.Doc().OnSettingMhaRefNum();
         h.Ui().QueuePortSettings(h.Doc().GetPortSettings());
         h.Doc().OnPortSettings();
-        EXPECT_FALSE(Exists(path + ".journal"));
+        EXPECT_FALSE(PathExists(path + ".journal"));
         h.Ui().QueueMhaRefNum(77);
         h.Doc().OnSettingMhaRefNum();
     }  // killed: a journal of the counter alone is still offered
     {
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-        EXPECT_EQ(h.Ui().CountMessages(Question(0, 0, path)), 1);
+        EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(0, 0, path)), 1);
         EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
         EXPECT_TRUE(h.Doc().IsModified());
         h.Ui().QueuePortSettings(port);
@@ -762,7 +709,7 @@ TEST(Journal, TheCounterAndThePortSettingsComeBack)
     }
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
-    EXPECT_EQ(h.Ui().CountMessages(Question(0, 0, path)), 1);
+    EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(0, 0, path)), 1);
     EXPECT_EQ(h.Doc().PeekMhaRefNum(), 77);
     EXPECT_EQ(h.Doc().GetPortSettings(), port);
 }
@@ -777,7 +724,7 @@ namespace {
 // can be written every message comes over, once.
 TEST(Journal, WhileTheJournalCannotBeWrittenNothingIsAcknowledgedAndNothingIsLost)
 {
-    StateFolder state;
+    PrivateStateFolder state;
     // A file where the journals' folder should be.
     WriteFile(state.Journals(), Bytes{'i', 'n', ' ', 't', 'h', 'e', ' ', 'w', 'a', 'y'});
     DeliveryRig r({}, kViewReceiveLog);
@@ -823,6 +770,21 @@ TEST(Journal, WhileTheJournalCannotBeWrittenNothingIsAcknowledgedAndNothingIsLos
 // went out: recovered, the packet is filed, and the SC's next copy of it is
 // acknowledged but not filed again, whether it comes first or after others
 // (an SC that gave up on it sends it later).
+// A document saved at path whose journal holds packet as the receive path
+// leaves it when killed before the acknowledgment: staged and committed,
+// nothing more.
+void LeaveKeptUnacknowledged(const std::string& path, const Bytes& packet)
+{
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnSaveDocument(path));
+    CReceiveJournal& journal = CDocTestAccess::Journal(h.Doc());
+    std::unique_ptr<CPkt> p = CreatePacket(static_cast<uint32_t>(packet.size()), packet.data(), packet[1]);
+    journal.StageReceived(*p, 1700000000);
+    ASSERT_TRUE(journal.Commit());
+    journal.Close();
+    h.Doc().SetModifiedFlag(false);
+}
+
 TEST(Journal, APacketKeptButNotAcknowledgedIsFiledOnceWhenTheSCSendsItAgain)
 {
     struct Case {
@@ -834,18 +796,7 @@ TEST(Journal, APacketKeptButNotAcknowledgedIsFiledOnceWhenTheSCSendsItAgain)
         TempDir dir;
         const std::string path = dir / "field.crv";
         const Bytes kept = UserCommandFrame(0, 7);
-        {
-            CDocHarness h;
-            ASSERT_TRUE(h.Doc().OnSaveDocument(path));
-            // As the receive path leaves it when killed before the
-            // acknowledgment: staged and committed, nothing more.
-            CReceiveJournal& journal = CDocTestAccess::Journal(h.Doc());
-            std::unique_ptr<CPkt> p = CreatePacket(static_cast<uint32_t>(kept.size()), kept.data(), kept[1]);
-            journal.StageReceived(*p, 1700000000);
-            ASSERT_TRUE(journal.Commit());
-            journal.Close();
-            h.Doc().SetModifiedFlag(false);
-        }
+        LeaveKeptUnacknowledged(path, kept);
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnOpenDocument(path)) << c.name;
         ASSERT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 1u) << c.name;
@@ -865,6 +816,26 @@ TEST(Journal, APacketKeptButNotAcknowledgedIsFiledOnceWhenTheSCSendsItAgain)
         // Every copy was acknowledged.
         EXPECT_EQ(h.Far().Frames().size(), c.sameFirst ? 2u : 3u) << c.name;
     }
+}
+
+// An SC that has sent as many other packets without the one kept no longer
+// holds it: the same bytes after them are a new message.
+TEST(Journal, AKeptPacketIsAwaitedNoLongerThanItsBound)
+{
+    TempDir dir;
+    const std::string path = dir / "field.crv";
+    LeaveKeptUnacknowledged(path, UserCommandFrame(0, 7));
+    CDocHarness h;
+    ASSERT_TRUE(h.Doc().OnOpenDocument(path));
+    ASSERT_TRUE(h.OpenPortOnly());
+    const size_t others = CJournalReceipts::kAwaitAtMost;
+    for (size_t i = 0; i < others; ++i) {
+        h.Far().Send(MakeFrame(0x05, 0x0D, 0, {1, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 9, 9, 9}));
+        h.Pump();
+    }
+    h.Far().Send(UserCommandFrame(1, 7));
+    h.Pump();
+    EXPECT_EQ(h.Doc().GetLogs().List(kReceiveLog).size(), 1 + others + 1);
 }
 
 } // namespace

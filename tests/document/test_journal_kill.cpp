@@ -71,6 +71,19 @@ std::vector<uint8_t> ReceivedPayload(const CPkt& p)
     return std::vector<uint8_t>(b + 5, b + p.GetLength() - 2);
 }
 
+// An empty document saved at path and the SC's pseudo-terminal opened;
+// false (the test failed) when there is no pseudo-terminal.
+bool PrepareRun(const std::string& path, CPtyAdapter& pty)
+{
+    CDocumentFileData empty;
+    std::string error;
+    EXPECT_TRUE(SaveDocumentFile(path, empty, error)) << error;
+    if (pty.Open(&error))
+        return true;
+    ADD_FAILURE() << "no pseudo-terminal: " << error;
+    return false;
+}
+
 struct KillRun {
     size_t acknowledged = 0;  // what the SC saw acknowledged
     size_t recovered = 0;     // in the document afterwards
@@ -81,15 +94,9 @@ KillRun KillOnce(std::mt19937& random)
     KillRun result;
     TempDir dir;
     const std::string path = dir / "field.crv";
-    CDocumentFileData empty;
-    std::string error;
-    EXPECT_TRUE(SaveDocumentFile(path, empty, error)) << error;
-
     CPtyAdapter pty;
-    if (!pty.Open(&error)) {
-        ADD_FAILURE() << "no pseudo-terminal: " << error;
+    if (!PrepareRun(path, pty))
         return result;
-    }
     CSimulatedSc::Config config;
     config.numbered = random() % 2 == 0;
     CSimulatedSc sc(config);
@@ -183,14 +190,9 @@ InFlightRun KillInFlightAndReconnect(std::mt19937& random)
     InFlightRun result;
     TempDir dir;
     const std::string path = dir / "field.crv";
-    CDocumentFileData empty;
-    std::string error;
-    EXPECT_TRUE(SaveDocumentFile(path, empty, error)) << error;
     CPtyAdapter pty;
-    if (!pty.Open(&error)) {
-        ADD_FAILURE() << "no pseudo-terminal: " << error;
+    if (!PrepareRun(path, pty))
         return result;
-    }
     CSimulatedSc::Config config;
     config.numbered = random() % 2 == 0;
     // The SC repeats what is not acknowledged soon, so that the next
@@ -280,6 +282,7 @@ InFlightRun KillInFlightAndReconnect(std::mt19937& random)
         EXPECT_TRUE(h.Doc().OnSaveDocument(path));
     }
     CDocumentFileData data;
+    std::string error;
     EXPECT_TRUE(LoadDocumentFile(path, data, error)) << error;
     std::map<std::vector<uint8_t>, int> inDocument;
     for (const auto& p : data.receiveLog)

@@ -5,9 +5,10 @@
 
 #include "document/ReceiveJournal.h"
 #include "document/VeltraxDoc.h"
-#include "packets/Archive.h"
+#include "platform/Files.h"
 #include "support/ChildProcess.h"
 #include "support/DeliveryRig.h"
+#include "support/JournalChecks.h"
 #include "support/PrivateStateFolder.h"
 #include "support/TempDir.h"
 
@@ -20,28 +21,6 @@
 #include <vector>
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// The document's stored part, byte for byte as its file would hold it.
-std::vector<uint8_t> Stored(CVeltraxDoc& doc)
-{
-    CArchive ar;
-    doc.Serialize(ar);
-    return ar.TakeBuffer();
-}
-
-std::string Question(size_t packets, const std::string& document = {})
-{
-    const std::string named = document.empty() ? std::string() : " \"" + document + "\"";
-    return "Corvane did not close normally. " + std::to_string(packets) +
-           " packets received and 0 submissions made after the document" + named +
-           " was last saved can be recovered. Recover them?";
-}
 
 // Messages from the SC, received and acknowledged.
 void ReceiveMessages(DeliveryRig& r, int count)
@@ -74,16 +53,16 @@ TEST(JournalNames, ADocumentNamedBeforeItsFileExistsJournalsBesideTheNameAndIsOf
         ReceiveMessages(r, 2);
         EXPECT_EQ(r.Doc().GetJournal().GetPath(), path + ".journal");
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.crv.journal"});
-        EXPECT_FALSE(Exists(state.Journals()));
-        before = Stored(r.Doc());
+        EXPECT_FALSE(PathExists(state.Journals()));
+        before = StoredBytes(r.Doc());
     }  // gone without a save, as if killed
     {
         // The file is still missing: its journal matches a document with no
         // file.
         CDocHarness h;
         ASSERT_TRUE(h.Doc().OnNewDocumentAt(path));
-        EXPECT_EQ(h.Ui().CountMessages(Question(2, path)), 1);
-        EXPECT_EQ(Stored(h.Doc()), before);
+        EXPECT_EQ(h.Ui().CountMessages(RecoveryQuestion(2, 0, path)), 1);
+        EXPECT_EQ(StoredBytes(h.Doc()), before);
         EXPECT_TRUE(h.Doc().IsModified());
         ASSERT_TRUE(h.Doc().DoFileSave());
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.crv"});
@@ -91,7 +70,7 @@ TEST(JournalNames, ADocumentNamedBeforeItsFileExistsJournalsBesideTheNameAndIsOf
     CDocHarness h;
     ASSERT_TRUE(h.Doc().OnOpenDocument(path));
     EXPECT_TRUE(h.Ui().Messages().empty());
-    EXPECT_EQ(Stored(h.Doc()), before);
+    EXPECT_EQ(StoredBytes(h.Doc()), before);
 }
 
 TEST(JournalNames, EachProgramIsOfferedOnlyTheUntitledJournalsOfItsOwnName)
@@ -104,7 +83,7 @@ TEST(JournalNames, EachProgramIsOfferedOnlyTheUntitledJournalsOfItsOwnName)
         ReceiveMessages(cli, 1);
         EXPECT_EQ(cli.Doc().GetJournal().GetPath(), UntitledJournal(state, "cli-untitled", pid));
     }  // killed
-    ASSERT_TRUE(Exists(UntitledJournal(state, "cli-untitled", pid)));
+    ASSERT_TRUE(PathExists(UntitledJournal(state, "cli-untitled", pid)));
     {
         // The desktop program's untitled start.
         CDocHarness desktop;
@@ -115,16 +94,16 @@ TEST(JournalNames, EachProgramIsOfferedOnlyTheUntitledJournalsOfItsOwnName)
     CDocHarness cli;
     cli.Doc().SetUntitledJournalName("cli-untitled");
     cli.Doc().OfferUntitledRecovery();
-    EXPECT_EQ(cli.Ui().CountMessages(Question(1)), 1);
+    EXPECT_EQ(cli.Ui().CountMessages(RecoveryQuestion(1, 0)), 1);
     EXPECT_EQ(cli.Doc().GetLogs().Count(kReceiveLog), 1u);
-    EXPECT_TRUE(Exists(UntitledJournal(state, "cli-untitled", pid)));
+    EXPECT_TRUE(PathExists(UntitledJournal(state, "cli-untitled", pid)));
     // Let go on purpose (the document is not kept): its journal goes too,
     // and nothing after is journaled.
     cli.Doc().DiscardUntitledJournal();
-    EXPECT_FALSE(Exists(UntitledJournal(state, "cli-untitled", pid)));
+    EXPECT_FALSE(PathExists(UntitledJournal(state, "cli-untitled", pid)));
     cli.Doc().OnDeleteAll();
     ASSERT_EQ(cli.Doc().GetLogs().Count(kReceiveLog), 0u);
-    EXPECT_FALSE(Exists(UntitledJournal(state, "cli-untitled", pid)));
+    EXPECT_FALSE(PathExists(UntitledJournal(state, "cli-untitled", pid)));
 }
 
 TEST(JournalNames, AnUntitledJournalOfAProcessRunningThisProgramIsNotOffered)
@@ -136,12 +115,12 @@ TEST(JournalNames, AnUntitledJournalOfAProcessRunningThisProgramIsNotOffered)
         ReceiveMessages(r, 1);
     }  // killed: the journal is free
     const std::string own = UntitledJournal(state, "untitled", self);
-    ASSERT_TRUE(Exists(own));
+    ASSERT_TRUE(PathExists(own));
     // Offered, it is recovered and goes on under this process's name.
     auto offered = [&] {
         CDocHarness h;
         h.Doc().OfferUntitledRecovery();
-        return h.Ui().CountMessages(Question(1)) == 1 && h.Doc().GetLogs().Count(kReceiveLog) == 1;
+        return h.Ui().CountMessages(RecoveryQuestion(1, 0)) == 1 && h.Doc().GetLogs().Count(kReceiveLog) == 1;
     };
 
     CChildProcess same(CChildProcess::Program::This);
@@ -152,7 +131,7 @@ TEST(JournalNames, AnUntitledJournalOfAProcessRunningThisProgramIsNotOffered)
     // Ended, that process holds it no more.
     same.Stop();
     EXPECT_TRUE(offered());
-    EXPECT_TRUE(Exists(own));
+    EXPECT_TRUE(PathExists(own));
 
     // The id of a process of another program now: a journal left before a
     // reboot.
@@ -160,7 +139,7 @@ TEST(JournalNames, AnUntitledJournalOfAProcessRunningThisProgramIsNotOffered)
     ASSERT_GT(other.Pid(), 0);
     ASSERT_EQ(std::rename(own.c_str(), UntitledJournal(state, "untitled", other.Pid()).c_str()), 0);
     EXPECT_TRUE(offered());
-    EXPECT_TRUE(Exists(own));
+    EXPECT_TRUE(PathExists(own));
 }
 
 } // namespace
